@@ -1,0 +1,89 @@
+// The audio model: audio sources (clip, mute, loop, play from start, pause) whose
+// sound stops while their object is inactive (so a parent switch silences its
+// children), a global listener pause, and a backend that makes the sound. The null
+// backend records what played, for tests and headless runs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+
+namespace engine {
+
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  virtual void Play(std::uint64_t voice, const std::string& clip, bool loop, float volume) = 0;
+  virtual void Stop(std::uint64_t voice) = 0;
+  virtual void SetPaused(std::uint64_t voice, bool paused) = 0;
+  virtual void SetMuted(std::uint64_t voice, bool muted) = 0;
+  virtual void SetListenerPaused(bool paused) = 0;
+};
+
+class NullAudioBackend : public AudioBackend {
+ public:
+  struct Event {
+    std::string what;  // "play", "stop", "pause", "resume", "mute", "unmute"
+    std::uint64_t voice;
+    std::string clip;
+  };
+  void Play(std::uint64_t voice, const std::string& clip, bool loop, float volume) override;
+  void Stop(std::uint64_t voice) override;
+  void SetPaused(std::uint64_t voice, bool paused) override;
+  void SetMuted(std::uint64_t voice, bool muted) override;
+  void SetListenerPaused(bool paused) override { listenerPaused = paused; }
+
+  std::vector<Event> events;
+  bool listenerPaused = false;
+  // How many times a clip was started.
+  int PlayCount(const std::string& clip) const;
+  void ClearEvents() { events.clear(); }
+};
+
+class AudioSystem {
+ public:
+  AudioSystem();
+  // The backend is shared so a front end can keep one device across scenes.
+  void SetBackend(std::shared_ptr<AudioBackend> backend);
+  AudioBackend& backend() { return *backend_; }
+  // The null backend when no other was set, else null.
+  NullAudioBackend* nullBackend() { return dynamic_cast<NullAudioBackend*>(backend_.get()); }
+  void SetListenerPaused(bool paused);
+  bool listenerPaused() const { return listenerPaused_; }
+  std::uint64_t NewVoice() { return nextVoice_++; }
+
+ private:
+  std::shared_ptr<AudioBackend> backend_;
+  bool listenerPaused_ = false;
+  std::uint64_t nextVoice_ = 1;
+};
+
+class AudioSource : public Component {
+ public:
+  std::string clip;
+  bool loop = false;
+  float volume = 1.0f;
+
+  void Play();  // from the start; does nothing while the source is inactive
+  void Stop();
+  void Pause();
+  void UnPause();
+  void SetMute(bool value);
+  bool mute() const { return mute_; }
+  bool isPlaying() const { return playing_ && !paused_; }
+  bool isPaused() const { return paused_; }
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  AudioSystem* system() const;
+  std::uint64_t voice_ = 0;
+  bool playing_ = false;
+  bool paused_ = false;
+  bool mute_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+// Localization: the current language by name, term lookup with fallback to English
+// and then to the key itself. Translations live in assets/i18n/<Language>.json as
+// one object of term -> text.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Localization {
+ public:
+  // Reads every <Language>.json of the folder; returns the number of languages read.
+  static int LoadFolder(const std::string& dir);
+  static void SetTerms(const std::string& language, std::map<std::string, std::string> terms);
+  static const std::vector<std::string>& Languages();
+  static void SetLanguage(const std::string& language);
+  static const std::string& CurrentLanguage();
+  static std::string Get(const std::string& term);
+  static bool HasTerm(const std::string& language, const std::string& term);
+  // Bumped on every language change, so a text cache knows when to refresh.
+  static int revision();
+};
+
+}  // namespace engine

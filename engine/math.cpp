@@ -1,0 +1,120 @@
+#include "engine/math.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Quat Quat::AngleAxis(float degrees, const Vec3& axis) {
+  Vec3 a = axis.Normalized();
+  float half = degrees * kDeg2Rad * 0.5f;
+  float s = std::sin(half);
+  return {a.x * s, a.y * s, a.z * s, std::cos(half)};
+}
+
+Quat Quat::Euler(const Vec3& d) {
+  Quat qx = AngleAxis(d.x, Vec3::Right());
+  Quat qy = AngleAxis(d.y, Vec3::Up());
+  Quat qz = AngleAxis(d.z, Vec3::Forward());
+  return (qy * qx * qz).Normalized();
+}
+
+Quat Quat::operator*(const Quat& q) const {
+  return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y - x * q.z + y * q.w + z * q.x,
+          w * q.z + x * q.y - y * q.x + z * q.w, w * q.w - x * q.x - y * q.y - z * q.z};
+}
+
+Vec3 Quat::operator*(const Vec3& v) const {
+  // v' = q v q^-1, expanded.
+  Vec3 u{x, y, z};
+  Vec3 t = Vec3::Cross(u, v) * 2.0f;
+  return v + t * w + Vec3::Cross(u, t);
+}
+
+Quat Quat::Normalized() const {
+  float l = std::sqrt(x * x + y * y + z * z + w * w);
+  if (l < 1e-8f) return Identity();
+  return {x / l, y / l, z / l, w / l};
+}
+
+Quat Quat::LookRotation(const Vec3& forward, const Vec3& up) {
+  Vec3 f = forward.Normalized();
+  if (f.SqrLength() < 1e-10f) return Identity();
+  Vec3 r = Vec3::Cross(up, f).Normalized();
+  if (r.SqrLength() < 1e-10f) {
+    // Looking straight along the up axis: pick any right vector.
+    r = Vec3::Cross(Vec3::Forward(), f).Normalized();
+    if (r.SqrLength() < 1e-10f) r = Vec3::Right();
+  }
+  Vec3 u = Vec3::Cross(f, r);
+  // Rotation matrix with columns r, u, f.
+  float m00 = r.x, m01 = u.x, m02 = f.x;
+  float m10 = r.y, m11 = u.y, m12 = f.y;
+  float m20 = r.z, m21 = u.z, m22 = f.z;
+  float trace = m00 + m11 + m22;
+  Quat q;
+  if (trace > 0) {
+    float s = std::sqrt(trace + 1.0f) * 2;
+    q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+  } else if (m00 > m11 && m00 > m22) {
+    float s = std::sqrt(1.0f + m00 - m11 - m22) * 2;
+    q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+  } else if (m11 > m22) {
+    float s = std::sqrt(1.0f + m11 - m00 - m22) * 2;
+    q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+  } else {
+    float s = std::sqrt(1.0f + m22 - m00 - m11) * 2;
+    q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+  }
+  return q.Normalized();
+}
+
+Quat Quat::Slerp(const Quat& a, const Quat& b0, float t) {
+  t = Clamp01(t);
+  Quat b = b0;
+  float d = Dot(a, b);
+  if (d < 0) {
+    b = {-b.x, -b.y, -b.z, -b.w};
+    d = -d;
+  }
+  if (d > 0.9995f) {
+    Quat r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
+    return r.Normalized();
+  }
+  float theta = std::acos(std::min(d, 1.0f));
+  float s = std::sin(theta);
+  float wa = std::sin((1 - t) * theta) / s;
+  float wb = std::sin(t * theta) / s;
+  return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.Normalized();
+}
+
+float Quat::Angle(const Quat& a, const Quat& b) {
+  float d = std::min(std::fabs(Dot(a.Normalized(), b.Normalized())), 1.0f);
+  return 2.0f * std::acos(d) * kRad2Deg;
+}
+
+static float Wrap360(float deg) {
+  float r = std::fmod(deg, 360.0f);
+  if (r < 0) r += 360.0f;
+  if (r >= 360.0f - 1e-4f) r = 0;
+  return r;
+}
+
+Vec3 Quat::EulerAngles() const {
+  // Inverse of Euler(): R = Ry * Rx * Rz.
+  Quat q = Normalized();
+  float sinX = 2.0f * (q.w * q.x - q.y * q.z);
+  sinX = std::clamp(sinX, -1.0f, 1.0f);
+  float ex, ey, ez;
+  if (std::fabs(sinX) > 0.9999f) {
+    ex = std::copysign(90.0f, sinX);
+    ey = std::atan2(2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)) * kRad2Deg * -1.0f;
+    ez = 0;
+  } else {
+    ex = std::asin(sinX) * kRad2Deg;
+    ey = std::atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)) * kRad2Deg;
+    ez = std::atan2(2.0f * (q.x * q.y + q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z)) * kRad2Deg;
+  }
+  return {Wrap360(ex), Wrap360(ey), Wrap360(ez)};
+}
+
+}  // namespace engine

@@ -1,0 +1,235 @@
+#include "engine/navigation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <queue>
+
+#include "engine/physics.h"
+#include "engine/scene.h"
+
+namespace engine {
+
+void GridGraph::Configure(const Vec3& originCorner, int widthCells, int depthCells, float cellSize) {
+  origin = originCorner;
+  width = std::max(1, widthCells);
+  depth = std::max(1, depthCells);
+  nodeSize = cellSize;
+  walkable_.assign(static_cast<std::size_t>(width) * depth, 1);
+}
+
+void GridGraph::Scan(const PhysicsWorld& physics) {
+  walkable_.assign(static_cast<std::size_t>(width) * depth, 1);
+  for (Collider* c : physics.colliders()) {
+    if (c->isTrigger || !c->isActiveAndEnabled()) continue;
+    if (!(obstacleLayerMask & (1u << c->gameObject()->layer))) continue;
+    Vec3 mn, mx;
+    c->Bounds(mn, mx);
+    mn -= Vec3{characterRadius, 0, characterRadius};
+    mx += Vec3{characterRadius, 0, characterRadius};
+    int x0 = static_cast<int>(std::floor((mn.x - origin.x) / nodeSize));
+    int x1 = static_cast<int>(std::floor((mx.x - origin.x) / nodeSize));
+    int z0 = static_cast<int>(std::floor((mn.z - origin.z) / nodeSize));
+    int z1 = static_cast<int>(std::floor((mx.z - origin.z) / nodeSize));
+    for (int z = std::max(0, z0); z <= std::min(depth - 1, z1); ++z)
+      for (int x = std::max(0, x0); x <= std::min(width - 1, x1); ++x) {
+        Vec3 cc = CellCenter(x, z);
+        if (cc.x >= mn.x && cc.x <= mx.x && cc.z >= mn.z && cc.z <= mx.z) walkable_[z * width + x] = 0;
+      }
+  }
+  ++scanCount_;
+}
+
+bool GridGraph::IsWalkable(int x, int z) const {
+  if (x < 0 || z < 0 || x >= width || z >= depth) return false;
+  return walkable_[static_cast<std::size_t>(z) * width + x] != 0;
+}
+
+void GridGraph::SetWalkable(int x, int z, bool w) {
+  if (x < 0 || z < 0 || x >= width || z >= depth) return;
+  walkable_[static_cast<std::size_t>(z) * width + x] = w ? 1 : 0;
+}
+
+bool GridGraph::WorldToCell(const Vec3& p, int& x, int& z) const {
+  x = static_cast<int>(std::floor((p.x - origin.x) / nodeSize));
+  z = static_cast<int>(std::floor((p.z - origin.z) / nodeSize));
+  return x >= 0 && z >= 0 && x < width && z < depth;
+}
+
+Vec3 GridGraph::CellCenter(int x, int z) const {
+  return {origin.x + (static_cast<float>(x) + 0.5f) * nodeSize, origin.y,
+          origin.z + (static_cast<float>(z) + 0.5f) * nodeSize};
+}
+
+bool GridGraph::NearestWalkable(int& x, int& z) const {
+  x = std::clamp(x, 0, width - 1);
+  z = std::clamp(z, 0, depth - 1);
+  if (IsWalkable(x, z)) return true;
+  // Rings of growing radius around the cell.
+  for (int r = 1; r < std::max(width, depth); ++r) {
+    int bestX = -1, bestZ = -1;
+    float best = 1e30f;
+    for (int dz = -r; dz <= r; ++dz)
+      for (int dx = -r; dx <= r; ++dx) {
+        if (std::abs(dx) != r && std::abs(dz) != r) continue;
+        if (!IsWalkable(x + dx, z + dz)) continue;
+        float d = static_cast<float>(dx * dx + dz * dz);
+        if (d < best) best = d, bestX = x + dx, bestZ = z + dz;
+      }
+    if (bestX >= 0) {
+      x = bestX;
+      z = bestZ;
+      return true;
+    }
+  }
+  return false;
+}
+
+Path GridGraph::FindPath(const Vec3& start, const Vec3& goal) const {
+  Path path;
+  if (walkable_.empty()) {
+    path.error = true;
+    path.errorLog = "the walking graph has no cells";
+    return path;
+  }
+  int sx, sz, gx, gz;
+  WorldToCell(start, sx, sz);
+  WorldToCell(goal, gx, gz);
+  bool goalSnapped = !IsWalkable(gx, gz) || gx < 0 || gz < 0 || gx >= width || gz >= depth;
+  if (!NearestWalkable(sx, sz) || !NearestWalkable(gx, gz)) {
+    path.error = true;
+    path.errorLog = "no walkable cell near the start or the goal";
+    return path;
+  }
+  const int n = width * depth;
+  std::vector<float> g(n, 1e30f);
+  std::vector<int> from(n, -1);
+  std::vector<std::uint8_t> closed(n, 0);
+  using Node = std::pair<float, int>;
+  std::priority_queue<Node, std::vector<Node>, std::greater<>> open;
+  auto h = [&](int x, int z) {
+    float dx = std::fabs(static_cast<float>(x - gx)), dz = std::fabs(static_cast<float>(z - gz));
+    return (dx + dz) + (1.41421356f - 2.0f) * std::min(dx, dz);
+  };
+  int s = sz * width + sx, goalIndex = gz * width + gx;
+  g[s] = 0;
+  open.push({h(sx, sz), s});
+  static const int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
+  static const int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+  while (!open.empty()) {
+    int cur = open.top().second;
+    open.pop();
+    if (closed[cur]) continue;
+    closed[cur] = 1;
+    if (cur == goalIndex) break;
+    int cx = cur % width, cz = cur / width;
+    for (int k = 0; k < 8; ++k) {
+      int nx = cx + kDx[k], nz = cz + kDz[k];
+      if (!IsWalkable(nx, nz)) continue;
+      // Diagonal steps may not cut the corner of a blocked cell.
+      if (k >= 4 && (!IsWalkable(cx + kDx[k], cz) || !IsWalkable(cx, cz + kDz[k]))) continue;
+      int ni = nz * width + nx;
+      float cost = g[cur] + (k >= 4 ? 1.41421356f : 1.0f);
+      if (cost < g[ni]) {
+        g[ni] = cost;
+        from[ni] = cur;
+        open.push({cost + h(nx, nz), ni});
+      }
+    }
+  }
+  if (!closed[goalIndex]) {
+    path.error = true;
+    path.errorLog = "the goal cannot be reached from the start";
+    return path;
+  }
+  std::vector<int> cells;
+  for (int c = goalIndex; c != -1; c = from[c]) cells.push_back(c);
+  std::reverse(cells.begin(), cells.end());
+  // Keep only the turning points, then walk exactly to the goal.
+  path.vectorPath.push_back(start);
+  for (std::size_t i = 1; i + 1 < cells.size(); ++i) {
+    int a = cells[i - 1], b = cells[i], c = cells[i + 1];
+    if (b - a == c - b) continue;
+    Vec3 p = CellCenter(b % width, b / width);
+    p.y = start.y;
+    path.vectorPath.push_back(p);
+  }
+  Vec3 end = goal;
+  if (goalSnapped) {
+    end = CellCenter(gx, gz);
+    end.y = goal.y;
+  }
+  path.vectorPath.push_back(end);
+  return path;
+}
+
+void Navigation::Request(PathRequester* requester, const Vec3& from, const Vec3& to,
+                         std::function<void(const Path&)> callback) {
+  requests_.push_back({requester ? std::weak_ptr<int>(requester->lifeToken()) : std::weak_ptr<int>(), requester, from,
+                       to, std::move(callback)});
+}
+
+void Navigation::ProcessRequests() {
+  auto batch = std::move(requests_);
+  requests_.clear();
+  for (auto& r : batch) {
+    if (r.requester && r.token.expired()) continue;
+    Path p = graph.FindPath(r.from, r.to);
+    if (r.requester && !p.error)
+      if (auto* mover = r.requester->gameObject()->GetComponent<PathMover>()) mover->SetPath(p);
+    if (r.callback) r.callback(p);
+  }
+}
+
+void PathRequester::StartPath(const Vec3& from, const Vec3& to, std::function<void(const Path&)> callback) {
+  scene()->navigation.Request(this, from, to, std::move(callback));
+}
+
+void PathMover::SetPath(const Path& path) {
+  points_ = path.vectorPath;
+  next_ = points_.size() > 1 ? 1 : 0;
+  reached_ = points_.empty();
+}
+
+void PathMover::ClearPath() {
+  points_.clear();
+  next_ = 0;
+  reached_ = true;
+  velocity_ = {};
+}
+
+void PathMover::Update() {
+  velocity_ = {};
+  if (points_.empty() || reached_) return;
+  float dt = scene()->time.deltaTime;
+  if (dt <= 0) return;
+  Transform* t = transform();
+  float budget = maxSpeed * dt;
+  Vec3 pos = t->Position();
+  Vec3 moved = pos;
+  while (budget > 0 && next_ < points_.size()) {
+    Vec3 target = points_[next_];
+    target.y = pos.y;
+    Vec3 d = target - moved;
+    float len = d.Length();
+    if (len <= budget) {
+      moved = target;
+      budget -= len;
+      ++next_;
+    } else {
+      moved = moved + d / len * budget;
+      budget = 0;
+    }
+  }
+  if (next_ >= points_.size()) reached_ = true;
+  Vec3 step = moved - pos;
+  velocity_ = step / dt;
+  t->SetPosition(moved);
+  if (enableRotation && step.SqrLength() > 1e-8f) {
+    Quat want = Quat::LookRotation(Vec3{step.x, 0, step.z});
+    float angle = Quat::Angle(t->Rotation(), want);
+    float k = angle > 1e-3f ? std::min(1.0f, rotationSpeed * dt / angle) : 1.0f;
+    t->SetRotation(Quat::Slerp(t->Rotation(), want, k));
+  }
+}
+
+}  // namespace engine

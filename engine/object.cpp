@@ -1,0 +1,154 @@
+#include "engine/object.h"
+
+#include <algorithm>
+
+#include "engine/scene.h"
+
+namespace engine {
+
+// ---- Transform ----
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  assert(newParent != this && "an object cannot be its own parent");
+  if (newParent && newParent->IsChildOf(this)) return;  // would make a cycle
+  Vec3 pos = Position();
+  Quat rot = Rotation();
+  Vec3 scale = LossyScale();
+  bool wasActive = owner_->activeInHierarchy();
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = newParent;
+  if (parent_) parent_->children_.push_back(this);
+  if (worldPositionStays) {
+    SetPosition(pos);
+    SetRotation(rot);
+    Vec3 ps = parent_ ? parent_->LossyScale() : Vec3::One();
+    auto div = [](float a, float b) { return std::fabs(b) > 1e-6f ? a / b : a; };
+    localScale = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+  }
+  owner_->PropagateActive(wasActive);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  auto slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  for (Transform* c : children_) {
+    if (c->owner_->name != head) continue;
+    if (slash == std::string_view::npos) return c;
+    if (Transform* deeper = c->Find(path.substr(slash + 1))) return deeper;
+  }
+  return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == ancestor) return true;
+  return false;
+}
+
+Vec3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+
+void Transform::SetPosition(const Vec3& world) {
+  localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quat Transform::Rotation() const {
+  return parent_ ? (parent_->Rotation() * localRotation).Normalized() : localRotation;
+}
+
+void Transform::SetRotation(const Quat& world) {
+  localRotation = parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world.Normalized();
+}
+
+Vec3 Transform::LossyScale() const { return parent_ ? Vec3::Scale(parent_->LossyScale(), localScale) : localScale; }
+
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+  Vec3 p = Rotation() * Vec3::Scale(LossyScale(), local);
+  return Position() + p;
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+  Vec3 d = Rotation().Inverse() * (world - Position());
+  Vec3 s = LossyScale();
+  auto div = [](float a, float b) { return std::fabs(b) > 1e-6f ? a / b : 0.0f; };
+  return {div(d.x, s.x), div(d.y, s.y), div(d.z, s.z)};
+}
+
+void Transform::LookAt(const Vec3& worldTarget, const Vec3& up) {
+  Vec3 dir = worldTarget - Position();
+  if (dir.SqrLength() < 1e-10f) return;
+  SetRotation(Quat::LookRotation(dir, up));
+}
+
+// ---- Component ----
+
+Transform* Component::transform() const { return owner_ ? &owner_->transform : nullptr; }
+
+Scene* Component::scene() const { return owner_ ? owner_->scene() : nullptr; }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy(); }
+
+void Component::SetEnabled(bool value) {
+  if (value == enabled_) return;
+  bool objectActive = owner_ && owner_->activeInHierarchy() && !destroyed_;
+  enabled_ = value;
+  if (!objectActive) return;
+  if (value) {
+    if (!awoken_) owner_->scene()->WakeComponent(this);
+    OnEnable();
+  } else {
+    OnDisable();
+  }
+}
+
+// ---- GameObject ----
+
+GameObject::GameObject(Scene* scene, std::string n, std::uint64_t id) : name(std::move(n)), scene_(scene), id_(id) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = &transform; t; t = t->parent())
+    if (!t->gameObject()->active_) return false;
+  return !destroyed_;
+}
+
+void GameObject::SetActive(bool value) {
+  if (value == active_) return;
+  bool was = activeInHierarchy();
+  active_ = value;
+  PropagateActive(was);
+}
+
+void GameObject::PropagateActive(bool wasActive) {
+  bool now = activeInHierarchy();
+  if (now == wasActive) return;
+  // Children follow their parent's change, unless they are inactive themselves.
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (c->destroyed_) continue;
+    if (now) {
+      if (!c->awoken_) {
+        scene_->WakeComponent(c);  // wakes and enables
+      } else if (c->enabled_ && activeInHierarchy()) {
+        c->OnEnable();
+      }
+    } else if (c->enabled_ && c->awoken_) {
+      c->OnDisable();
+    }
+  }
+  for (Transform* child : std::vector<Transform*>(transform.children_)) {
+    GameObject* g = child->gameObject();
+    if (!g->active_) continue;
+    g->PropagateActive(wasActive);
+  }
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+  c->owner_ = this;
+  Component* raw = c.get();
+  components_.push_back(std::move(c));
+  scene_->WakeComponent(raw);
+}
+
+}  // namespace engine

@@ -1,0 +1,198 @@
+// Scene objects: GameObject (name, tag, layer, active flag, children, components),
+// its Transform, and the Component base with the lifecycle the Scene drives.
+// Objects are owned by their Scene; destruction is deferred to the end of a frame.
+#pragma once
+
+#include <cassert>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace engine {
+
+class Scene;
+class GameObject;
+class Collider;
+
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  Vec3 localPosition;
+  Quat localRotation;
+  Vec3 localScale = Vec3::One();
+
+  GameObject* gameObject() const { return owner_; }
+  Transform* parent() const { return parent_; }
+  const std::vector<Transform*>& children() const { return children_; }
+  // Re-parents; with worldPositionStays the world pose is kept (scale approximately).
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  // A direct child by name, or a path "a/b/c" of names; null when absent.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform* ancestor) const;
+
+  Vec3 Position() const;
+  void SetPosition(const Vec3& world);
+  Quat Rotation() const;
+  void SetRotation(const Quat& world);
+  Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+  void SetEulerAngles(const Vec3& degrees) { SetRotation(Quat::Euler(degrees)); }
+  Vec3 LocalEulerAngles() const { return localRotation.EulerAngles(); }
+  void SetLocalEulerAngles(const Vec3& degrees) { localRotation = Quat::Euler(degrees); }
+  Vec3 LossyScale() const;
+  Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+  Vec3 Right() const { return Rotation() * Vec3::Right(); }
+  Vec3 Up() const { return Rotation() * Vec3::Up(); }
+  Vec3 TransformPoint(const Vec3& local) const;
+  Vec3 InverseTransformPoint(const Vec3& world) const;
+  void LookAt(const Vec3& worldTarget, const Vec3& up = Vec3::Up());
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  GameObject* gameObject() const { return owner_; }
+  Transform* transform() const;
+  Scene* scene() const;
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  // Enabled and on an object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+  bool isDestroyed() const { return destroyed_; }
+  bool hasStarted() const { return started_; }
+  // Shared with WeakRef: expires when this component is destroyed.
+  const std::shared_ptr<int>& lifeToken() const { return token_; }
+
+  virtual void Awake() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnTriggerEnter(Collider*) {}
+  virtual void OnTriggerExit(Collider*) {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool destroyed_ = false;
+  std::shared_ptr<int> token_ = std::make_shared<int>(0);
+};
+
+class GameObject {
+ public:
+  GameObject(Scene* scene, std::string name, std::uint64_t id);
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+  Transform transform{this};
+
+  std::uint64_t id() const { return id_; }
+  Scene* scene() const { return scene_; }
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool value);
+  bool isDestroyed() const { return destroyed_; }
+  bool persistent() const { return persistent_; }
+  const std::shared_ptr<int>& lifeToken() const { return token_; }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  bool CompareTag(std::string_view t) const { return tag == t; }
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = owned.get();
+    Attach(std::move(owned));
+    return raw;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+    return out;
+  }
+  // Searches this object, then its descendants depth first (inactive ones included).
+  template <class T>
+  T* GetComponentInChildren() const {
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* child : transform.children())
+      if (T* t = child->gameObject()->GetComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const Transform* t = &transform; t; t = t->parent())
+      if (T* c = t->gameObject()->GetComponent<T>()) return c;
+    return nullptr;
+  }
+
+ private:
+  friend class Scene;
+  friend class Component;
+  friend class Transform;
+  void Attach(std::unique_ptr<Component> c);
+  void PropagateActive(bool wasActive);
+
+  Scene* scene_;
+  std::uint64_t id_;
+  bool active_ = true;
+  bool destroyed_ = false;
+  bool persistent_ = false;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::shared_ptr<int> token_ = std::make_shared<int>(0);
+};
+
+// A non-owning reference that reads as null once its target is destroyed.
+template <class T>
+class WeakRef {
+ public:
+  WeakRef() = default;
+  WeakRef(T* target) { Reset(target); }  // NOLINT: implicit on purpose, like a pointer
+  void Reset(T* target = nullptr) {
+    ptr_ = target;
+    token_ = target ? std::weak_ptr<int>(target->lifeToken()) : std::weak_ptr<int>();
+  }
+  T* Get() const { return token_.expired() ? nullptr : ptr_; }
+  T* operator->() const { return Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool operator==(const T* other) const { return Get() == other; }
+
+ private:
+  T* ptr_ = nullptr;
+  std::weak_ptr<int> token_;
+};
+
+}  // namespace engine

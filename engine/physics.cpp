@@ -1,0 +1,234 @@
+#include "engine/physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene.h"
+
+namespace engine {
+
+// ---- colliders ----
+
+void Collider::Awake() { scene()->physics.Register(this); }
+void Collider::OnDestroy() { scene()->physics.Unregister(this); }
+void Collider::OnDisable() { scene()->physics.DropContacts(this); }
+
+Rigidbody* Collider::attachedRigidbody() const { return gameObject()->GetComponentInParent<Rigidbody>(); }
+
+Vec3 BoxCollider::WorldCenter() const { return transform()->TransformPoint(center); }
+
+Vec3 BoxCollider::WorldHalfExtents() const {
+  Vec3 s = transform()->LossyScale();
+  return {std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};
+}
+
+void BoxCollider::Bounds(Vec3& mn, Vec3& mx) const {
+  Vec3 c = WorldCenter();
+  Vec3 h = WorldHalfExtents();
+  Quat r = transform()->Rotation();
+  Vec3 ax = r * Vec3{h.x, 0, 0}, ay = r * Vec3{0, h.y, 0}, az = r * Vec3{0, 0, h.z};
+  Vec3 e{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
+         std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
+  mn = c - e;
+  mx = c + e;
+}
+
+Vec3 SphereCollider::WorldCenter() const { return transform()->TransformPoint(center); }
+
+float SphereCollider::WorldRadius() const {
+  Vec3 s = transform()->LossyScale();
+  return radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+}
+
+void SphereCollider::Bounds(Vec3& mn, Vec3& mx) const {
+  Vec3 c = WorldCenter();
+  float r = WorldRadius();
+  mn = c - Vec3{r, r, r};
+  mx = c + Vec3{r, r, r};
+}
+
+namespace {
+
+// Closest point of an oriented box to p, in world space.
+Vec3 ClosestOnBox(const BoxCollider& b, const Vec3& p) {
+  Quat r = b.transform()->Rotation();
+  Vec3 c = b.WorldCenter();
+  Vec3 h = b.WorldHalfExtents();
+  Vec3 local = r.Inverse() * (p - c);
+  local.x = std::clamp(local.x, -h.x, h.x);
+  local.y = std::clamp(local.y, -h.y, h.y);
+  local.z = std::clamp(local.z, -h.z, h.z);
+  return c + r * local;
+}
+
+bool BoundsOverlap(const Collider& a, const Collider& b) {
+  Vec3 amin, amax, bmin, bmax;
+  a.Bounds(amin, amax);
+  b.Bounds(bmin, bmax);
+  return amin.x <= bmax.x && amax.x >= bmin.x && amin.y <= bmax.y && amax.y >= bmin.y && amin.z <= bmax.z &&
+         amax.z >= bmin.z;
+}
+
+}  // namespace
+
+bool Overlaps(const Collider& a, const Collider& b) {
+  if (!BoundsOverlap(a, b)) return false;
+  auto* sa = dynamic_cast<const SphereCollider*>(&a);
+  auto* sb = dynamic_cast<const SphereCollider*>(&b);
+  auto* ba = dynamic_cast<const BoxCollider*>(&a);
+  auto* bb = dynamic_cast<const BoxCollider*>(&b);
+  if (sa && sb) {
+    float r = sa->WorldRadius() + sb->WorldRadius();
+    return (sa->WorldCenter() - sb->WorldCenter()).SqrLength() <= r * r;
+  }
+  if (sa && bb) {
+    Vec3 c = sa->WorldCenter();
+    return (ClosestOnBox(*bb, c) - c).SqrLength() <= sa->WorldRadius() * sa->WorldRadius();
+  }
+  if (ba && sb) return Overlaps(b, a);
+  // Two boxes: their world bounds overlap (checked above). Boxes in the game are
+  // pads and volumes turned by multiples of 90 degrees, where bounds are exact.
+  return true;
+}
+
+// ---- rigid body ----
+
+void Rigidbody::Awake() { scene()->physics.Register(this); }
+void Rigidbody::OnDestroy() { scene()->physics.Unregister(this); }
+
+void Rigidbody::Integrate(float dt) {
+  if (isKinematic) {
+    pendingForce_ = {};
+    return;
+  }
+  velocity += pendingForce_ * (dt / std::max(mass, 1e-4f));
+  pendingForce_ = {};
+  if (useGravity) velocity.y -= 9.81f * dt;
+  Transform* t = transform();
+  Vec3 p = t->Position() + velocity * dt;
+  if (p.y <= groundHeight) {
+    p.y = groundHeight;
+    if (velocity.y < 0) velocity.y = -velocity.y * 0.3f;  // a small bounce
+    if (std::fabs(velocity.y) < 0.5f) velocity.y = 0;
+    // Friction on the floor brings the body to rest.
+    float keep = std::max(0.0f, 1.0f - 6.0f * dt);
+    velocity.x *= keep;
+    velocity.z *= keep;
+  }
+  t->SetPosition(p);
+}
+
+// ---- world ----
+
+void PhysicsWorld::Register(Collider* c) {
+  if (c->number_ == 0) c->number_ = nextNumber_++;
+  if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+  byNumber_[c->number_] = c;
+}
+
+void PhysicsWorld::Unregister(Collider* c) {
+  DropContacts(c);
+  std::erase(colliders_, c);
+  byNumber_.erase(c->number_);
+}
+
+void PhysicsWorld::Register(Rigidbody* b) {
+  if (std::find(bodies_.begin(), bodies_.end(), b) == bodies_.end()) bodies_.push_back(b);
+}
+
+void PhysicsWorld::Unregister(Rigidbody* b) { std::erase(bodies_, b); }
+
+void PhysicsWorld::DropContacts(const Collider* c) {
+  std::erase_if(contacts_, [c](const auto& p) { return p.first == c->number_ || p.second == c->number_; });
+}
+
+void PhysicsWorld::ResolveSolids() {
+  // Dynamic bodies with a solid sphere are pushed out of solid boxes in the ground plane.
+  for (Collider* c : colliders_) {
+    auto* s = dynamic_cast<SphereCollider*>(c);
+    if (!s || s->isTrigger || !s->isActiveAndEnabled()) continue;
+    Rigidbody* body = s->attachedRigidbody();
+    if (!body || !body->isActiveAndEnabled()) continue;
+    for (Collider* o : colliders_) {
+      auto* box = dynamic_cast<BoxCollider*>(o);
+      if (!box || box->isTrigger || !box->isActiveAndEnabled() || box->attachedRigidbody()) continue;
+      Vec3 center = s->WorldCenter();
+      Vec3 q = ClosestOnBox(*box, center);
+      Vec3 d = center - q;
+      d.y = 0;
+      float r = s->WorldRadius();
+      float dist = d.Length();
+      if (dist >= r) continue;
+      if (dist < 1e-5f) continue;  // centre inside the box: leave it, walking out is allowed
+      Vec3 push = d / dist * (r - dist);
+      Transform* bt = body->transform();
+      bt->SetPosition(bt->Position() + push);
+    }
+  }
+}
+
+void PhysicsWorld::Step(float dt) {
+  for (Rigidbody* b : std::vector<Rigidbody*>(bodies_))
+    if (b->isActiveAndEnabled()) b->Integrate(dt);
+  ResolveSolids();
+
+  // Overlaps of this step, between a collider with a rigid body and any other collider.
+  std::set<std::pair<std::uint64_t, std::uint64_t>> now;
+  std::vector<Collider*> active;
+  for (Collider* c : colliders_)
+    if (c->isActiveAndEnabled()) active.push_back(c);
+  for (Collider* a : active) {
+    Rigidbody* ra = a->attachedRigidbody();
+    if (!ra) continue;
+    for (Collider* b : active) {
+      if (a == b) continue;
+      Rigidbody* rb = b->attachedRigidbody();
+      if (rb == ra) continue;
+      if (!a->isTrigger && !b->isTrigger) continue;  // solids only push, they do not report
+      if (rb && b->number_ < a->number_) continue;   // the pair is seen from the lower number
+      if (!Overlaps(*a, *b)) continue;
+      now.insert({std::min(a->number_, b->number_), std::max(a->number_, b->number_)});
+    }
+  }
+
+  auto deliver = [](Collider* self, Collider* other, bool enter) {
+    GameObject* g = self->gameObject();
+    Rigidbody* body = self->attachedRigidbody();
+    std::vector<GameObject*> receivers{g};
+    if (body && body->gameObject() != g) receivers.push_back(body->gameObject());
+    for (GameObject* r : receivers) {
+      for (std::size_t i = 0; i < r->components().size(); ++i) {
+        Component* comp = r->components()[i].get();
+        if (!comp->hasStarted() || !comp->isActiveAndEnabled()) continue;
+        if (enter)
+          comp->OnTriggerEnter(other);
+        else
+          comp->OnTriggerExit(other);
+      }
+    }
+  };
+
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> exits, enters;
+  for (const auto& p : contacts_)
+    if (!now.count(p)) exits.push_back(p);
+  for (const auto& p : now)
+    if (!contacts_.count(p)) enters.push_back(p);
+  contacts_ = now;
+  for (const auto& p : exits) {
+    auto ia = byNumber_.find(p.first), ib = byNumber_.find(p.second);
+    if (ia == byNumber_.end() || ib == byNumber_.end()) continue;
+    deliver(ia->second, ib->second, false);
+    deliver(ib->second, ia->second, false);
+  }
+  for (const auto& p : enters) {
+    auto ia = byNumber_.find(p.first), ib = byNumber_.find(p.second);
+    if (ia == byNumber_.end() || ib == byNumber_.end()) continue;
+    if (!contacts_.count(p)) continue;  // a handler disabled one of the two
+    if (!ia->second->isActiveAndEnabled() || !ib->second->isActiveAndEnabled()) continue;
+    deliver(ia->second, ib->second, true);
+    if (!ia->second->isActiveAndEnabled() || !ib->second->isActiveAndEnabled()) continue;
+    deliver(ib->second, ia->second, true);
+  }
+}
+
+}  // namespace engine

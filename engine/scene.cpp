@@ -1,0 +1,312 @@
+#include "engine/scene.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+Scene* gCurrent = nullptr;
+
+std::map<std::string, SceneBuilder>& Builders() {
+  static std::map<std::string, SceneBuilder> builders;
+  return builders;
+}
+std::vector<std::function<void()>>& ResetHooks() {
+  static std::vector<std::function<void()>> hooks;
+  return hooks;
+}
+}  // namespace
+
+Scene::Scene(std::uint64_t seed) : random(seed) { MakeCurrent(); }
+
+Scene::~Scene() {
+  MakeCurrent();
+  Clear(false);
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+Scene* Scene::Current() { return gCurrent; }
+void Scene::MakeCurrent() { gCurrent = this; }
+
+// ---- objects ----
+
+GameObject* Scene::CreateObject(std::string name, Transform* parent) {
+  auto obj = std::make_unique<GameObject>(this, std::move(name), nextId_++);
+  GameObject* raw = obj.get();
+  objects_.push_back(std::move(obj));
+  if (parent) raw->transform.SetParent(parent, false);
+  return raw;
+}
+
+GameObject* Scene::Instantiate(const Prefab& prefab, Transform* parent) {
+  BeginBuild();
+  GameObject* root = prefab(*this, parent);
+  EndBuild();
+  return root;
+}
+
+void Scene::BeginBuild() { ++buildDepth_; }
+
+void Scene::EndBuild() {
+  assert(buildDepth_ > 0);
+  if (--buildDepth_ == 0) WakePending();
+}
+
+void Scene::WakeComponent(Component* c) {
+  if (c->awoken_ || c->destroyed_) return;
+  if (buildDepth_ > 0 || !c->owner_->activeInHierarchy()) {
+    if (std::find(pendingWake_.begin(), pendingWake_.end(), c) == pendingWake_.end()) pendingWake_.push_back(c);
+    return;
+  }
+  c->awoken_ = true;
+  c->Awake();
+  if (c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy()) c->OnEnable();
+}
+
+void Scene::WakePending() {
+  // Wake in creation order; components on inactive objects wait for activation.
+  auto pending = std::move(pendingWake_);
+  pendingWake_.clear();
+  for (Component* c : pending) {
+    if (c->awoken_ || c->destroyed_) continue;
+    WakeComponent(c);
+  }
+}
+
+void Scene::Destroy(GameObject* obj, float delay) {
+  if (!obj || obj->destroyed_) return;
+  if (delay > 0) {
+    delayedDestroy_.push_back({time.time + delay, obj});
+    return;
+  }
+  bool wasActive = obj->activeInHierarchy();
+  std::vector<GameObject*> stack{obj};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    if (g->destroyed_) continue;
+    for (auto& c : g->components_) {
+      if (c->destroyed_) continue;
+      if (wasActive && c->awoken_ && c->enabled_ && g->active_) c->OnDisable();
+    }
+    g->destroyed_ = true;
+    for (Transform* child : g->transform.children_) stack.push_back(child->gameObject());
+  }
+  hasDestroyed_ = true;
+}
+
+void Scene::DestroyComponent(Component* c) {
+  if (!c || c->destroyed_) return;
+  if (c->awoken_ && c->enabled_ && c->owner_->activeInHierarchy()) c->OnDisable();
+  c->destroyed_ = true;
+  destroyedComponents_.push_back(c);
+  hasDestroyed_ = true;
+}
+
+void Scene::DontDestroyOnLoad(GameObject* obj) {
+  if (!obj) return;
+  obj->transform.SetParent(nullptr, true);
+  obj->persistent_ = true;
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+  for (const auto& o : objects_)
+    if (!o->destroyed_ && o->name == name && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+  return out;
+}
+
+// ---- frame ----
+
+void Scene::StartPending() {
+  // Objects created by a Start are started in the same pass.
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* g = objects_[i].get();
+    if (g->destroyed_ || !g->activeInHierarchy()) continue;
+    for (std::size_t k = 0; k < g->components_.size(); ++k) {
+      Component* c = g->components_[k].get();
+      if (c->started_ || !c->awoken_ || !c->enabled_ || c->destroyed_) continue;
+      c->started_ = true;
+      c->Start();
+      if (g->destroyed_ || !g->activeInHierarchy()) break;
+    }
+  }
+}
+
+void Scene::FixedSteps() {
+  fixedAccumulator_ += time.deltaTime;
+  float realDelta = time.deltaTime;
+  time.inFixedStep = true;
+  while (fixedAccumulator_ >= time.fixedDeltaTime - 1e-6) {
+    fixedAccumulator_ -= time.fixedDeltaTime;
+    time.deltaTime = time.fixedDeltaTime;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+      GameObject* g = objects_[i].get();
+      if (g->destroyed_ || !g->activeInHierarchy()) continue;
+      for (std::size_t k = 0; k < g->components_.size(); ++k) {
+        Component* c = g->components_[k].get();
+        if (c->started_ && c->enabled_ && !c->destroyed_ && g->activeInHierarchy()) c->FixedUpdate();
+      }
+    }
+    physics.Step(time.fixedDeltaTime);
+  }
+  time.inFixedStep = false;
+  time.deltaTime = realDelta;
+}
+
+void Scene::Frame(float unscaledDelta) {
+  MakeCurrent();
+  // Time: the frame's real and scaled lengths.
+  time.unscaledDeltaTime = unscaledDelta;
+  time.deltaTime = unscaledDelta * time.timeScale;
+  time.unscaledTime += unscaledDelta;
+  time.time += time.deltaTime;
+  time.frameCount++;
+
+  // Input: queued pointer events go to the UI tree (and through it to the joystick).
+  ui.ProcessInput();
+
+  // Start: components that became active since the last frame, before their first update.
+  WakePending();
+  StartPending();
+
+  // Frame updates, in creation order so runs are deterministic.
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* g = objects_[i].get();
+    if (g->destroyed_ || !g->activeInHierarchy()) continue;
+    for (std::size_t k = 0; k < g->components_.size(); ++k) {
+      Component* c = g->components_[k].get();
+      if (c->started_ && c->enabled_ && !c->destroyed_ && g->activeInHierarchy()) c->Update();
+    }
+  }
+  // Path answers arrive on the main thread, after the requests of this frame's updates.
+  navigation.ProcessRequests();
+
+  // Fixed steps: movement and trigger detection at the fixed step length.
+  FixedSteps();
+
+  // Late updates: cameras, followers and labels after all movement.
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* g = objects_[i].get();
+    if (g->destroyed_ || !g->activeInHierarchy()) continue;
+    for (std::size_t k = 0; k < g->components_.size(); ++k) {
+      Component* c = g->components_[k].get();
+      if (c->started_ && c->enabled_ && !c->destroyed_ && g->activeInHierarchy()) c->LateUpdate();
+    }
+  }
+
+  // Tweens and timers: their callbacks see the frame's final positions.
+  tweens.Update(time.deltaTime, time.unscaledDeltaTime);
+  scheduler.Update(time.deltaTime);
+
+  // Deferred destruction last, so every phase of this frame saw valid objects.
+  for (auto it = delayedDestroy_.begin(); it != delayedDestroy_.end();) {
+    if (it->first <= time.time) {
+      GameObject* g = it->second;
+      it = delayedDestroy_.erase(it);
+      Destroy(g);
+    } else {
+      ++it;
+    }
+  }
+  FlushDestroyed();
+
+  // A finished background load switches scenes once activation is allowed.
+  if (pendingLoad_) {
+    if (pendingLoad_->progress < 0.9f) pendingLoad_->progress = 0.9f;
+    if (pendingLoad_->allowSceneActivation) {
+      auto load = pendingLoad_;
+      pendingLoad_.reset();
+      SwitchTo(load->sceneName);
+      load->progress = 1.0f;
+      load->isDone = true;
+    }
+  }
+}
+
+void Scene::Run(float seconds, float frameLength) {
+  double end = time.unscaledTime + seconds - 1e-6;
+  while (time.unscaledTime < end) Frame(frameLength);
+}
+
+void Scene::FlushDestroyed() {
+  if (!hasDestroyed_) return;
+  hasDestroyed_ = false;
+  // Components destroyed on their own.
+  auto comps = std::move(destroyedComponents_);
+  destroyedComponents_.clear();
+  for (Component* c : comps) {
+    GameObject* g = c->owner_;
+    if (g->destroyed_) continue;  // handled with its object below
+    if (c->awoken_) c->OnDestroy();
+    std::erase(pendingWake_, c);
+    std::erase_if(g->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+  }
+  // Whole objects: OnDestroy for each, then detach and free.
+  std::vector<GameObject*> dead;
+  for (const auto& o : objects_)
+    if (o->destroyed_) dead.push_back(o.get());
+  for (GameObject* g : dead)
+    for (auto& c : g->components_)
+      if (c->awoken_) c->OnDestroy();
+  for (GameObject* g : dead) {
+    for (auto& c : g->components_) {
+      c->destroyed_ = true;
+      std::erase(pendingWake_, c.get());
+    }
+    if (g->transform.parent_ && !g->transform.parent_->owner_->destroyed_)
+      std::erase(g->transform.parent_->children_, &g->transform);
+  }
+  std::erase_if(delayedDestroy_, [](const auto& d) { return d.second->destroyed_; });
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+  if (hasDestroyed_) FlushDestroyed();  // an OnDestroy destroyed more
+}
+
+// ---- scenes ----
+
+void Scene::RegisterScene(const std::string& name, SceneBuilder builder) { Builders()[name] = std::move(builder); }
+
+void Scene::OnSceneLoading(std::function<void()> resetHook) { ResetHooks().push_back(std::move(resetHook)); }
+
+void Scene::Clear(bool keepPersistent) {
+  for (const auto& o : objects_)
+    if (!keepPersistent || !o->persistent_) {
+      // Persistent roots keep their children.
+      bool underPersistent = false;
+      for (Transform* t = o->transform.parent_; t; t = t->parent_)
+        if (t->owner_->persistent_) underPersistent = true;
+      if (!keepPersistent || !underPersistent) Destroy(o.get());
+    }
+  FlushDestroyed();
+  // Timers of the old scene must not fire into the new one.
+  tweens.KillAll();
+  scheduler.Clear();
+}
+
+void Scene::SwitchTo(const std::string& name) {
+  MakeCurrent();
+  Clear(true);
+  for (auto& hook : ResetHooks()) hook();
+  activeSceneName_ = name;
+  auto it = Builders().find(name);
+  if (it == Builders().end()) return;
+  BeginBuild();
+  it->second(*this);
+  EndBuild();
+}
+
+void Scene::LoadScene(const std::string& name) { SwitchTo(name); }
+
+std::shared_ptr<AsyncLoad> Scene::LoadSceneAsync(const std::string& name) {
+  pendingLoad_ = std::make_shared<AsyncLoad>();
+  pendingLoad_->sceneName = name;
+  return pendingLoad_;
+}
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+// The Scene: owns every object and runs one frame in a fixed order (see Frame()).
+// It also holds the per-scene services: time, tweens, named calls, physics, the
+// walking graph, the UI tree's input routing, audio and the seeded random source.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/navigation.h"
+#include "engine/object.h"
+#include "engine/physics.h"
+#include "engine/random.h"
+#include "engine/scheduler.h"
+#include "engine/time.h"
+#include "engine/tween.h"
+#include "engine/ui.h"
+
+namespace engine {
+
+class Scene;
+
+// Builds an object tree (a template); used for prefabs and for scene content.
+using Prefab = std::function<GameObject*(Scene& scene, Transform* parent)>;
+// Fills a freshly cleared scene with the content of a named scene.
+using SceneBuilder = std::function<void(Scene& scene)>;
+
+// A background scene load with an activation gate.
+struct AsyncLoad {
+  std::string sceneName;
+  float progress = 0;  // 0.9 once loaded and waiting for activation, 1 when active
+  bool allowSceneActivation = true;
+  bool isDone = false;
+};
+
+class Scene {
+ public:
+  explicit Scene(std::uint64_t seed = 1);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // The scene whose frame is running or that was made current last.
+  static Scene* Current();
+  void MakeCurrent();
+
+  // ---- objects ----
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+  GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+  // Marks the object and its children for destruction at the end of the frame.
+  void Destroy(GameObject* obj, float delay = 0);
+  void DestroyComponent(Component* c);
+  // Keeps the object (a root) alive when another scene is loaded.
+  void DontDestroyOnLoad(GameObject* obj);
+  // While building, new components wake only at EndBuild (nesting allowed).
+  void BeginBuild();
+  void EndBuild();
+
+  GameObject* Find(std::string_view name) const;  // first active object with the name
+  std::vector<GameObject*> FindWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (const auto& o : objects_) {
+      if (o->isDestroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
+      if (T* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (const auto& o : objects_) {
+      if (o->isDestroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
+      for (T* t : o->GetComponents<T>()) out.push_back(t);
+    }
+    return out;
+  }
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+  // ---- frame ----
+  // Runs one frame of `unscaledDelta` real seconds.
+  void Frame(float unscaledDelta);
+  // Runs frames of `frameLength` until `seconds` of real time have passed.
+  void Run(float seconds, float frameLength = 1.0f / 60.0f);
+
+  // ---- scenes ----
+  static void RegisterScene(const std::string& name, SceneBuilder builder);
+  // Clears every non-persistent object and builds the named scene at once.
+  void LoadScene(const std::string& name);
+  // Loads in the background; the switch happens at the end of the first frame in
+  // which the load has finished and activation is allowed.
+  std::shared_ptr<AsyncLoad> LoadSceneAsync(const std::string& name);
+  const std::string& activeSceneName() const { return activeSceneName_; }
+  // Called after every scene switch, before the new content is built.
+  static void OnSceneLoading(std::function<void()> resetHook);
+
+  Time time;
+  TweenManager tweens;
+  Scheduler scheduler;
+  PhysicsWorld physics;
+  Navigation navigation;
+  UISystem ui{this};
+  AudioSystem audio;
+  Random random;
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  void WakeComponent(Component* c);
+  void WakePending();
+  void StartPending();
+  void FixedSteps();
+  void FlushDestroyed();
+  void Clear(bool keepPersistent);
+  void SwitchTo(const std::string& name);
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> pendingWake_;
+  std::vector<std::pair<double, GameObject*>> delayedDestroy_;
+  std::vector<Component*> destroyedComponents_;
+  int buildDepth_ = 0;
+  std::uint64_t nextId_ = 1;
+  double fixedAccumulator_ = 0;
+  bool hasDestroyed_ = false;
+  std::string activeSceneName_;
+  std::shared_ptr<AsyncLoad> pendingLoad_;
+};
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+// The UI tree: UI elements are scene objects under a Canvas, positioned in
+// 1080 x 1920 reference units (origin bottom left, y up; a screen-space element's
+// world position is its screen position). Panels, images, texts (plain or bound to
+// a term key), buttons with ordered click handlers, sliders and fade groups.
+// Pointer events (down, drag, end of drag, up) go to the top-most hit element.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+
+namespace engine {
+
+class Scene;
+
+constexpr float kReferenceWidth = 1080.0f;
+constexpr float kReferenceHeight = 1920.0f;
+
+class Canvas : public Component {
+ public:
+  bool worldSpace = false;  // world labels: drawn in the 3D view, never hit by the pointer
+  int sortingOrder = 0;
+  // Reference units per world unit for world-space canvases.
+  float worldScale = 0.01f;
+};
+
+// Size and pivot of a UI element; every visible or clickable element has one.
+class UIRect : public Component {
+ public:
+  Vec2 size{100, 100};
+  Vec2 pivot{0.5f, 0.5f};
+  bool raycastTarget = false;
+  // Screen rectangle in reference units (scale and parents included).
+  void ScreenRect(Vec2& min, Vec2& max) const;
+  bool Contains(Vec2 screenPoint) const;
+};
+
+class Image : public Component {
+ public:
+  std::string sprite;  // sprite id; the front end draws it
+  Color color;
+  float fillAmount = 1.0f;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Text : public Component {
+ public:
+  std::string text;
+  std::string termKey;  // when set, the shown text is the term's translation
+  Color color;
+  Color outlineColor{0, 0, 0, 0};
+  float fontSize = 40;
+  TextAlign align = TextAlign::Center;
+  bool bold = false;
+  // What the player sees now (re-read every time, so a language switch shows at once).
+  std::string DisplayText() const;
+};
+
+class Button : public Component {
+ public:
+  bool interactable = true;
+  std::vector<std::function<void()>> onClick;
+  void AddListener(std::function<void()> handler) { onClick.push_back(std::move(handler)); }
+  // Runs the click handlers in order, as a tap on the button does.
+  void Click();
+};
+
+class Slider : public Component {
+ public:
+  float minValue = 0, maxValue = 1, value = 0;
+  void SetValue(float v);
+  float Normalized() const;
+};
+
+// Opacity of a whole UI subtree.
+class FadeGroup : public Component {
+ public:
+  float alpha = 1.0f;
+  bool blocksRaycasts = true;
+};
+
+// Implemented by components that take pointer events directly.
+class PointerHandler {
+ public:
+  virtual ~PointerHandler() = default;
+  virtual void OnPointerDown(Vec2) {}
+  virtual void OnDrag(Vec2) {}
+  virtual void OnEndDrag(Vec2) {}
+  virtual void OnPointerUp(Vec2) {}
+};
+
+struct PointerEvent {
+  enum class Kind { Down, Move, Up } kind;
+  Vec2 position;  // reference units
+};
+
+class UISystem {
+ public:
+  explicit UISystem(Scene* scene) : scene_(scene) {}
+  // Queued input, routed at the start of the next frame.
+  void Push(const PointerEvent& e) { queued_.push_back(e); }
+  void PointerDown(Vec2 p) { Push({PointerEvent::Kind::Down, p}); }
+  void PointerMove(Vec2 p) { Push({PointerEvent::Kind::Move, p}); }
+  void PointerUp(Vec2 p) { Push({PointerEvent::Kind::Up, p}); }
+  void ProcessInput();
+  // The top-most element under the point that takes the pointer, or null.
+  GameObject* HitTest(Vec2 p) const;
+  float dragThreshold = 10.0f;
+
+  // Opacity of an element including its fade groups.
+  static float EffectiveAlpha(const GameObject* obj);
+
+ private:
+  void Route(const PointerEvent& e);
+  Scene* scene_;
+  std::vector<PointerEvent> queued_;
+  GameObject* pressed_ = nullptr;  // the element that took the last press
+  std::weak_ptr<int> pressedToken_;
+  Vec2 pressPos_;
+  bool dragging_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Shared set-up for ./play and ./test: installs the Debian packages that are
+# missing (as root; otherwise prints the apt-get line and stops), then configures
+# and builds into build/.
+set -euo pipefail
+
+PACKAGES=(cmake g++ pkg-config libsdl2-dev libsdl2-ttf-dev libepoxy-dev nlohmann-json3-dev
+  libsqlite3-dev libstb-dev libgtest-dev libbenchmark-dev fonts-noto-core fonts-noto-cjk
+  xvfb xauth libgl1-mesa-dri)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Farm to Shelf needs these Debian packages:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+build() {
+  local root
+  root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+  local jobs
+  jobs=$(nproc 2>/dev/null || echo 2)
+  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$root/build" -j "$jobs"
+}
