@@ -1,0 +1,5 @@
+// Placeholder until the customer spawner lands.
+#include "core/character_manager_link.h"
+
+void NotifyCustomerSpawner() {}
+void SpawnOneCustomer(Common*) {}
