@@ -35,6 +35,12 @@ class Area : public engine::Component {
   // The object that shows the working area (hidden until built); its own object if unset.
   engine::GameObject* areaObject = nullptr;
 
+  // Called right after any area is built (the main quest panel refreshes through it;
+  // the quests code sets it). Wiring, not game state: kept across scene loads.
+  static inline std::function<void()> onAnyBuilt;
+  static constexpr float kBuildGrowDur = 0.2f;   // the built area grows from 0 to 1
+  static constexpr float kPushStepDelay = 0.1f;  // between two payment steps
+
   virtual void Enter(int areaGroundNum, Character* character) { (void)areaGroundNum, (void)character; }
   virtual void Exit(int areaGroundNum, Character* character) { (void)areaGroundNum, (void)character; }
   virtual void CustomerEnter(Customer* customer) { (void)customer; }

@@ -1,0 +1,25 @@
+// BuildArea: the purchase pad of an area (collider tagged "BuildArea"). Shows what is
+// still owed and hands the player's touch to its Area, which runs the payment.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/object.h"
+#include "engine/tween.h"
+#include "engine/ui.h"
+
+class Area;
+
+class BuildArea : public engine::Component {
+ public:
+  engine::TweenHandle tween;                 // the running pop of the label
+  engine::Transform* canvasTrans = nullptr;  // the price label
+  engine::Text* needMoneyText = nullptr;     // the amount still owed
+  Area* area = nullptr;                      // set by the area when it wakes
+
+  // The player stepped on the pad: the label pops to 1.2 and the payment begins.
+  void Enter();
+  // The player left: the label returns to 1 and the payment is committed.
+  void Exit();
+  void UpdateNeedMoneyText(std::int32_t num);
+};

@@ -1,0 +1,79 @@
+// PlayerController: the player's figure. Walks where the joystick (or the keyboard)
+// points, carries goods, and reacts to pads, purchase pads, customers, money bundles,
+// the blind box and the staff circles; also the thief-chase catch mode and effects.
+#pragma once
+
+#include <functional>
+
+#include "characters/character.h"
+#include "engine/animator.h"
+#include "engine/physics.h"
+#include "engine/ui.h"
+
+class Customer;
+
+class PlayerController : public Character {
+ public:
+  static inline PlayerController* Instance = nullptr;  // set when the player wakes
+
+  float moveSpeed = 7;  // 7 until the player starts, then speed + bonus
+  engine::Animator* animator = nullptr;
+  engine::GameObject* maxText = nullptr;     // the "max" label over a full stack
+  engine::GameObject* upgradeImg = nullptr;  // the badge shown after an upgrade
+  engine::Text* upgradeText = nullptr;
+  engine::GameObject* model = nullptr;
+  engine::GameObject* catchNet = nullptr;
+  engine::GameObject* hand = nullptr;
+  engine::GameObject* pushMoneyEffect = nullptr;
+  engine::GameObject* speedEffect = nullptr;
+  bool isCatch = false;
+  bool isBuild = false;
+
+  // A walking direction from the keyboard (x right, y up the screen), set by the
+  // desktop front end; used instead of the stick while non-zero, under the same rules.
+  static inline engine::Vec2 keyboardDirection;
+
+  // Calls into other subsystems whose code sets them (wiring, kept across scene loads):
+  static inline std::function<void()> onCatch;             // a thief was caught (daily task count)
+  static inline std::function<void()> onShowHirePanel;     // stepped on the hire circle
+  static inline std::function<void()> onShowUpgradePanel;  // stepped on the upgrade circle
+  static inline std::function<void()> onShowBlindWindow;   // stepped on the blind box
+
+  static constexpr float kTurnAngle = -30.0f;  // the stick's screen axes seen from the camera
+
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+  void OnTriggerEnter(engine::Collider* other) override;
+  void OnTriggerExit(engine::Collider* other) override;
+  void OnDestroy() override;
+
+  void Wake() override;
+  void UpdateCarryState() override;
+  void GetItem() override;
+  void PushItem() override;
+  void Upgrade() override;
+  void Unlock() override;
+
+  void Ini();
+  void SwitchCollider(bool enabled);
+  void ShowPushMoneyEffect();
+  void HidePushMoneyEffect();
+  void ShowSpeedEffect();
+  void HideSpeedEffect();
+  void HidePlayerModel();
+  void ShowPlayerModel();
+  void StartCatch();
+  void StopCatch();
+  void Catch();
+
+  // Hands every wanted good from the stack to the customer (top down).
+  void GiveToCustomer(Customer* customer);
+  // Picks up a scattered money bundle: flies to the player, then adds 5 to the wallet.
+  void PickUpMoney(engine::GameObject* money);
+  // The joystick or keyboard direction on the ground, before the -30 degree turn; zero when idle.
+  engine::Vec3 InputDirection() const;
+
+ private:
+  engine::TweenHandle badgeTween_;
+};
