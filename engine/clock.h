@@ -22,8 +22,11 @@ struct DateTime {
   // Seconds since 0001-01-01T00:00:00 of the civil fields (offset ignored).
   double Serial() const;
   static DateTime FromSerial(double seconds);
-  DateTime AddSeconds(double seconds) const;
-  bool operator<(const DateTime& o) const { return Serial() < o.Serial(); }
+  // Ten-millionths of a second since 0001-01-01T00:00:00 (offset ignored); exact.
+  std::int64_t Ticks() const;
+  static DateTime FromTicks(std::int64_t ticks);  // clamped to 0001-01-01 .. 9999-12-31
+  DateTime AddSeconds(double seconds) const;      // keeps the offset
+  bool operator<(const DateTime& o) const { return Ticks() < o.Ticks(); }
   bool SameCivil(const DateTime& o) const;
 
   // 2024-03-05T13:45:12.5+08:00, 2024-03-05T00:00:00 or 0001-01-01T00:00:00.
@@ -36,8 +39,9 @@ struct DateTime {
 
 class Clock {
  public:
+  // The system's local time with its UTC offset, unless a start was set below.
   static DateTime Now();
-  // Stops the clock at `now` (tests); Advance() moves it.
+  // Stops the clock at `now` (tests); Advance() moves it in every mode.
   static void SetFixed(const DateTime& now);
   static void Advance(double seconds);
   // Starts the clock at `now` and lets it run on with real time.

@@ -12,6 +12,7 @@ class DataFolder {
   // The folder in use; created on first use. Defaults to $XDG_DATA_HOME/farmtoshelf
   // or ~/.local/share/farmtoshelf.
   static const std::string& Path();
+  // Uses `path` (created if needed); an empty path goes back to the default.
   static void SetPath(const std::string& path);
   static std::string DefaultPath();
 };

@@ -13,10 +13,15 @@ class Localization {
  public:
   // Reads every <Language>.json of the folder; returns the number of languages read.
   static int LoadFolder(const std::string& dir);
+  // Replaces the terms of one language (tests, tools).
   static void SetTerms(const std::string& language, std::map<std::string, std::string> terms);
+  // Forgets every language and goes back to English (tests).
+  static void Clear();
+  // Sorted by name, English first.
   static const std::vector<std::string>& Languages();
   static void SetLanguage(const std::string& language);
   static const std::string& CurrentLanguage();
+  // An empty translation counts as missing and falls back like one.
   static std::string Get(const std::string& term);
   static bool HasTerm(const std::string& language, const std::string& term);
   // Bumped on every language change, so a text cache knows when to refresh.

@@ -24,12 +24,15 @@ class Prefs {
   };
 
   // Opens (or creates) the store at `path`; ":memory:" gives a store that is not kept.
+  // When no file can be used at `path` at all, the store of this run is kept in memory
+  // (and the log says so), so the game still runs.
   static std::unique_ptr<Prefs> Open(const std::string& path);
   ~Prefs();
   Prefs(const Prefs&) = delete;
   Prefs& operator=(const Prefs&) = delete;
 
   bool HasKey(const std::string& key) const;
+  // A missing key, or a key that holds another type, reads as the fallback.
   std::int32_t GetInt(const std::string& key, std::int32_t fallback = 0) const;
   float GetFloat(const std::string& key, float fallback = 0.0f) const;
   std::string GetString(const std::string& key, const std::string& fallback = "") const;
@@ -48,8 +51,10 @@ class Prefs {
 
  private:
   Prefs() = default;
+  struct Statements;  // the prepared statements of the open file
   void Write(const std::string& key, Type type, const std::string& text, std::int64_t i, double f);
   sqlite3* db_ = nullptr;
+  std::unique_ptr<Statements> statements_;
   std::string path_;
   std::optional<std::string> movedAside_;
 };

@@ -1,5 +1,6 @@
 // Named records and settings loaded by path from the assets folder:
-// Load("Data/TaskData0") reads assets/Data/TaskData0.json.
+// Load("Data/TaskData0") reads assets/Data/TaskData0.json. A path names a file
+// without its extension: <path>.json, then <path>.txt, then <path> itself.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -1,0 +1,96 @@
+#include "engine/files.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+
+std::string gDataPath;  // empty until first use
+
+void MakeFolder(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (ec) Log::Write("Data folder " + path + " could not be created: " + ec.message());
+}
+
+std::string HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+  return ".";
+}
+
+// Makes a finished rename survive a power cut; a folder that cannot be synced is no error.
+void SyncFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+std::string DataFolder::DefaultPath() {
+  // Relative XDG paths are invalid by the XDG rules and are ignored.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/farmtoshelf";
+  return HomeFolder() + "/.local/share/farmtoshelf";
+}
+
+const std::string& DataFolder::Path() {
+  if (gDataPath.empty()) {
+    gDataPath = DefaultPath();
+    MakeFolder(gDataPath);
+  }
+  return gDataPath;
+}
+
+void DataFolder::SetPath(const std::string& path) {
+  gDataPath = path;
+  if (!gDataPath.empty()) MakeFolder(gDataPath);
+}
+
+bool WriteFileAtomic(const std::string& path, const std::string& text) {
+  const std::filesystem::path target(path);
+  const std::string temp = path + ".tmp-" + std::to_string(getpid());
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  ok = std::fflush(f) == 0 && ok;
+  ok = fsync(fileno(f)) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  SyncFolder(target.has_parent_path() ? target.parent_path().string() : ".");
+  return true;
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::string text;
+  char buf[16384];
+  std::size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  const bool failed = std::ferror(f) != 0;  // e.g. the path is a folder
+  std::fclose(f);
+  if (failed) return std::nullopt;
+  return text;
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace engine
