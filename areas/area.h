@@ -71,6 +71,7 @@ class Area : public engine::Component {
   // run the on-built list.
   void ShowWaitState();
   void ShowHideState();
+  void ShowBuildState();  // removes the purchase pad and shows the area
   void RemoveBuildPad();  // destroys the purchase pad's object
   void RunOnBuiltList();
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ class Character : public engine::Component {
   bool isUnlock = false;
 
   static constexpr std::int32_t kMaxLevel = 8;
+  // The staff hire circle (StaffManager's hireCircle), where the quest camera looks for
+  // staff goals; set by the staff code. Wiring, kept across scene loads.
+  static inline std::function<engine::Transform*()> hireCirclePoint;
 
   // Derived values.
   float speed() const;

@@ -8,6 +8,7 @@
 #include "characters/character.h"
 #include "engine/animator.h"
 #include "engine/physics.h"
+#include "engine/tween.h"
 #include "engine/ui.h"
 
 class Customer;
@@ -38,8 +39,12 @@ class PlayerController : public Character {
   static inline std::function<void()> onShowHirePanel;     // stepped on the hire circle
   static inline std::function<void()> onShowUpgradePanel;  // stepped on the upgrade circle
   static inline std::function<void()> onShowBlindWindow;   // stepped on the blind box
+  static inline std::function<bool()> isSpinachEvent;      // the +2 carry bonus runs
+  static inline std::function<bool()> isJetEvent;          // the +2 speed bonus runs
 
   static constexpr float kTurnAngle = -30.0f;  // the stick's screen axes seen from the camera
+
+  PlayerController() { characterType = CharacterType::Player; }
 
   void Awake() override;
   void Start() override;
@@ -75,5 +80,6 @@ class PlayerController : public Character {
   engine::Vec3 InputDirection() const;
 
  private:
+  static Customer* FindCustomer(engine::GameObject* obj);
   engine::TweenHandle badgeTween_;
 };

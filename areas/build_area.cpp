@@ -1,0 +1,25 @@
+#include "areas/build_area.h"
+
+#include "areas/area.h"
+#include "core/common_unit.h"
+#include "engine/scene.h"
+
+namespace {
+constexpr float kPoppedScale = 1.2f;
+}
+
+void BuildArea::Enter() {
+  tween.Kill();
+  if (canvasTrans) tween = scene()->tweens.Scale(canvasTrans, kPoppedScale, CommonUnit::UIAniDur);
+  if (area) area->BuildAreaEnter();
+}
+
+void BuildArea::Exit() {
+  tween.Kill();
+  if (canvasTrans) tween = scene()->tweens.Scale(canvasTrans, 1.0f, CommonUnit::UIAniDur);
+  if (area) area->BuildAreaExit();
+}
+
+void BuildArea::UpdateNeedMoneyText(std::int32_t num) {
+  if (needMoneyText) needMoneyText->text = CommonUnit::IntegerFormat(num);
+}

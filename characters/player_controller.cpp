@@ -1,0 +1,227 @@
+#include "characters/player_controller.h"
+
+#include "areas/area_ground.h"
+#include "areas/build_area.h"
+#include "characters/gesture_controller.h"
+#include "core/asset_manager.h"
+#include "core/audio_manager.h"
+#include "core/common_unit.h"
+#include "core/main_manager.h"
+#include "core/statics.h"
+#include "engine/localization.h"
+#include "engine/scene.h"
+
+namespace {
+
+constexpr int kBonus = 2;               // spinach adds carry, jet adds speed
+constexpr float kAnimSpeedBase = 5.0f;  // "Speed" = moveSpeed / 5
+constexpr float kTurnRate = 10.0f;      // turn factor per second of fixed steps
+constexpr float kBadgeGrowDur = 0.2f;
+constexpr float kBadgeShowTime = 2.0f;
+constexpr float kCatchShotTime = 1.0f;
+constexpr float kMoneyFlyPerUnit = 0.1f;  // seconds per world unit of distance
+constexpr std::int32_t kMoneyPerBundle = 5;
+
+void ResetPlayerStatics() {
+  PlayerController::Instance = nullptr;
+  PlayerController::keyboardDirection = {};
+}
+
+bool Running(const std::function<bool()>& flag) { return flag && flag(); }
+
+void SetShown(engine::GameObject* obj, bool shown) {
+  if (obj) obj->SetActive(shown);
+}
+
+template <class T>
+T* Find(engine::GameObject* obj) {
+  if (T* own = obj->GetComponent<T>()) return own;
+  return obj->GetComponentInParent<T>();
+}
+
+}  // namespace
+
+void PlayerController::Awake() {
+  RegisterStaticReset(&ResetPlayerStatics);
+  Character::Awake();
+}
+
+void PlayerController::Wake() {
+  ReadCharacterData();
+  Instance = this;
+}
+
+void PlayerController::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void PlayerController::Start() { Ini(); }
+
+void PlayerController::Ini() {
+  maxItemCount = carry() + (Running(isSpinachEvent) ? kBonus : 0);
+  moveSpeed = speed() + (Running(isJetEvent) ? static_cast<float>(kBonus) : 0.0f);
+  if (maxText) maxText->transform.localPosition = {0, static_cast<float>(maxItemCount) * 0.25f + 0.25f, 0};
+  UpdateCarryState();
+  if (animator) animator->SetFloat("Speed", moveSpeed / kAnimSpeedBase);
+}
+
+engine::Vec3 PlayerController::InputDirection() const {
+  if (MainManager::curUIPanel != UIPanel::Main) return {};
+  if (keyboardDirection.x != 0 || keyboardDirection.y != 0) return {keyboardDirection.x, 0, keyboardDirection.y};
+  const GestureController* stick = GestureController::InstanceIfExists();
+  if (!stick || stick->downType != DownType::Move) return {};
+  return {stick->Horizontal(), 0, stick->Vertical()};
+}
+
+void PlayerController::FixedUpdate() {
+  const engine::Vec3 input = InputDirection();
+  const engine::Vec3 dir = engine::Quat::AngleAxis(kTurnAngle, engine::Vec3::Up()) * input;
+  const GestureController* stick = GestureController::InstanceIfExists();
+  const bool steering =
+      (stick && stick->downType == DownType::Move) || keyboardDirection.x != 0 || keyboardDirection.y != 0;
+  if (animator) animator->SetBool("IsRun", steering && MainManager::curUIPanel == UIPanel::Main);
+  if (dir.SqrLength() < 1e-10f) return;
+
+  const float dt = scene()->time.fixedDeltaTime;
+  engine::Transform* t = transform();
+  const engine::Quat target = engine::Quat::LookRotation(dir);
+  t->SetRotation(engine::Quat::Slerp(t->Rotation(), target, dt * kTurnRate));
+  // Full speed whatever the stick's distance: only its direction steers.
+  t->SetPosition(t->Position() + t->Forward() * (moveSpeed * dt));
+}
+
+void PlayerController::OnTriggerEnter(engine::Collider* other) {
+  engine::GameObject* obj = other->gameObject();
+  // Money is picked up in every mode.
+  if (obj->CompareTag("Money")) {
+    PickUpMoney(obj);
+    return;
+  }
+  if (isCatch || isBuild) return;
+  if (obj->CompareTag("AreaGround")) {
+    if (auto* pad = Find<AreaGround>(obj)) pad->Enter(this);
+    UpdateCarryState();
+  } else if (obj->CompareTag("Customer")) {
+    GiveToCustomer(FindCustomer(obj));
+  } else if (obj->CompareTag("BuildArea")) {
+    if (auto* pad = Find<BuildArea>(obj)) pad->Enter();
+  } else if (obj->CompareTag("BlindBox")) {
+    if (onShowBlindWindow) onShowBlindWindow();
+  } else if (obj->CompareTag("HireCircle")) {
+    if (onShowHirePanel) onShowHirePanel();
+  } else if (obj->CompareTag("UpgradeCircle")) {
+    if (onShowUpgradePanel) onShowUpgradePanel();
+  }
+}
+
+void PlayerController::OnTriggerExit(engine::Collider* other) {
+  if (isCatch) return;
+  engine::GameObject* obj = other->gameObject();
+  if (obj->CompareTag("AreaGround")) {
+    if (auto* pad = Find<AreaGround>(obj)) pad->Exit(this);
+  } else if (obj->CompareTag("BuildArea")) {
+    if (auto* pad = Find<BuildArea>(obj)) pad->Exit();
+  }
+}
+
+void PlayerController::PickUpMoney(engine::GameObject* money) {
+  if (!money || money->isDestroyed()) return;
+  if (auto* box = money->GetComponent<engine::Collider>()) box->SetEnabled(false);
+  money->transform.SetParent(transform(), true);
+  if (auto* body = money->GetComponent<engine::Rigidbody>()) {
+    body->SetEnabled(false);
+    scene()->DestroyComponent(body);
+  }
+  const float d = engine::Vec3::Distance(money->transform.Position(), transform()->Position());
+  AudioManager::PlayGetMoneySound();
+  engine::Scene* s = scene();
+  s->tweens.LocalMove(&money->transform, engine::Vec3{0, 1, 0}, d * kMoneyFlyPerUnit).OnComplete([s, money] {
+    s->Destroy(money);
+    if (AssetManager* wallet = AssetManager::Instance()) wallet->PickMoney(kMoneyPerBundle);
+  });
+}
+
+void PlayerController::UpdateCarryState() {
+  const auto held = static_cast<std::int32_t>(handItemList.size());
+  if (animator) animator->SetBool("IsCarry", held > 0);
+  SetShown(maxText, held >= maxItemCount);
+}
+
+void PlayerController::GetItem() { AudioManager::PlayPushSound(); }
+
+void PlayerController::PushItem() { AudioManager::PlayPushSound(); }
+
+void PlayerController::Upgrade() {
+  // Odd levels raise speed, even levels carrying.
+  if (upgradeText) upgradeText->text = engine::Localization::Get(characterLevel % 2 == 1 ? "Speed+" : "Carry+");
+  characterLevel += 1;
+  SaveCharacterData();
+  if (upgradeImg) {
+    badgeTween_.Kill();
+    upgradeImg->transform.localScale = {0, 0, 0};
+    scene()->tweens.Scale(&upgradeImg->transform, 1.0f, kBadgeGrowDur);
+    upgradeImg->SetActive(true);
+    badgeTween_ = CommonUnit::Delay(this, kBadgeShowTime, [this] { SetShown(upgradeImg, false); });
+  }
+  Ini();
+  AudioManager::PlayUpgradeSound();
+}
+
+void PlayerController::Unlock() {
+  isUnlock = true;
+  SaveCharacterData();
+}
+
+void PlayerController::SwitchCollider(bool enabled) { isBuild = !enabled; }
+
+void PlayerController::ShowPushMoneyEffect() { SetShown(pushMoneyEffect, true); }
+void PlayerController::HidePushMoneyEffect() { SetShown(pushMoneyEffect, false); }
+void PlayerController::ShowSpeedEffect() { SetShown(speedEffect, true); }
+void PlayerController::HideSpeedEffect() { SetShown(speedEffect, false); }
+void PlayerController::HidePlayerModel() { SetShown(model, false); }
+
+void PlayerController::ShowPlayerModel() {
+  SetShown(model, true);
+  UpdateCarryState();
+}
+
+void PlayerController::StartCatch() {
+  SetShown(hand, false);
+  SetShown(catchNet, true);
+  if (animator) animator->SetBool("IsCatch", true);
+  isCatch = true;
+}
+
+void PlayerController::StopCatch() {
+  if (animator) {
+    animator->SetBool("IsCatch", false);
+    animator->SetTrigger("Idle");
+  }
+  SetShown(hand, true);
+  SetShown(catchNet, false);
+  isCatch = false;
+}
+
+void PlayerController::Catch() {
+  if (MainManager* main = MainManager::Instance()) main->StartCVC();
+  if (animator) {
+    animator->SetTrigger("Catch");
+    animator->SetBool("IsCatch", false);
+  }
+  AudioManager::PlayCatchSound();
+  if (onCatch) onCatch();
+  CommonUnit::Delay(this, kCatchShotTime, [this] {
+    if (MainManager* main = MainManager::Instance()) main->StopCVC();
+    SetShown(hand, true);
+    SetShown(catchNet, false);
+    if (animator) animator->SetTrigger("Idle");
+    isCatch = false;
+  });
+}
+
+#if __has_include("store/customer.h")
+#error "write the hand-over"
+#else
+Customer* PlayerController::FindCustomer(engine::GameObject*) { return nullptr; }
+void PlayerController::GiveToCustomer(Customer*) {}
+#endif
