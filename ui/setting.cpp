@@ -1,0 +1,163 @@
+#include "ui/setting.h"
+
+#include "core/audio_manager.h"
+#include "core/common.h"
+#include "core/common_unit.h"
+#include "core/config.h"
+#include "core/data_manager.h"
+#include "core/main_manager.h"
+#include "core/statics.h"
+#include "engine/localization.h"
+#include "engine/prefs.h"
+#include "engine/scene.h"
+#include "ui/language_btn.h"
+
+namespace {
+
+void ResetInstance() { Setting::Instance = nullptr; }
+
+engine::Transform* Knob(const engine::Button* btn) {
+  if (!btn || btn->transform()->children().empty()) return nullptr;
+  return btn->transform()->children().front();
+}
+
+}  // namespace
+
+void Setting::Awake() {
+  RegisterStaticReset(&ResetInstance);
+  Instance = this;
+}
+
+void Setting::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void Setting::Start() { Ini(); }
+
+namespace {
+
+void ShowSwitch(const Setting& setting, const engine::Button* btn, bool on) {
+  if (!btn) return;
+  if (engine::Transform* knob = Knob(btn)) knob->localPosition.x = on ? Setting::kKnobX : -Setting::kKnobX;
+  if (auto* image = btn->gameObject()->GetComponent<engine::Image>()) image->sprite = setting.switchSprites[on ? 1 : 0];
+}
+
+// Moves the knob to the side of the new value and repaints the switch.
+engine::TweenHandle SlideSwitch(const Setting& setting, engine::Button* btn, bool on) {
+  if (!btn) return {};
+  if (auto* image = btn->gameObject()->GetComponent<engine::Image>()) image->sprite = setting.switchSprites[on ? 1 : 0];
+  engine::Transform* knob = Knob(btn);
+  if (!knob) return {};
+  return btn->scene()
+      ->tweens.LocalMoveX(knob, on ? Setting::kKnobX : -Setting::kKnobX, CommonUnit::UIAniDur)
+      .SetUpdate(true);
+}
+
+}  // namespace
+
+void Setting::Ini() {
+  ShowSwitch(*this, musicBtn, DataManager::isMusicEnable);
+  ShowSwitch(*this, soundBtn, DataManager::isSoundEnable);
+  ShowSwitch(*this, vibrationBtn, DataManager::isVibrationEnable);
+  UpdateLanguageBtn();
+}
+
+void Setting::SettingBtnOnclick() {
+  if (MainManager::curUIPanel != UIPanel::Main) return;
+  AudioManager::PlayClickSound();
+  MainManager::curUIPanel = UIPanel::Setting;
+  CommonUnit::PauseGame();
+  if (bg) bg->SetActive(true);
+  if (settingPanel) {
+    settingPanel->transform.localScale = {0, 0, 0};
+    scene()->tweens.Scale(&settingPanel->transform, Common::UIScale_S, CommonUnit::UIAniDur).SetUpdate(true);
+  }
+  if (panelCanvas) panelCanvas->SetEnabled(true);
+  if (auto* main = MainManager::InstanceIfExists()) main->HideLeftRightBar();
+}
+
+void Setting::SettingCloseBtnOnclick() {
+  if (MainManager::curUIPanel != UIPanel::Setting) return;
+  AudioManager::PlayClickSound();
+  MainManager::curUIPanel = UIPanel::Main;
+  CommonUnit::ContinueGame();
+  if (bg) bg->SetActive(false);
+  if (settingPanel) {
+    engine::Canvas* canvas = panelCanvas;
+    scene()->tweens.Scale(&settingPanel->transform, 0.0f, CommonUnit::UIAniDur).SetUpdate(true).OnComplete([canvas] {
+      if (canvas) canvas->SetEnabled(false);
+    });
+  } else if (panelCanvas) {
+    panelCanvas->SetEnabled(false);
+  }
+  if (auto* main = MainManager::InstanceIfExists()) main->ShowLeftRightBar();
+}
+
+void Setting::MusicBtnOnclick() {
+  musicTween.Kill();
+  DataManager::UpdateAndSaveMusicData();
+  musicTween = SlideSwitch(*this, musicBtn, DataManager::isMusicEnable);
+  AudioManager::UpdateMusicState();
+  AudioManager::PlayClickSound();
+}
+
+void Setting::SoundBtnOnclick() {
+  soundTween.Kill();
+  DataManager::UpdateAndSaveSoundData();
+  soundTween = SlideSwitch(*this, soundBtn, DataManager::isSoundEnable);
+  AudioManager::UpdateSoundState();
+  // After the new state applies: heard only when sound was just switched on.
+  AudioManager::PlayClickSound();
+}
+
+void Setting::VibrationBtnOnclick() {
+  vibrationTween.Kill();
+  DataManager::UpdateAndSaveVibrationData();
+  vibrationTween = SlideSwitch(*this, vibrationBtn, DataManager::isVibrationEnable);
+  AudioManager::PlayClickSound();
+}
+
+namespace {
+
+// Opens or closes the language list; the arrow flips back only once the list is shut.
+engine::TweenHandle AnimateLanguageList(Setting& setting, bool open) {
+  setting.languageTween.Kill();
+  engine::Transform* content = setting.languageBtnContentTrans;
+  engine::Transform* arrow = setting.languageArrowTrans;
+  if (open) {
+    if (arrow) arrow->localScale = {1, 1, 1};
+    if (!content) return {};
+    return setting.scene()->tweens.ScaleY(content, 1.0f, CommonUnit::UIAniDur).SetUpdate(true);
+  }
+  if (!content) {
+    if (arrow) arrow->localScale = {1, -1, 1};
+    return {};
+  }
+  return setting.scene()->tweens.ScaleY(content, 0.0f, CommonUnit::UIAniDur).SetUpdate(true).OnComplete([arrow] {
+    if (arrow) arrow->localScale = {1, -1, 1};
+  });
+}
+
+}  // namespace
+
+void Setting::LanguageBtnOnclick() {
+  AudioManager::PlayClickSound();
+  isLanguageExtand = !isLanguageExtand;
+  languageTween = AnimateLanguageList(*this, isLanguageExtand);
+}
+
+void Setting::LanguageTypeBtnOnclick(Language language) {
+  AudioManager::PlayClickSound();
+  const std::string name(ToString(language));
+  engine::Prefs::Global().SetString("Language", name);
+  engine::Localization::SetLanguage(name);
+  Config::UpdateLanguage();
+  UpdateLanguageBtn();
+  isLanguageExtand = false;
+  languageTween = AnimateLanguageList(*this, false);
+}
+
+void Setting::UpdateLanguageBtn() {
+  for (LanguageBtn* btn : languageBtns)
+    if (btn) btn->UpdateBtn();
+}
