@@ -1,7 +1,43 @@
-// Entry point: parses the command line and runs the headless game or the window.
+// Entry point: parses the command line, sets up the save and runs the game
+// headless or in a window.
 #include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-  std::cout << "Farm to Shelf\n";
-  return 0;
+#include "app/command_line.h"
+#include "app/game_setup.h"
+#include "app/headless_runner.h"
+#include "app/save_report.h"
+
+#ifdef FTS_HAVE_FRONTEND
+#include "app/desktop_app.h"
+#endif
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  ParseResult parsed = ParseCommandLine(args);
+  if (!parsed.options) {
+    std::cerr << "farmtoshelf: " << parsed.error << "\n" << UsageText();
+    return 2;
+  }
+  const Options& options = *parsed.options;
+  if (options.help) {
+    std::cout << UsageText();
+    return 0;
+  }
+  SetupResult setup = SetUpGame(options);
+  if (!setup.ok) {
+    std::cerr << "farmtoshelf: " << setup.error << "\n";
+    return 1;
+  }
+  if (options.printSave) {
+    PrintSave(std::cout);
+    return 0;
+  }
+#ifdef FTS_HAVE_FRONTEND
+  if (!options.headless) return RunDesktop(options);
+#else
+  if (!options.headless) std::cout << "This build has no window; running the headless game.\n";
+#endif
+  return RunHeadless(options, std::cout);
 }

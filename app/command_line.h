@@ -1,0 +1,33 @@
+// The command line of farmtoshelf: every flag, parsed into Options, with the usage text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+  bool headless = false;
+  double seconds = 0;  // 0: run until the window closes (windowed) / 600 (headless)
+  bool secondsGiven = false;
+  std::string dataDir;
+  std::uint64_t seed = 1;
+  bool printSave = false;
+  std::string now;  // ISO date-time the clock starts from
+  std::string ads = "simulated";
+  std::optional<bool> adIsRelease, isDisableAds, isNotAd;
+  std::string screenshot;
+  bool autoplay = false;
+  std::string balanceReport;
+  std::string language;   // forces the interface language for this run
+  std::string openPanel;  // opens a panel before a screenshot (for documentation shots)
+  bool help = false;
+};
+
+struct ParseResult {
+  std::optional<Options> options;
+  std::string error;  // what was wrong, when options is empty
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();

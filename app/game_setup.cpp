@@ -1,0 +1,39 @@
+#include "app/game_setup.h"
+
+#include <cstdlib>
+
+#include "engine/clock.h"
+#include "engine/files.h"
+#include "engine/localization.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/resources.h"
+#include "scene/game_scenes.h"
+
+std::string PrefsPath(const std::string& dataDir) { return dataDir + "/prefs.sqlite"; }
+
+std::string AssetsDir() {
+  if (const char* env = std::getenv("FTS_ASSETS_DIR"); env && *env) return env;
+  return FTS_ASSETS_DIR;
+}
+
+SetupResult SetUpGame(const Options& options) {
+  if (!options.dataDir.empty()) engine::DataFolder::SetPath(options.dataDir);
+  const std::string& dir = engine::DataFolder::Path();
+  if (!engine::FileExists(dir)) return {false, "cannot create the data folder " + dir};
+
+  auto prefs = engine::Prefs::Open(PrefsPath(dir));
+  if (!prefs) return {false, "cannot open the save " + PrefsPath(dir)};
+  engine::Prefs::SetGlobal(std::move(prefs));
+
+  engine::Resources::SetRoot(AssetsDir());
+  engine::Localization::LoadFolder(AssetsDir() + "/i18n");
+
+  if (!options.now.empty()) {
+    auto start = engine::DateTime::ParseIso(options.now);
+    if (!start) return {false, "--now: not a date-time (expected YYYY-MM-DDTHH:MM:SS): " + options.now};
+    engine::Clock::SetRunningFrom(*start);
+  }
+  RegisterGameScenes();
+  return {};
+}

@@ -1,0 +1,21 @@
+// Start-up of a game process: the data folder, the preferences store, the assets,
+// the translations, the clock and the scenes. Shared by the window, the headless
+// runner and the tests that run whole scenes.
+#pragma once
+
+#include <string>
+
+#include "app/command_line.h"
+
+struct SetupResult {
+  bool ok = true;
+  std::string error;
+};
+
+// Opens the save in the data folder (moving a damaged one aside), loads the
+// translations, sets the clock and registers the scenes.
+SetupResult SetUpGame(const Options& options);
+// The path of the preferences file inside a data folder.
+std::string PrefsPath(const std::string& dataDir);
+// Where the assets are: $FTS_ASSETS_DIR, else the folder the build knows.
+std::string AssetsDir();

@@ -1,0 +1,7 @@
+// The loading scene: a canvas with the logo and the progress bar, and the Loading
+// component that switches to Scene1.
+#pragma once
+
+#include "engine/scene.h"
+
+void BuildLoadingScene(engine::Scene& scene);

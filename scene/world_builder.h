@@ -1,0 +1,47 @@
+// Small builders for world objects: shapes, trigger pads, solid bodies, points and
+// world-space labels, used by the scene's templates.
+#pragma once
+
+#include <string>
+
+#include "engine/physics.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
+#include "engine/visuals.h"
+
+// Layers of the scene.
+constexpr int kUILayer = 5;
+constexpr int kObstacleLayer = 8;  // solid bodies the walking graph routes around
+constexpr int kPadLayer = 10;      // trigger pads with a visible mesh
+
+engine::GameObject* MakeObject(engine::Scene& scene, const std::string& name, engine::Transform* parent,
+                               engine::Vec3 localPos = {}, float yRotation = 0);
+engine::MeshRenderer* AddShape(engine::GameObject* obj, engine::ShapeKind kind, engine::Vec3 size, engine::Color color,
+                               engine::Vec3 offset = {});
+// A child object carrying only a shape.
+engine::GameObject* MakeShape(engine::Scene& scene, const std::string& name, engine::Transform* parent,
+                              engine::ShapeKind kind, engine::Vec3 localPos, engine::Vec3 size, engine::Color color);
+engine::BoxCollider* AddTriggerBox(engine::GameObject* obj, engine::Vec3 size, const std::string& tag,
+                                   engine::Vec3 center = {});
+// A solid, walking-graph-blocking box on the obstacle layer.
+engine::GameObject* MakeSolid(engine::Scene& scene, engine::Transform* parent, engine::Vec3 localPos,
+                              engine::Vec3 size);
+engine::Transform* MakePoint(engine::Scene& scene, const std::string& name, engine::Transform* parent,
+                             engine::Vec3 localPos, float yRotation = 0);
+// A world-space canvas floating at `localPos`, facing the camera.
+engine::GameObject* MakeWorldCanvas(engine::Scene& scene, const std::string& name, engine::Transform* parent,
+                                    engine::Vec3 localPos);
+engine::Text* MakeWorldText(engine::Scene& scene, engine::Transform* parent, const std::string& name,
+                            engine::Vec3 localPos, const std::string& text, float fontSize, engine::Color color);
+
+namespace colors {
+constexpr engine::Color kGrass{0.47f, 0.74f, 0.36f, 1};
+constexpr engine::Color kPath{0.86f, 0.78f, 0.6f, 1};
+constexpr engine::Color kFloor{0.93f, 0.9f, 0.84f, 1};
+constexpr engine::Color kWood{0.65f, 0.45f, 0.28f, 1};
+constexpr engine::Color kPad{1.0f, 1.0f, 1.0f, 0.85f};
+constexpr engine::Color kBuildPad{0.3f, 0.65f, 1.0f, 0.9f};
+constexpr engine::Color kSoil{0.55f, 0.38f, 0.24f, 1};
+constexpr engine::Color kMetal{0.62f, 0.66f, 0.72f, 1};
+constexpr engine::Color kRoof{0.85f, 0.3f, 0.25f, 1};
+}  // namespace colors
