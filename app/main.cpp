@@ -9,8 +9,9 @@
 #include "app/headless_runner.h"
 #include "app/save_report.h"
 
-#ifdef FTS_HAVE_FRONTEND
+#if defined(FTS_HAVE_FRONTEND) && __has_include("app/desktop_app.h")
 #include "app/desktop_app.h"
+#define FTS_WINDOWED 1
 #endif
 
 int main(int argc, char** argv) {
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
     PrintSave(std::cout);
     return 0;
   }
-#ifdef FTS_HAVE_FRONTEND
+#ifdef FTS_WINDOWED
   if (!options.headless) return RunDesktop(options);
 #else
   if (!options.headless) std::cout << "This build has no window; running the headless game.\n";
