@@ -1,0 +1,51 @@
+// Thief: walks in from an entrance to a built counter's steal point, takes the money
+// bundles and runs for the escape point. Caught by the player's net it drops the
+// bundles as pick-ups. Spawned by CharacterManager.
+#pragma once
+
+#include <functional>
+
+#include "characters/character.h"
+#include "engine/animator.h"
+#include "engine/navigation.h"
+#include "engine/physics.h"
+
+class CheckoutCounter;
+
+class Thief : public Character {
+ public:
+  engine::PathRequester* pathRequester = nullptr;
+  engine::PathMover* pathMover = nullptr;
+  engine::Transform* tarPoint = nullptr;  // the steal point, then the escape point
+  bool isSteal = false;                   // made its attempt at the counter; never cleared
+  CheckoutCounter* tarCheckoutCounter = nullptr;
+  engine::Animator* animator = nullptr;
+  engine::Transform* escapePoint = nullptr;  // unused: the registry's escape point is the target
+  engine::GameObject* demon = nullptr;       // marker shown once it steals
+  engine::Path path;
+
+  static constexpr float kReachDistance = 0.3f;
+  static constexpr float kEscapeDelay = 1.0f;
+  static constexpr float kDropDelay = 1.0f;
+  static constexpr float kMoneyTagDelay = 0.5f;
+  static constexpr float kShrinkDur = 0.2f;
+  static constexpr float kDropForceY = 100.0f;
+  static constexpr float kDropForceXZ = 300.0f;  // x and z drawn from [-300, 300]
+
+  // The patrol event (set by the random-event code; wiring, kept across scene loads).
+  static inline std::function<bool()> isPatrolEvent;
+
+  Thief() { characterType = CharacterType::Thief; }
+
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter(engine::Collider* other) override;
+
+  void Move(const engine::Vec3& pos);
+  void OnPathComplete(const engine::Path& p);
+  void Caught();
+
+ private:
+  void Escape();
+  bool isCaught_ = false;
+};
