@@ -1,5 +1,6 @@
 #include "characters/player_controller.h"
 
+#include "areas/area.h"
 #include "areas/area_ground.h"
 #include "areas/build_area.h"
 #include "characters/gesture_controller.h"
@@ -10,6 +11,8 @@
 #include "core/statics.h"
 #include "engine/localization.h"
 #include "engine/scene.h"
+#include "store/customer.h"
+#include "store/customer_ui.h"
 
 namespace {
 
@@ -21,6 +24,7 @@ constexpr float kBadgeShowTime = 2.0f;
 constexpr float kCatchShotTime = 1.0f;
 constexpr float kMoneyFlyPerUnit = 0.1f;  // seconds per world unit of distance
 constexpr std::int32_t kMoneyPerBundle = 5;
+constexpr float kCustomerNextTargetDelay = 0.3f;  // the customer turns to its next good
 
 void ResetPlayerStatics() {
   PlayerController::Instance = nullptr;
@@ -219,8 +223,31 @@ void PlayerController::Catch() {
   });
 }
 
-#if __has_include("store/customer.h")
-#error "write the hand-over"
+#if __has_include("store/customer.cpp")  // TEMPORARY until the customer code lands
+Customer* PlayerController::FindCustomer(engine::GameObject* obj) { return obj->GetComponentInParent<Customer>(); }
+
+void PlayerController::GiveToCustomer(Customer* customer) {
+  if (!customer || customer->isEnd) return;
+  // From the top of the stack down; goods may leave from the middle.
+  for (std::size_t i = handItemList.size(); i-- > 0;) {
+    Item* item = handItemList[i];
+    if (!item || item->itemType != customer->curItemType) continue;
+    auto* counts = customer->tarItemDic.Entry(customer->curItemType);
+    if (!counts) break;
+    (*counts)[1] += 1;
+    handItemList.erase(handItemList.begin() + static_cast<std::ptrdiff_t>(i));
+    customer->AddToHand(item);
+    Sort();
+    if ((*counts)[1] >= (*counts)[0]) {
+      customer->OnIdle();
+      if (customer->rackArea) customer->rackArea->CustomerExit(customer);
+      CommonUnit::Delay(customer, kCustomerNextTargetDelay, [customer] { customer->UpdateTarget(); });
+      break;
+    }
+    if (customer->customerUI) customer->customerUI->UpdateItemUI();
+  }
+  UpdateCarryState();
+}
 #else
 Customer* PlayerController::FindCustomer(engine::GameObject*) { return nullptr; }
 void PlayerController::GiveToCustomer(Customer*) {}
