@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "characters/gesture_base_controller.h"
+#include "characters/gesture_controller.h"
 #include "characters/item.h"
 #include "core/asset_manager.h"
 #include "core/audio_manager.h"
 #include "core/common.h"
+#include "core/data_manager.h"
 #include "core/main_manager.h"
 #include "core/pool_manager.h"
 #include "core/scene_data.h"
@@ -216,6 +219,27 @@ class GameScene {
     main->mainBrain = scene_->CreateObject("Main Camera")->AddComponent<engine::CameraDirector>();
     scene_->EndBuild();
     return main;
+  }
+
+  // The settings holder; it reads the three flags and the task day when it wakes.
+  DataManager* Settings() { return scene_->CreateObject("DataManager")->AddComponent<DataManager>(); }
+
+  // The joystick: a full-screen touch area, its base "Gesture" (200 wide, at
+  // (540, 400)) and the knob "Core".
+  GestureBaseController* Joystick() {
+    scene_->BeginBuild();
+    engine::GameObject* area = UIObject("Joystick", nullptr, {540, 960, 0});
+    auto* rect = area->GetComponent<engine::UIRect>();
+    rect->size = {engine::kReferenceWidth, engine::kReferenceHeight};
+    rect->raycastTarget = true;
+    engine::GameObject* base = UIObject("Gesture", &area->transform, {0, -560, 0});
+    base->GetComponent<engine::UIRect>()->size = {200, 200};
+    base->AddComponent<engine::FadeGroup>()->alpha = 0;
+    engine::GameObject* knob = UIObject("Core", &base->transform);
+    knob->AddComponent<GestureController>();
+    auto* joystick = area->AddComponent<GestureBaseController>();
+    scene_->EndBuild();
+    return joystick;
   }
 
   // ---- audio readback ----
