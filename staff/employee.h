@@ -65,7 +65,6 @@ class Employee : public Character {
   void Awake() override;
   void Start() override;
   void OnTriggerEnter(engine::Collider* other) override;
-  void OnDestroy() override;
 
   void UpdateCarryState() override;
   void Hire() override;
@@ -85,6 +84,8 @@ class Employee : public Character {
   void OnIdle();
   void Wait(float seconds, std::function<void()> next);
   void SetColliderOn(bool on);
-  void WalkToTarget();
   engine::BoxCollider* Collider() const;
+
+  bool isSubscribed_ = false;  // takes part in the fitness notification (set when started)
+  engine::TweenHandle badgeTween_;
 };
