@@ -223,7 +223,6 @@ void PlayerController::Catch() {
   });
 }
 
-#if __has_include("store/customer.cpp")  // TEMPORARY until the customer code lands
 Customer* PlayerController::FindCustomer(engine::GameObject* obj) { return obj->GetComponentInParent<Customer>(); }
 
 void PlayerController::GiveToCustomer(Customer* customer) {
@@ -248,7 +247,3 @@ void PlayerController::GiveToCustomer(Customer* customer) {
   }
   UpdateCarryState();
 }
-#else
-Customer* PlayerController::FindCustomer(engine::GameObject*) { return nullptr; }
-void PlayerController::GiveToCustomer(Customer*) {}
-#endif

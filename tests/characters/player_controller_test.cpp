@@ -2,8 +2,10 @@
 // direct hand-over of goods to customers.
 #include <gtest/gtest.h>
 
+#include "areas/area.h"
 #include "characters/character_scene.h"
 #include "engine/physics.h"
+#include "store/customer.h"
 
 namespace {
 
@@ -176,6 +178,83 @@ TEST(PlayerCircles, CirclesAndTheBlindBoxOpenTheirPanels) {
   PlayerController::onShowHirePanel = nullptr;
   PlayerController::onShowUpgradePanel = nullptr;
   PlayerController::onShowBlindWindow = nullptr;
+}
+
+// A rack that only counts the customers leaving its line.
+class LineRack : public Area {
+ public:
+  int exits = 0;
+  void CustomerExit(Customer*) override { ++exits; }
+};
+
+class PlayerHandOver : public ::testing::Test {
+ protected:
+  PlayerHandOver() {
+    player = s.MakePlayer();
+    customer = s.MakeFigure<Customer>(CharacterType::Customer, 0, "Customer");
+    rack = s->CreateObject("Rack")->AddComponent<LineRack>();
+    rack->areaType = AreaType::RecycleCan;  // no record to read
+    s.Frame();
+  }
+  // The player's stack, bottom to top.
+  void Carry(std::initializer_list<ItemType> goods) {
+    for (ItemType t : goods) player->AddToHand(s.MakeItem(t));
+    s.Step(0.4f);
+  }
+  void Wants(ItemType good, std::int32_t count) {
+    customer->tarItemDic.clear();
+    customer->tarItemDic.Add(good, {count, 0});
+    customer->curItemType = good;
+    customer->rackArea = rack;
+  }
+  CharacterScene s;
+  PlayerController* player = nullptr;
+  Customer* customer = nullptr;
+  LineRack* rack = nullptr;
+};
+
+TEST_F(PlayerHandOver, WantedGoodsLeaveFromTopAndMiddleAndTheCustomerMovesOn) {
+  Carry({ItemType::Sunflower, ItemType::Corn, ItemType::Sunflower});
+  Item* corn = player->handItemList[1];
+  Wants(ItemType::Sunflower, 2);
+  player->OnTriggerEnter(customer->gameObject()->GetComponent<engine::Collider>());
+  EXPECT_EQ(customer->tarItemDic.Entry(ItemType::Sunflower)->at(1), 2);
+  ASSERT_EQ(customer->handItemList.size(), 2u);
+  EXPECT_EQ(customer->handItemList[0]->transform()->parent(), customer->handPoints[0]);
+  EXPECT_EQ(customer->handItemList[1]->transform()->parent(), customer->handPoints[1]);
+  EXPECT_EQ(player->handItemList, std::vector<Item*>{corn});
+  EXPECT_EQ(corn->transform()->parent(), player->handPoints[0]);
+  EXPECT_EQ(rack->exits, 1);
+  EXPECT_FALSE(customer->isEnd) << "it picks its next target 0.3 s later";
+  s.Step(0.35f);
+  EXPECT_TRUE(customer->isEnd) << "its list is complete";
+  EXPECT_NEAR(corn->transform()->localPosition.y, 0.0f, 1e-4f);
+}
+
+TEST_F(PlayerHandOver, ACustomerWantingSomethingElseGetsNothing) {
+  Carry({ItemType::Sunflower, ItemType::Sunflower});
+  Wants(ItemType::Corn, 2);
+  const int pushes = s.Played("push");
+  player->OnTriggerEnter(customer->gameObject()->GetComponent<engine::Collider>());
+  s.Step(0.5f);
+  EXPECT_EQ(customer->tarItemDic.Entry(ItemType::Corn)->at(1), 0);
+  EXPECT_TRUE(customer->handItemList.empty());
+  EXPECT_EQ(player->handItemList.size(), 2u);
+  EXPECT_EQ(rack->exits, 0);
+  EXPECT_FALSE(customer->isEnd);
+  EXPECT_EQ(s.Played("push"), pushes);
+}
+
+TEST_F(PlayerHandOver, AFinishedShopperOrCatchModeTakesNothing) {
+  Carry({ItemType::Honey});
+  Wants(ItemType::Honey, 1);
+  player->StartCatch();
+  player->OnTriggerEnter(customer->gameObject()->GetComponent<engine::Collider>());
+  EXPECT_EQ(player->handItemList.size(), 1u);
+  player->StopCatch();
+  customer->isEnd = true;
+  player->OnTriggerEnter(customer->gameObject()->GetComponent<engine::Collider>());
+  EXPECT_EQ(player->handItemList.size(), 1u);
 }
 
 }  // namespace
