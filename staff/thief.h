@@ -40,6 +40,7 @@ class Thief : public Character {
   void Start() override;
   void Update() override;
   void OnTriggerEnter(engine::Collider* other) override;
+  void OnDestroy() override;
 
   void Move(const engine::Vec3& pos);
   void OnPathComplete(const engine::Path& p);

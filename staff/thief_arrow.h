@@ -9,9 +9,11 @@ class ThiefArrow : public Singleton<ThiefArrow> {
  public:
   engine::Transform* thiefTrans = nullptr;  // null while hidden
 
-  void Awake() override;
   void Start() override;
   void LateUpdate() override;
   void ShowThiefArrow(engine::Transform* trans);
   void HideThiefArrow();
+
+ private:
+  engine::WeakRef<engine::GameObject> thief_;  // so a thief gone without hiding is never read
 };

@@ -2,8 +2,6 @@
 // its counter settles by itself. Hired through the staff panel.
 #pragma once
 
-#include <functional>
-
 #include "characters/character.h"
 #include "engine/visuals.h"
 
@@ -18,10 +16,6 @@ class Cashier : public Character {
 
   static constexpr float kShotTime = 1.0f;
   static constexpr float kEffectLife = 3.0f;
-
-  // Calls into other subsystems (set by their code; wiring, kept across scene loads).
-  static inline std::function<void()> onShowStaffCVC;          // StaffManager ShowStaffCVC
-  static inline std::function<void()> onUpdateMainQuestsGrid;  // MainQuests UpdateMainQuestsGrid
 
   Cashier() { characterType = CharacterType::Cashier; }
 

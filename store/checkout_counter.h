@@ -38,10 +38,6 @@ class CheckoutCounter : public Area {
   static constexpr float kSettleDistance = 0.5f;
   static constexpr float kTurnDur = 0.3f;
 
-  // Reports to the daily tasks (set by the task code; wiring, kept across scene loads).
-  static inline std::function<void()> onCustomerServed;              // Task CustomerEvent
-  static inline std::function<void(std::int32_t)> onMoneyCollected;  // Task MoneyEvent(m)
-
   CheckoutCounter() { areaType = AreaType::CheckoutCounter; }
 
   void Start() override;

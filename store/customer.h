@@ -65,8 +65,6 @@ class Customer : public Character {
   // across scene loads). Without them the events count as off.
   static inline std::function<bool()> isShoppingEvent;  // faster walking
   static inline std::function<bool()> isMusicEvent;     // nobody gets angry
-  // Reports a customer that got its whole list (daily tasks).
-  static inline std::function<void()> onHappy;
 
   Customer() { characterType = CharacterType::Customer; }
 

@@ -1,0 +1,147 @@
+#include "staff/thief.h"
+
+#include <vector>
+
+#include "characters/follow.h"
+#include "characters/player_controller.h"
+#include "core/audio_manager.h"
+#include "core/common.h"
+#include "core/common_unit.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/visuals.h"
+#include "staff/thief_arrow.h"
+#include "store/character_manager.h"
+#include "store/checkout_counter.h"
+
+namespace {
+
+constexpr float kHandSpacing = 0.1f;
+
+bool IsOn(const std::function<bool()>& flag) { return flag && flag(); }
+
+void HideArrow() {
+  if (ThiefArrow* arrow = ThiefArrow::InstanceIfExists()) arrow->HideThiefArrow();
+}
+
+}  // namespace
+
+void Thief::Start() {
+  if (!pathRequester) pathRequester = gameObject()->GetComponent<engine::PathRequester>();
+  if (!pathMover) pathMover = gameObject()->GetComponent<engine::PathMover>();
+  if (!animator) animator = gameObject()->GetComponentInChildren<engine::Animator>();
+
+  std::vector<CheckoutCounter*> built;
+  if (Common* common = Common::Instance())
+    for (CheckoutCounter* counter : common->checkoutCounterList)
+      if (counter && counter->areaData.areaState == AreaState::Build) built.push_back(counter);
+  if (built.empty()) {
+    scene()->Destroy(gameObject());
+    return;
+  }
+  tarCheckoutCounter = built[static_cast<std::size_t>(scene()->random.Range(0, static_cast<int>(built.size())))];
+  tarPoint = tarCheckoutCounter->stealPoint;
+  if (tarPoint) Move(tarPoint->Position());
+  // The stolen bundles are carried as a column.
+  for (std::size_t i = 0; i < handPoints.size(); ++i)
+    if (handPoints[i]) handPoints[i]->localPosition = {0, kHandSpacing * static_cast<float>(i), 0};
+}
+
+void Thief::Update() {
+  if (isSteal || !tarCheckoutCounter || !tarCheckoutCounter->stealPoint) return;
+  if (engine::Vec3::Distance(transform()->Position(), tarCheckoutCounter->stealPoint->Position()) >= kReachDistance)
+    return;
+  if (animator) animator->SetBool("IsRun", false);
+  isSteal = true;
+  if (IsOn(isPatrolEvent) || tarCheckoutCounter->moneyObjStack.empty()) {
+    CommonUnit::Delay(this, kEscapeDelay, [this] { Escape(); });
+    return;
+  }
+  if (demon) demon->SetActive(true);
+  if (CharacterManager* manager = CharacterManager::Instance()) manager->StartCatch(transform());
+  if (animator) animator->SetBool("IsCarry", true);
+  CommonUnit::Delay(this, kEscapeDelay, [this] { Escape(); });
+  tarCheckoutCounter->StealMoney(this);
+  AudioManager::PlayAlarmSound();
+  if (ThiefArrow* arrow = ThiefArrow::InstanceIfExists()) arrow->ShowThiefArrow(transform());
+}
+
+void Thief::Escape() {
+  if (animator) animator->SetBool("IsRun", true);
+  Common* common = Common::Instance();
+  if (!common || !common->escapePoint) return;
+  tarPoint = common->escapePoint;
+  Move(tarPoint->Position());
+}
+
+void Thief::OnTriggerEnter(engine::Collider* other) {
+  if (!other) return;
+  engine::GameObject* obj = other->gameObject();
+  if (obj->CompareTag("Destory")) {
+    // Escaped: the money is lost with the thief.
+    if (PlayerController::Instance) PlayerController::Instance->StopCatch();
+    HideArrow();
+    scene()->Destroy(gameObject());
+  } else if (obj->CompareTag("CatchCircle")) {
+    Caught();
+  }
+}
+
+void Thief::OnDestroy() {
+  // The thief camera must not follow a thief that is gone.
+  if (CharacterManager* manager = CharacterManager::InstanceIfExists())
+    if (manager->thiefCVC)
+      if (Follow* follow = manager->thiefCVC->GetComponent<Follow>())
+        if (follow->tarTrans == transform()) follow->tarTrans = nullptr;
+}
+
+void Thief::Caught() {
+  // The net may touch it again while it shrinks: one catch only.
+  if (isCaught_) return;
+  isCaught_ = true;
+  if (pathMover) pathMover->SetEnabled(false);
+  if (animator) {
+    animator->SetBool("IsRun", false);
+    animator->SetBool("IsCarry", false);
+  }
+  HideArrow();
+  if (PlayerController::Instance) PlayerController::Instance->Catch();
+
+  CommonUnit::Delay(this, kDropDelay, [this] {
+    engine::Random& random = scene()->random;
+    for (Item* item : handItemList) {
+      if (!item) continue;
+      engine::GameObject* money = item->gameObject();
+      auto* body = money->AddComponent<engine::Rigidbody>();
+      body->freezeRotation = true;
+      money->transform.SetParent(nullptr, true);
+      if (auto* moneyAnimator = money->GetComponent<engine::Animator>()) moneyAnimator->SetEnabled(true);
+      if (auto* box = money->GetComponent<engine::BoxCollider>()) box->SetEnabled(true);
+      const float x = random.Range(-kDropForceXZ, kDropForceXZ);
+      const float z = random.Range(-kDropForceXZ, kDropForceXZ);
+      body->AddForce({x, kDropForceY, z});
+      if (engine::Transform* trail = money->transform.Find("Trail"))
+        if (auto* renderer = trail->gameObject()->GetComponent<engine::TrailRenderer>()) renderer->SetEnabled(true);
+      // Tagged a moment later, so the player does not pick it up in mid-air at once.
+      CommonUnit::Delay(body, kMoneyTagDelay, [money] { money->tag = "Money"; });
+    }
+    handItemList.clear();
+    scene()->tweens.Scale(transform(), 0.0f, kShrinkDur).OnComplete([this] { scene()->Destroy(gameObject()); });
+  });
+}
+
+void Thief::Move(const engine::Vec3& pos) {
+  if (!pathMover || !pathRequester) return;
+  pathMover->SetEnabled(true);
+  pathRequester->StartPath(transform()->Position(), pos, [this](const engine::Path& p) { OnPathComplete(p); });
+}
+
+void Thief::OnPathComplete(const engine::Path& p) {
+  if (p.error) {
+    engine::Log::Write("我是" + gameObject()->name + "我的寻路出错");
+    if (pathMover) pathMover->ClearPath();
+    return;
+  }
+  path = p;
+  if (animator) animator->SetBool("IsRun", true);
+}
