@@ -1,14 +1,306 @@
 #include "scene/scene1_builder.h"
 
+#include "areas/area.h"
+#include "characters/door.h"
+#include "characters/follow.h"
+#include "characters/gesture_base_controller.h"
+#include "characters/gesture_controller.h"
+#include "characters/player_controller.h"
+#include "core/asset_manager.h"
+#include "core/audio_manager.h"
+#include "core/common.h"
+#include "core/data_manager.h"
+#include "core/main_manager.h"
+#include "core/pool_manager.h"
+#include "engine/camera.h"
 #include "engine/resources.h"
+#include "progression/main_quests.h"
+#include "scene/area_templates.h"
+#include "scene/character_templates.h"
+#include "scene/hud_builder.h"
 #include "scene/scene_description.h"
+#include "scene/scene_index.h"
+#include "scene/world_builder.h"
+#include "staff/employee.h"
+#include "staff/staff_manager.h"
+#include "staff/thief_arrow.h"
+#include "store/cashier.h"
+#include "store/character_manager.h"
+#include "store/checkout_counter.h"
+#include "ui/novice.h"
+#include "ui/tip.h"
+
+using engine::ShapeKind;
+using engine::Vec3;
+
+namespace {
+
+template <class T>
+T* MakeManager(engine::Scene& scene, const std::string& name) {
+  return scene.CreateObject(name)->AddComponent<T>();
+}
+
+engine::AudioSource* MakeSource(engine::Scene& scene, engine::Transform* parent, const std::string& clip) {
+  auto* s = scene.CreateObject(clip + "Source", parent)->AddComponent<engine::AudioSource>();
+  s->clip = clip;
+  return s;
+}
+
+void BuildAudio(engine::Scene& scene) {
+  auto* audio = MakeManager<AudioManager>(scene, "AudioManager");
+  audio->BGMs = {"bgm"};
+  audio->BGMSource =
+      scene.CreateObject("BGMSource", &audio->gameObject()->transform)->AddComponent<engine::AudioSource>();
+  audio->BGMSource->loop = true;
+  audio->BGMSource->volume = 0.5f;
+  engine::GameObject* parent = scene.CreateObject("Sounds", &audio->gameObject()->transform);
+  audio->soundParent = parent;
+  auto* t = &parent->transform;
+  audio->clickSource = MakeSource(scene, t, "click");
+  audio->warmingSource = MakeSource(scene, t, "warning");
+  audio->rewardSource = MakeSource(scene, t, "reward");
+  audio->getMoneySource = MakeSource(scene, t, "getMoney");
+  audio->boxOpenSource = MakeSource(scene, t, "boxOpen");
+  audio->boxSelectSource = MakeSource(scene, t, "boxSelect");
+  audio->unlockSource = MakeSource(scene, t, "unlock");
+  audio->upgradeSource = MakeSource(scene, t, "upgrade");
+  audio->alarmSource = MakeSource(scene, t, "alarm");
+  audio->pushSource = MakeSource(scene, t, "push");
+  audio->getSource = MakeSource(scene, t, "get");
+  audio->catchSource = MakeSource(scene, t, "catch");
+  audio->spinachSource = MakeSource(scene, t, "spinach");
+  audio->shoppingSource = MakeSource(scene, t, "shopping");
+  audio->fitnessSource = MakeSource(scene, t, "fitness");
+  audio->jetSource = MakeSource(scene, t, "jet");
+  audio->patrolSource = MakeSource(scene, t, "patrol");
+  audio->musicSource = MakeSource(scene, t, "music");
+}
+
+void BuildGround(engine::Scene& scene, const SceneDescription& d) {
+  engine::GameObject* world = scene.CreateObject("World");
+  Vec3 size = d.mapMax - d.mapMin;
+  Vec3 center = (d.mapMax + d.mapMin) * 0.5f;
+  MakeShape(scene, "Grass", &world->transform, ShapeKind::Plane, {center.x, 0, center.z},
+            {size.x + 20, 0.02f, size.z + 20}, colors::kGrass)
+      ->GetComponent<engine::MeshRenderer>()
+      ->material = "grass";
+  // The shop floor and its low walls, open on the street side where customers come in.
+  MakeShape(scene, "ShopFloor", &world->transform, ShapeKind::Box, {0, 0.01f, 12}, {34, 0.02f, 20}, colors::kFloor);
+  MakeShape(scene, "FarmPath", &world->transform, ShapeKind::Box, {0, 0.01f, -6}, {6, 0.02f, 28}, colors::kPath);
+  MakeShape(scene, "Street", &world->transform, ShapeKind::Box, {21, 0.01f, 8}, {5, 0.02f, 30}, colors::kPath);
+  struct Wall {
+    Vec3 pos, size;
+  };
+  const Wall walls[] = {
+      {{0, 0.4f, 22}, {34, 0.8f, 0.3f}},     // back
+      {{-17, 0.4f, 12}, {0.3f, 0.8f, 20}},   // west
+      {{17, 0.4f, 19}, {0.3f, 0.8f, 6}},     // east, north of the door
+      {{17, 0.4f, 5.5f}, {0.3f, 0.8f, 3}},   // east, between door and exit
+      {{-10, 0.4f, 2}, {14, 0.8f, 0.3f}},    // front, west part
+      {{10.5f, 0.4f, 2}, {13, 0.8f, 0.3f}},  // front, east part
+  };
+  for (const auto& w : walls) {
+    MakeShape(scene, "Wall", &world->transform, ShapeKind::Box, w.pos, w.size, {0.95f, 0.92f, 0.85f, 1});
+    MakeSolid(scene, &world->transform, w.pos, w.size);
+  }
+  // Doors open while a figure stands in the doorway.
+  for (const Vec3& p : d.doors) {
+    engine::GameObject* door = MakeObject(scene, "Door", nullptr, p);
+    AddTriggerBox(door, {1.5f, 2, 4}, "", {0, 1, 0});
+    door->AddComponent<engine::Rigidbody>()->isKinematic = true;
+    auto* doorComp = door->AddComponent<Door>();
+    doorComp->animator = door->AddComponent<engine::Animator>();
+    MakeShape(scene, "Frame", &door->transform, ShapeKind::Box, {0, 2.1f, 0}, {0.4f, 0.2f, 4.2f}, colors::kWood);
+  }
+  // Trees around the map edge.
+  for (int i = 0; i < 12; ++i) {
+    float x = (i % 2 == 0 ? -1.0f : 1.0f) * (23.0f + static_cast<float>(i % 3));
+    float z = -22.0f + static_cast<float>(i) * 4.0f;
+    engine::GameObject* tree = MakeObject(scene, "Tree", &world->transform, {x, 0, z});
+    AddShape(tree, ShapeKind::Cylinder, {0.4f, 1.2f, 0.4f}, colors::kWood, {0, 0.6f, 0});
+    MakeShape(scene, "Crown", &tree->transform, ShapeKind::Cone, {0, 2.0f, 0}, {1.8f, 2.2f, 1.8f},
+              {0.3f, 0.6f, 0.3f, 1});
+  }
+}
+
+engine::GameObject* MakeVirtualCamera(engine::Scene& scene, const std::string& name, int priority, bool active) {
+  engine::GameObject* g = scene.CreateObject(name);
+  g->AddComponent<engine::VirtualCamera>()->priority = priority;
+  g->SetActive(active);
+  return g;
+}
+
+void AimCamera(engine::GameObject* cam, const Vec3& offset) {
+  cam->transform.SetRotation(engine::Quat::LookRotation(-offset));
+}
+
+void BuildCameras(engine::Scene& scene, const SceneDescription& d, PlayerController* player, MainManager* main) {
+  engine::GameObject* mainCam = scene.CreateObject("MainCamera");
+  mainCam->AddComponent<engine::Camera>()->fieldOfView = d.fieldOfView;
+  main->mainBrain = mainCam->AddComponent<engine::CameraDirector>();
+  mainCam->transform.SetPosition(player->transform()->Position() + d.cameraOffset);
+  AimCamera(mainCam, d.cameraOffset);
+  engine::GameObject* follow = MakeVirtualCamera(scene, "PlayerCVC", 10, true);
+  auto* f = follow->AddComponent<Follow>();
+  f->tarTrans = player->transform();
+  f->followOffset = d.cameraOffset;
+  follow->transform.SetPosition(player->transform()->Position() + d.cameraOffset);
+  AimCamera(follow, d.cameraOffset);
+  follow->GetComponent<engine::VirtualCamera>()->fieldOfView = d.fieldOfView;
+}
+
+std::vector<engine::GameObject*> Objects(const SceneIndex& index, AreaType type) {
+  std::vector<engine::GameObject*> out;
+  for (int i = 0; i < 16; ++i)
+    if (Area* a = index.FindArea(std::string(ToString(type)) + std::to_string(i))) out.push_back(a->gameObject());
+  return out;
+}
+
+std::function<void()> MakeCall(const SceneIndex& index, const SceneCall& call) {
+  if (Area* a = index.FindArea(call.target)) return [a] { a->Unlock(); };
+  if (Character* c = index.FindCharacter(call.target)) return [c] { c->Unlock(); };
+  return {};
+}
+
+}  // namespace
 
 bool BuildScene1(engine::Scene& scene, std::string* error) {
-  (void)scene;
   auto text = engine::Resources::LoadText("scenes/Scene1");
   if (!text) {
     if (error) *error = "scenes/Scene1.json: cannot be read";
     return false;
   }
-  return ParseSceneDescription(*text, "scenes/Scene1.json", error).has_value();
+  auto parsed = ParseSceneDescription(*text, "scenes/Scene1.json", error);
+  if (!parsed) return false;
+  const SceneDescription& d = *parsed;
+  SceneIndex index;
+
+  // Managers first: they wake before the areas and figures that use them.
+  MakeManager<PoolManager>(scene, "PoolManager");
+  MakeManager<DataManager>(scene, "DataManager");
+  auto* common = MakeManager<Common>(scene, "Common");
+  common->sunflowerTemplate = MakeItemPrefab(ItemType::Sunflower);
+  common->honeyTemplate = MakeItemPrefab(ItemType::Honey);
+  common->sunflowerOilTemplate = MakeItemPrefab(ItemType::SunflowerOil);
+  common->cornTemplate = MakeItemPrefab(ItemType::Corn);
+  common->cornFlourTemplate = MakeItemPrefab(ItemType::CornFlour);
+  common->woolTemplate = MakeItemPrefab(ItemType::Wool);
+  common->breadTemplate = MakeItemPrefab(ItemType::Bread);
+  common->moneyTemplate = MakeMoneyPrefab();
+  common->itemBoxTemplate = MakeItemBoxPrefab();
+  common->thiefTemplate = MakeThiefPrefab();
+  common->customerTemplateArray = {MakeCustomerPrefab({0.9f, 0.4f, 0.5f, 1}), MakeCustomerPrefab({0.4f, 0.8f, 0.5f, 1}),
+                                   MakeCustomerPrefab({0.6f, 0.5f, 0.9f, 1}),
+                                   MakeCustomerPrefab({0.95f, 0.75f, 0.3f, 1})};
+  common->playerCarrys = d.playerCarrys;
+  common->playerSpeeds = d.playerSpeeds;
+  common->employeeCarrys = d.employeeCarrys;
+  common->employeeSpeeds = d.employeeSpeeds;
+  common->cameraRotate = d.cameraRotate;
+  for (const Vec3& p : d.spawnPoints)
+    common->customerSpawnPointArray.push_back(MakePoint(scene, "SpawnPoint", nullptr, p));
+  for (const Vec3& p : d.exits) {
+    engine::Transform* exit = MakePoint(scene, "EndPoint", nullptr, p);
+    AddTriggerBox(exit->gameObject(), {2.0f, 2.0f, 2.0f}, "Destory", {0, 1, 0});
+    common->endPointList.push_back(exit);
+  }
+  common->escapePoint = MakePoint(scene, "EscapePoint", nullptr, d.escapePoint);
+  AddTriggerBox(common->escapePoint->gameObject(), {2.0f, 2.0f, 2.0f}, "Destory", {0, 1, 0});
+  auto rackSpot = [&](AreaType t) -> engine::Transform* {
+    auto it = d.rackSpots.find(t);
+    return it == d.rackSpots.end() ? nullptr : MakePoint(scene, std::string(ToString(t)) + "Spot", nullptr, it->second);
+  };
+  common->sunflowerRackTrans = rackSpot(AreaType::SunflowerRack);
+  common->honeyRackTrans = rackSpot(AreaType::HoneyRack);
+  common->sunflowerOilRackTrans = rackSpot(AreaType::SunflowerOilRack);
+  common->cornRackTrans = rackSpot(AreaType::CornRack);
+  common->cornFlourRackTrans = rackSpot(AreaType::CornFlourRack);
+  common->woolRackTrans = rackSpot(AreaType::WoolRack);
+  common->breadRackTrans = rackSpot(AreaType::BreadRack);
+
+  BuildAudio(scene);
+  auto* main = MakeManager<MainManager>(scene, "MainManager");
+  main->pathGraph = &scene.navigation;
+  engine::GridGraph& graph = scene.navigation.graph;
+  Vec3 mapSize = d.mapMax - d.mapMin;
+  graph.Configure(d.mapMin, static_cast<int>(mapSize.x / d.nodeSize), static_cast<int>(mapSize.z / d.nodeSize),
+                  d.nodeSize);
+  graph.obstacleLayerMask = 1u << kObstacleLayer;
+  auto* characters = MakeManager<CharacterManager>(scene, "CharacterManager");
+
+  BuildGround(scene, d);
+
+  // Areas, then their suppliers and on-built calls (which may name areas built later).
+  for (const auto& ad : d.areas)
+    if (Area* a = BuildAreaFromDescription(scene, ad)) index.areas[ad.Key()] = a;
+  for (const auto& cc : {"CheckoutCounter0", "CheckoutCounter1"})
+    if (auto* counter = dynamic_cast<CheckoutCounter*>(index.FindArea(cc)))
+      common->checkoutCounterList.push_back(counter);
+
+  PlayerController* player = BuildPlayer(scene, d.playerPos, d.playerRot);
+  index.characters["Player0"] = player;
+  for (const auto& ed : d.employees) {
+    Employee* e = BuildEmployee(scene, ed.num, ed.employeeNum, ed.pos);
+    for (const auto& t : ed.targets)
+      if (Area* a = index.FindArea(t)) e->rackAreaList.push_back(a);
+    e->recycleCan = index.FindArea("RecycleCan0");
+    index.characters["Employee" + std::to_string(ed.num)] = e;
+  }
+  for (const auto& cd : d.cashiers) {
+    auto* counter = dynamic_cast<CheckoutCounter*>(index.FindArea(cd.counter));
+    engine::Transform* at = counter ? counter->gameObject()->transform.Find("Model/AreaGround0") : nullptr;
+    Cashier* c = BuildCashier(scene, cd.num, at);
+    c->checkoutCounter = counter;
+    index.characters["Cashier" + std::to_string(cd.num)] = c;
+  }
+  for (const auto& ad : d.areas) {
+    Area* a = index.FindArea(ad.Key());
+    if (!a) continue;
+    for (const auto& s : ad.suppliers)
+      if (Area* sup = index.FindArea(s)) a->rawAreaArray.push_back(sup);
+    for (const auto& call : ad.onBuilt)
+      if (auto fn = MakeCall(index, call)) a->onBuiltList.push_back(fn);
+  }
+
+  BuildCameras(scene, d, player, main);
+  engine::GameObject* thiefCam = MakeVirtualCamera(scene, "ThiefCVC", 30, false);
+  auto* thiefFollow = thiefCam->AddComponent<Follow>();
+  thiefFollow->followOffset = {4, 9, -6};
+  AimCamera(thiefCam, thiefFollow->followOffset);
+  characters->thiefCVC = thiefCam;
+  engine::GameObject* arrow = MakeObject(scene, "ThiefArrow", &player->gameObject()->transform, {0, 2.6f, 0});
+  AddShape(arrow, ShapeKind::Cone, {0.4f, 0.8f, 0.4f}, {1, 0.25f, 0.2f, 1})->offset = {0, 0, 0.4f};
+  arrow->AddComponent<ThiefArrow>();
+
+  HudContext hud{scene, d, index, main, player};
+  BuildHud(hud);
+
+  // The start-up trigger offers the first spots.
+  for (const auto& call : d.startup)
+    if (auto fn = MakeCall(index, call)) main->button->AddListener(fn);
+
+  // The quest line counts the objects in the order the player is guided to build them.
+  auto* quests = hud.quests;
+  if (quests) {
+    quests->checkoutCounters = Objects(index, AreaType::CheckoutCounter);
+    quests->sunflowerRacks = Objects(index, AreaType::SunflowerRack);
+    quests->sunflowerFields = Objects(index, AreaType::SunflowerField);
+    quests->honeyRacks = Objects(index, AreaType::HoneyRack);
+    quests->beeFields = Objects(index, AreaType::BeeField);
+    quests->sunflowerOilRacks = Objects(index, AreaType::SunflowerOilRack);
+    quests->sunflowerOilMachines = Objects(index, AreaType::SunflowerOilMachine);
+    quests->cornRacks = Objects(index, AreaType::CornRack);
+    quests->cornFields = Objects(index, AreaType::CornField);
+    quests->cornFlourRacks = Objects(index, AreaType::CornFlourRack);
+    quests->cornFlourMachines = Objects(index, AreaType::CornFlourMachine);
+    quests->woolRacks = Objects(index, AreaType::WoolRack);
+    quests->SheepFields = Objects(index, AreaType::SheepField);
+    quests->breadRacks = Objects(index, AreaType::BreadRack);
+    quests->breadMachines = Objects(index, AreaType::BreadMachine);
+    for (const auto& ed : d.employees)
+      quests->employees.push_back(index.FindCharacter("Employee" + std::to_string(ed.num))->gameObject());
+    for (const auto& cd : d.cashiers)
+      quests->cashiers.push_back(index.FindCharacter("Cashier" + std::to_string(cd.num))->gameObject());
+  }
+  return true;
 }

@@ -1,0 +1,354 @@
+#include "scene/hud_builder.h"
+
+#include "areas/area.h"
+#include "characters/gesture_base_controller.h"
+#include "characters/gesture_controller.h"
+#include "characters/player_controller.h"
+#include "core/asset_manager.h"
+#include "core/enums.h"
+#include "core/main_manager.h"
+#include "engine/camera.h"
+#include "progression/main_quest_gird.h"
+#include "progression/main_quests.h"
+#include "scene/panels_builder.h"
+#include "scene/ui_builder.h"
+#include "scene/world_builder.h"
+#include "staff/employee.h"
+#include "staff/hire_grid.h"
+#include "staff/staff_manager.h"
+#include "staff/staff_upgrade_grid.h"
+#include "ui/btn_ani.h"
+#include "ui/help.h"
+#include "ui/language_btn.h"
+#include "ui/move_tip.h"
+#include "ui/novice.h"
+#include "ui/setting.h"
+#include "ui/tip.h"
+
+using engine::Color;
+using engine::ShapeKind;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kDark{0.3f, 0.2f, 0.3f, 1};
+constexpr Color kPanel{1.0f, 0.97f, 0.9f, 1};
+constexpr Color kGreen{0.4f, 0.78f, 0.35f, 1};
+constexpr Color kOrange{0.98f, 0.65f, 0.25f, 1};
+
+engine::Button* SideButton(engine::Scene& scene, engine::Transform& bar, const std::string& name, Vec2 pos,
+                           const std::string& sprite, const std::string& termKey) {
+  engine::Button* b = MakeButton(scene, bar, name, pos, {130, 130}, sprite, kWhite);
+  b->gameObject()->AddComponent<BtnAni>();
+  MakeTermText(scene, b->gameObject()->transform, "Label", {0, -82}, termKey, 28, kWhite, {200, 40})->outlineColor = {
+      0, 0, 0, 0.7f};
+  return b;
+}
+
+}  // namespace
+
+engine::GameObject* MakePanelBG(engine::Scene& scene, engine::Transform& canvas) {
+  engine::GameObject* bg = MakeImage(scene, canvas, "PanelBG", {540, 960}, {1080, 1920}, "dim", {0, 0, 0, 0.55f}, true);
+  bg->SetActive(false);
+  return bg;
+}
+
+engine::GameObject* MakePanel(engine::Scene& scene, engine::Transform& canvas, const std::string& name, Vec2 size,
+                              const std::string& titleTerm) {
+  engine::GameObject* p = MakeImage(scene, canvas, name, {540, 960}, size, "panel", kPanel, true);
+  MakeImage(scene, p->transform, "TitleBar", {0, size.y / 2 - 60}, {size.x - 40, 90}, "title", kOrange);
+  if (!titleTerm.empty())
+    MakeTermText(scene, p->transform, "Title", {0, size.y / 2 - 60}, titleTerm, 46, kWhite, {size.x - 160, 80});
+  p->transform.localScale = {0, 0, 0};
+  p->SetActive(false);
+  return p;
+}
+
+engine::Button* MakeCloseButton(engine::Scene& scene, engine::GameObject* panel, Vec2 size,
+                                std::function<void()> onClick) {
+  engine::Button* b = MakeButton(scene, panel->transform, "CloseBtn", {size.x / 2 - 55, size.y / 2 - 55}, {80, 80},
+                                 "btn_close", {0.9f, 0.35f, 0.3f, 1}, std::move(onClick));
+  MakeText(scene, b->gameObject()->transform, "X", {0, 0}, "X", 44, kWhite, {80, 80});
+  return b;
+}
+
+engine::Button* MakeTextButton(engine::Scene& scene, engine::Transform& parent, const std::string& name, Vec2 pos,
+                               Vec2 size, const std::string& termKey, const std::string& sprite, Color color,
+                               std::function<void()> onClick) {
+  engine::Button* b = MakeButton(scene, parent, name, pos, size, sprite, color, std::move(onClick));
+  b->gameObject()->AddComponent<BtnAni>();
+  engine::Text* t = MakeTermText(scene, b->gameObject()->transform, "Label", {0, 0}, termKey, 36, kWhite, size);
+  t->outlineColor = {0, 0, 0, 0.5f};
+  return b;
+}
+
+namespace {
+
+void BuildJoystick(engine::Scene& scene, engine::Transform& canvas) {
+  engine::GameObject* area = MakeRect(scene, canvas, "TouchArea", {540, 960}, {1080, 1920}, true);
+  engine::GameObject* base =
+      MakeImage(scene, area->transform, "Gesture", {0, -560}, {260, 260}, "joystick_base", {1, 1, 1, 0.5f});
+  base->AddComponent<engine::FadeGroup>()->alpha = 0;
+  engine::GameObject* knob = MakeImage(scene, base->transform, "Core", {0, 0}, {110, 110}, "joystick_knob", kWhite);
+  knob->AddComponent<GestureController>();
+  area->AddComponent<GestureBaseController>();
+}
+
+void BuildMoneyCounter(engine::Scene& scene, engine::Transform& canvas, engine::GameObject* fxParent) {
+  auto* wallet = scene.CreateObject("AssetManager")->AddComponent<AssetManager>();
+  engine::GameObject* counter =
+      MakeImage(scene, canvas, "MoneyCounter", {540, 1820}, {380, 100}, "panel_money", {0.2f, 0.2f, 0.25f, 0.7f});
+  engine::GameObject* icon =
+      MakeImage(scene, counter->transform, "MoneyIcon", {-140, 0}, {80, 80}, "icon_money", {1, 0.85f, 0.2f, 1});
+  wallet->moneyFlyTarPoint = &icon->transform;
+  wallet->moneyText = MakeText(scene, counter->transform, "MoneyText", {30, 0}, "0", 56, kWhite, {260, 90});
+  wallet->moneyImgParent = &fxParent->transform;
+}
+
+void BuildNovice(HudContext& hud) {
+  engine::Scene& scene = hud.scene;
+  auto* novice = scene.CreateObject("Novice")->AddComponent<Novice>();
+  struct Target {
+    const char* area;
+    const char* child;
+  };
+  const Target targets[] = {{"SunflowerField0", "Model/AreaGround0"},
+                            {"SunflowerRack0", "Model/AreaGround0"},
+                            {"CheckoutCounter0", "Model/AreaGround0"}};
+  for (const auto& t : targets) {
+    Area* a = hud.index.FindArea(t.area);
+    engine::Transform* at = a ? a->gameObject()->transform.Find(t.child) : nullptr;
+    Vec3 pos = at ? at->Position() : Vec3{};
+    engine::GameObject* arrow =
+        MakeObject(scene, "NoviceArrow", &novice->gameObject()->transform, pos + Vec3{0, 2.2f, 0});
+    AddShape(arrow, ShapeKind::Cone, {0.7f, 1.0f, 0.7f}, {1, 0.85f, 0.1f, 1})->offset = {0, 0, 0};
+    arrow->transform.localRotation = engine::Quat::Euler(180, 0, 0);
+    arrow->SetActive(false);
+    novice->arrows.push_back(arrow);
+  }
+}
+
+void BuildStaff(HudContext& hud, engine::Transform& canvas) {
+  engine::Scene& scene = hud.scene;
+  auto* staff = scene.CreateObject("StaffManager")->AddComponent<StaffManager>();
+  auto makeCircle = [&](const std::string& name, Vec3 pos, const std::string& tag, Color color,
+                        const std::string& label) {
+    engine::GameObject* c = MakeObject(scene, name, nullptr, pos);
+    AddShape(c, ShapeKind::Cylinder, {2.2f, 0.05f, 2.2f}, color);
+    AddTriggerBox(c, {2.0f, 1.0f, 2.0f}, tag, {0, 0.5f, 0});
+    engine::GameObject* lc = MakeWorldCanvas(scene, "Label", &c->transform, {0, 1.4f, 0});
+    MakeWorldText(scene, &lc->transform, "Text", {}, label, 44, kWhite)->termKey = label;
+    return c;
+  };
+  staff->hireCircle = makeCircle("HireCircle", hud.d.hireCircle, "HireCircle", {0.35f, 0.75f, 1.0f, 0.9f}, "StrHire");
+  staff->upgradeCircle =
+      makeCircle("UpgradeCircle", hud.d.upgradeCircle, "UpgradeCircle", {0.55f, 0.95f, 0.45f, 0.9f}, "StrUpgrade");
+  staff->staffCVC = MakeObject(scene, "StaffCVC", nullptr, hud.d.hireCircle + Vec3{4, 9, -6});
+  staff->staffCVC->transform.LookAt(hud.d.hireCircle);
+  staff->staffCVC->AddComponent<engine::VirtualCamera>()->priority = 20;
+  staff->staffCVC->SetActive(false);
+  engine::GameObject* fx = MakeObject(scene, "StaffUnlockEffect", &staff->hireCircle->transform, {0, 0.5f, 0});
+  staff->unlockEffect = fx->AddComponent<engine::ParticleEffect>();
+
+  staff->panelBG = MakePanelBG(scene, canvas);
+  Vec2 size{940, 1300};
+  staff->hirePanel = MakePanel(scene, canvas, "HirePanel", size, "StrHireTitle");
+  staff->upgradePanel = MakePanel(scene, canvas, "UpgradePanel", size, "StrUpgradeTitle");
+  MakeCloseButton(scene, staff->hirePanel, size, [staff] { staff->CloseBtnOnclick(); });
+  MakeCloseButton(scene, staff->upgradePanel, size, [staff] { staff->CloseBtnOnclick(); });
+
+  // Hire rows: every employee and cashier.
+  std::vector<std::pair<std::string, int>> hires;
+  for (const auto& e : hud.d.employees) hires.push_back({"Employee" + std::to_string(e.num), e.hirePrice});
+  for (const auto& c : hud.d.cashiers) hires.push_back({"Cashier" + std::to_string(c.num), c.hirePrice});
+  float y = 400;
+  for (const auto& [key, price] : hires) {
+    engine::GameObject* row =
+        MakeImage(scene, staff->hirePanel->transform, "HireRow", {0, y}, {860, 220}, "row", {1, 1, 1, 1});
+    auto* grid = row->AddComponent<HireGrid>();
+    grid->character = hud.index.FindCharacter(key);
+    grid->hirePrice = price;
+    MakeImage(scene, row->transform, "Portrait", {-330, 0}, {150, 150},
+              key.rfind("Cashier", 0) == 0 ? "icon_cashier" : "icon_employee", kWhite);
+    MakeTermText(scene, row->transform, "Name", {-60, 40}, "Str" + key.substr(0, key.size() - 1), 40, kDark, {360, 60});
+    MakeText(scene, row->transform, "Number", {-60, -30}, "#" + key.substr(key.size() - 1), 34, kDark, {360, 50});
+    grid->hireBtn = MakeButton(scene, row->transform, "HireBtn", {270, 0}, {240, 110}, "btn_green", kWhite,
+                               [grid] { grid->HireBtnOnclick(); });
+    MakeText(scene, grid->hireBtn->gameObject()->transform, "Price", {0, 0}, "$" + std::to_string(price), 42, kWhite,
+             {220, 100});
+    grid->hireImg = MakeImage(scene, row->transform, "HiredMark", {270, 0}, {110, 110}, "icon_check", kGreen);
+    grid->hireImg->SetActive(false);
+    staff->hireGrids.push_back(grid);
+    y -= 250;
+  }
+
+  // Upgrade rows: the player and every employee.
+  std::vector<std::pair<std::string, std::vector<int>>> ups;
+  ups.push_back({"Player0", hud.d.playerUpgradePrices});
+  for (const auto& e : hud.d.employees) ups.push_back({"Employee" + std::to_string(e.num), e.upgradePrices});
+  y = 380;
+  for (const auto& [key, prices] : ups) {
+    engine::GameObject* row =
+        MakeImage(scene, staff->upgradePanel->transform, "UpgradeRow", {0, y}, {860, 300}, "row", {1, 1, 1, 1});
+    auto* grid = row->AddComponent<StaffUpgradeGrid>();
+    grid->character = hud.index.FindCharacter(key);
+    grid->upgradePrices.assign(prices.begin(), prices.end());
+    MakeImage(scene, row->transform, "Portrait", {-330, 20}, {140, 140},
+              key == "Player0" ? "icon_player" : "icon_employee", kWhite);
+    grid->levelText = MakeText(scene, row->transform, "Level", {-330, -100}, "Lv1", 36, kDark, {180, 50});
+    grid->speedText = MakeText(scene, row->transform, "Speed", {-40, 70}, "", 36, kDark, {380, 50});
+    grid->carryText = MakeText(scene, row->transform, "Carry", {-40, 10}, "", 36, kDark, {380, 50});
+    grid->levelSlider = MakeSlider(scene, row->transform, "LevelSlider", {-40, -70}, {380, 30});
+    grid->levelSlider->minValue = 0;
+    grid->levelSlider->maxValue = 8;
+    grid->upgradeBtn = MakeButton(scene, row->transform, "UpgradeBtn", {280, 0}, {220, 110}, "btn_green", kWhite,
+                                  [grid] { grid->UpgradeBtnOnclick(); });
+    grid->upgradePriceText =
+        MakeText(scene, grid->upgradeBtn->gameObject()->transform, "Price", {0, 0}, "$0", 40, kWhite, {200, 100});
+    staff->upgradeGrids.push_back(grid);
+    y -= 330;
+  }
+}
+
+void BuildQuests(HudContext& hud, engine::Transform& canvas, engine::Transform& leftBar) {
+  engine::Scene& scene = hud.scene;
+  auto* quests = scene.CreateObject("MainQuests")->AddComponent<MainQuests>();
+  hud.quests = quests;
+  engine::Button* btn = SideButton(scene, leftBar, "QuestsBtn", {90, 1500}, "btn_quests", "StrQuestsBtn");
+  btn->AddListener([quests] { quests->QuestsBtnOnclick(); });
+  quests->questsBtn = btn->gameObject();
+  quests->tipImg =
+      MakeImage(scene, btn->gameObject()->transform, "TipImg", {50, 50}, {40, 40}, "dot_red", {1, 0.2f, 0.2f, 1});
+  quests->tipImg->SetActive(false);
+  quests->panelBG = MakePanelBG(scene, canvas);
+  Vec2 size{940, 1100};
+  quests->questsPanel = MakePanel(scene, canvas, "QuestsPanel", size, "StrQuestsTitle");
+  MakeCloseButton(scene, quests->questsPanel, size, [quests] { quests->CloseBtnOnclick(); });
+  float y = 300;
+  for (int i = 0; i < 3; ++i) {
+    engine::GameObject* row =
+        MakeImage(scene, quests->questsPanel->transform, "QuestRow", {0, y}, {860, 260}, "row", {1, 1, 1, 1});
+    auto* grid = row->AddComponent<MainQuestGird>();
+    grid->num = i;
+    grid->descriptionText = MakeTermText(scene, row->transform, "Description", {-100, 70}, "", 38, kDark, {600, 60});
+    grid->processText = MakeText(scene, row->transform, "Process", {-100, -60}, "0/1", 34, kDark, {300, 50});
+    grid->questsSlider = MakeSlider(scene, row->transform, "Slider", {-100, -10}, {560, 34});
+    grid->rewardCountText =
+        MakeText(scene, row->transform, "Reward", {300, 70}, "5", 38, {0.9f, 0.6f, 0.1f, 1}, {200, 60});
+    grid->goBtn = MakeTextButton(scene, row->transform, "GoBtn", {300, -40}, {200, 100}, "StrGo", "btn_blue",
+                                 {0.3f, 0.6f, 1.0f, 1}, [grid] { grid->GoBtnOnclick(); })
+                      ->gameObject();
+    grid->acquireBtn = MakeTextButton(scene, row->transform, "AcquireBtn", {300, -40}, {200, 100}, "StrClaim",
+                                      "btn_green", kGreen, [grid] { grid->AcquireBtnOnclick(); })
+                           ->gameObject();
+    grid->acquireBtn->SetActive(false);
+    quests->mainQuestGirdList.push_back(grid);
+    y -= 300;
+  }
+  quests->questsCVC = scene.CreateObject("QuestsCVC");
+  quests->questsCVC->AddComponent<engine::VirtualCamera>()->priority = 20;
+  quests->questsCVC->transform.SetRotation(engine::Quat::LookRotation(-MainQuests::kCameraOffset));
+  quests->questsCVC->SetActive(false);
+}
+
+void BuildSettings(HudContext& hud, engine::Transform& leftBar) {
+  engine::Scene& scene = hud.scene;
+  engine::GameObject* canvasObj = MakeCanvas(scene, "SettingCanvas", 20);
+  auto* setting = scene.CreateObject("Setting")->AddComponent<Setting>();
+  setting->panelCanvas = canvasObj->GetComponent<engine::Canvas>();
+  setting->panelCanvas->SetEnabled(false);
+  engine::Button* btn = SideButton(scene, leftBar, "SettingBtn", {90, 1660}, "btn_setting", "StrSettingBtn");
+  btn->AddListener([setting] { setting->SettingBtnOnclick(); });
+  auto& canvas = canvasObj->transform;
+  setting->bg = MakePanelBG(scene, canvas);
+  Vec2 size{900, 1200};
+  setting->settingPanel = MakePanel(scene, canvas, "SettingPanel", size, "StrSettingTitle");
+  setting->settingPanel->SetActive(true);
+  MakeCloseButton(scene, setting->settingPanel, size, [setting] { setting->SettingCloseBtnOnclick(); });
+  auto& panel = setting->settingPanel->transform;
+  auto makeSwitch = [&](const std::string& term, float y, std::function<void()> click) {
+    MakeTermText(scene, panel, "Label", {-170, y}, term, 42, kDark, {400, 70});
+    engine::Button* sw = MakeButton(scene, panel, "Switch", {220, y}, {220, 90}, "switch_on", kWhite, std::move(click));
+    MakeImage(scene, sw->gameObject()->transform, "Knob", {70, 0}, {80, 80}, "knob", kWhite);
+    return sw;
+  };
+  setting->musicBtn = makeSwitch("StrMusic", 330, [setting] { setting->MusicBtnOnclick(); });
+  setting->soundBtn = makeSwitch("StrSound", 200, [setting] { setting->SoundBtnOnclick(); });
+  setting->vibrationBtn = makeSwitch("StrVibration", 70, [setting] { setting->VibrationBtnOnclick(); });
+  engine::Button* header = MakeButton(scene, panel, "LanguageHeader", {0, -60}, {700, 90}, "row",
+                                      {0.95f, 0.9f, 0.8f, 1}, [setting] { setting->LanguageBtnOnclick(); });
+  MakeTermText(scene, header->gameObject()->transform, "Label", {-60, 0}, "StrLanguage", 40, kDark, {500, 80});
+  engine::GameObject* arrow =
+      MakeImage(scene, header->gameObject()->transform, "Arrow", {290, 0}, {60, 60}, "arrow_down", kDark);
+  arrow->transform.localScale = {1, -1, 1};
+  setting->languageArrowTrans = &arrow->transform;
+  engine::GameObject* content = MakeRect(scene, panel, "LanguageContent", {0, -110}, {700, 10});
+  content->transform.localScale = {1, 0, 1};
+  setting->languageBtnContentTrans = &content->transform;
+  // The thirteen languages, each named in its own language.
+  static const char* kNames[13] = {"English",          "简体中文", "繁體中文", "Русский",   "Deutsch",
+                                   "Français",         "Español",  "العربية",  "Português", "日本語",
+                                   "Bahasa Indonesia", "한국어",   "हिन्दी"};
+  for (int i = 0; i < kLanguageCount; ++i) {
+    float yy = -45.0f - 70.0f * static_cast<float>(i);
+    engine::GameObject* entry =
+        MakeImage(scene, content->transform, "Language", {0, yy}, {700, 66}, "row_light", {1, 1, 1, 1}, true);
+    auto* lb = entry->AddComponent<LanguageBtn>();
+    lb->language = static_cast<Language>(i);
+    lb->languageText = MakeText(scene, entry->transform, "Name", {0, 0}, kNames[i], 36, kDark, {680, 60});
+    entry->AddComponent<engine::Button>()->AddListener([lb] { lb->LanguageBtnOnclick(); });
+    setting->languageBtns.push_back(lb);
+  }
+  setting->settingPanel->SetActive(true);
+}
+
+void BuildHelp(HudContext& hud, engine::Transform& canvas, engine::Transform& leftBar) {
+  engine::Scene& scene = hud.scene;
+  auto* help = scene.CreateObject("Help")->AddComponent<Help>();
+  engine::Button* btn = SideButton(scene, leftBar, "HelpBtn", {90, 1060}, "btn_help", "StrHelpBtn");
+  btn->AddListener([help] { help->HelpBtnOnclick(); });
+  help->panelBG = MakePanelBG(scene, canvas);
+  Vec2 size{900, 1100};
+  help->helpPanel = MakePanel(scene, canvas, "HelpPanel", size, "StrHelpTitle");
+  MakeCloseButton(scene, help->helpPanel, size, [help] { help->CloseBtnOnclick(); });
+  for (int i = 0; i < 5; ++i)
+    MakeTermText(scene, help->helpPanel->transform, "Line", {0, 300.0f - 130.0f * static_cast<float>(i)},
+                 "StrHelp" + std::to_string(i), 36, kDark, {800, 120});
+}
+
+}  // namespace
+
+void BuildHud(HudContext& hud) {
+  engine::Scene& scene = hud.scene;
+  engine::GameObject* canvas = MakeCanvas(scene, "HUD", 0);
+  hud.hudCanvas = canvas;
+  BuildJoystick(scene, canvas->transform);
+
+  engine::GameObject* leftBar = MakeRect(scene, canvas->transform, "LeftBar", {0, 0}, {10, 10});
+  engine::GameObject* rightBar = MakeRect(scene, canvas->transform, "RightBar", {0, 0}, {10, 10});
+  hud.main->leftBar = &leftBar->transform;
+  hud.main->rightBar = &rightBar->transform;
+  engine::GameObject* startup = MakeRect(scene, canvas->transform, "StartupButton", {-500, -500}, {1, 1});
+  hud.main->button = startup->AddComponent<engine::Button>();
+
+  auto* moveTip = MakeTermText(scene, canvas->transform, "MoveTip", {540, 260}, "StrMoveTip", 44, kWhite, {800, 80});
+  moveTip->outlineColor = {0, 0, 0, 0.7f};
+  moveTip->gameObject()->AddComponent<MoveTip>();
+
+  engine::GameObject* panels = MakeCanvas(scene, "Panels", 10);
+  hud.panelCanvas = panels;
+  engine::GameObject* fx = MakeRect(scene, panels->transform, "MoneyFX", {540, 1700}, {10, 10});
+  BuildMoneyCounter(scene, panels->transform, fx);
+
+  BuildNovice(hud);
+  BuildStaff(hud, panels->transform);
+  BuildQuests(hud, panels->transform, leftBar->transform);
+  BuildSettings(hud, leftBar->transform);
+  BuildHelp(hud, panels->transform, leftBar->transform);
+  BuildProgressionPanels(hud, panels->transform, leftBar->transform, rightBar->transform);
+
+  auto* tip = scene.CreateObject("Tip", &panels->transform)->AddComponent<Tip>();
+  tip->transform()->localPosition = {540, 1150, 0};
+}

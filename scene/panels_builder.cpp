@@ -1,0 +1,269 @@
+#include "scene/panels_builder.h"
+
+#include "ads/ad_network_manager.h"
+#include "ads/ads_manager.h"
+#include "ads/main_ui_state.h"
+#include "engine/animator.h"
+#include "engine/camera.h"
+#include "progression/blind_box.h"
+#include "progression/day_btn.h"
+#include "progression/money_man.h"
+#include "progression/offline.h"
+#include "progression/random_event.h"
+#include "progression/random_event_effect_grid.h"
+#include "progression/sign_in.h"
+#include "progression/task.h"
+#include "progression/task_grid.h"
+#include "scene/ui_builder.h"
+#include "scene/world_builder.h"
+#include "ui/btn_ani.h"
+
+using engine::Color;
+using engine::ShapeKind;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kDark{0.3f, 0.2f, 0.3f, 1};
+constexpr Color kGreen{0.4f, 0.78f, 0.35f, 1};
+constexpr Color kBlue{0.3f, 0.6f, 1.0f, 1};
+constexpr Color kGold{0.95f, 0.7f, 0.15f, 1};
+
+engine::Button* BarButton(engine::Scene& scene, engine::Transform& bar, const std::string& name, Vec2 pos,
+                          const std::string& sprite, const std::string& termKey, std::function<void()> onClick) {
+  engine::Button* b = MakeButton(scene, bar, name, pos, {130, 130}, sprite, kWhite, std::move(onClick));
+  b->gameObject()->AddComponent<BtnAni>();
+  MakeTermText(scene, b->gameObject()->transform, "Label", {0, -82}, termKey, 28, kWhite, {200, 40})->outlineColor = {
+      0, 0, 0, 0.7f};
+  return b;
+}
+
+engine::GameObject* WaitMark(engine::Scene& scene, engine::Transform& parent) {
+  engine::GameObject* w = MakeImage(scene, parent, "ADWaitImg", {0, 0}, {70, 70}, "icon_wait", {1, 1, 1, 0.9f});
+  w->SetActive(false);
+  return w;
+}
+
+void BuildTasks(engine::Scene& scene, engine::Transform& canvas, engine::Transform& leftBar) {
+  auto* task = scene.CreateObject("Task")->AddComponent<Task>();
+  engine::Button* btn =
+      BarButton(scene, leftBar, "TaskBtn", {90, 1350}, "btn_task", "StrTaskBtn", [task] { task->TaskBtnOnclick(); });
+  task->taskBtn = btn->gameObject();
+  task->tipImg =
+      MakeImage(scene, btn->gameObject()->transform, "TipImg", {50, 50}, {40, 40}, "dot_red", {1, 0.2f, 0.2f, 1});
+  task->tipImg->SetActive(false);
+  task->panelBG = MakePanelBG(scene, canvas);
+  Vec2 size{940, 1100};
+  task->taskPanel = MakePanel(scene, canvas, "TaskPanel", size, "StrTaskTitle");
+  MakeCloseButton(scene, task->taskPanel, size, [task] { task->TaskCloseBtnOnclick(); });
+  float y = 300;
+  for (int i = 0; i < 3; ++i) {
+    engine::GameObject* row =
+        MakeImage(scene, task->taskPanel->transform, "TaskRow", {0, y}, {860, 260}, "row", kWhite);
+    auto* grid = row->AddComponent<TaskGrid>();
+    grid->taskContentText = MakeTermText(scene, row->transform, "Content", {-100, 70}, "", 36, kDark, {600, 60});
+    grid->taskProcessText = MakeText(scene, row->transform, "Process", {-100, -60}, "0 / 0", 34, kDark, {300, 50});
+    grid->taskSlider = MakeSlider(scene, row->transform, "Slider", {-100, -10}, {560, 34});
+    grid->rewardCountText = MakeText(scene, row->transform, "Reward", {300, 70}, "x40", 38, kGold, {200, 60});
+    engine::Button* skip = MakeTextButton(scene, row->transform, "SkipBtn", {300, -40}, {200, 100}, "StrSkip", "btn_ad",
+                                          kBlue, [grid] { grid->SkipBtnOnclick(); });
+    grid->skipBtn = skip->gameObject();
+    grid->ADWaitImg = WaitMark(scene, skip->gameObject()->transform);
+    grid->acquireBtn = MakeTextButton(scene, row->transform, "AcquireBtn", {300, -40}, {200, 100}, "StrClaim",
+                                      "btn_green", kGreen, [grid] { grid->AcquireBtnOnclick(); })
+                           ->gameObject();
+    grid->acquireBtn->SetActive(false);
+    task->taskGrids.push_back(grid);
+    y -= 300;
+  }
+}
+
+void BuildSignIn(HudContext& hud, engine::Transform& canvas, engine::Transform& leftBar) {
+  engine::Scene& scene = hud.scene;
+  // The sign-in object is the panel root that flies in from its button.
+  engine::GameObject* root = MakeRect(scene, canvas, "SignIn", {0, 0}, {10, 10});
+  auto* sign = root->AddComponent<SignIn>();
+  sign->rewardCountList.assign(hud.d.signInRewards.begin(), hud.d.signInRewards.end());
+  engine::Button* btn = BarButton(scene, leftBar, "SignInBtn", {90, 1200}, "btn_signin", "StrSignInBtn",
+                                  [sign] { sign->SignInBtnOnclick(); });
+  sign->signInBtn = btn->gameObject();
+  sign->tipImg =
+      MakeImage(scene, btn->gameObject()->transform, "TipImg", {50, 50}, {40, 40}, "dot_red", {1, 0.2f, 0.2f, 1});
+  sign->tipImg->SetActive(false);
+  sign->pangelBG = MakePanelBG(scene, canvas);
+  Vec2 size{960, 1200};
+  sign->signInPanel = MakePanel(scene, root->transform, "SignInPanel", size, "StrSignInTitle");
+  sign->signInPanel->transform.localPosition = {540, 960, 0};
+  MakeCloseButton(scene, sign->signInPanel, size, [sign] { sign->SignInCloseBtnOnclick(); });
+  for (int i = 0; i < 7; ++i) {
+    bool last = i == 6;
+    Vec2 pos = last ? Vec2{0, -360}
+                    : Vec2{-300.0f + 300.0f * static_cast<float>(i % 3), 300.0f - 300.0f * static_cast<float>(i / 3)};
+    engine::Button* b = MakeButton(scene, sign->signInPanel->transform, "DayBtn" + std::to_string(i), pos,
+                                   last ? Vec2{860, 260} : Vec2{260, 260}, "day_wait", kWhite);
+    auto* day = b->gameObject()->AddComponent<DayBtn>();
+    engine::GameObject* light =
+        MakeImage(scene, b->gameObject()->transform, "Light", {0, 10}, {220, 220}, "glow", {1, 1, 1, 1});
+    day->lightImg = &light->transform;
+    day->rewardImg = MakeImage(scene, b->gameObject()->transform, "RewardImg", {0, 20}, {120, 120}, "icon_money",
+                               {1, 0.85f, 0.2f, 1})
+                         ->GetComponent<engine::Image>();
+    day->rewardCountText = MakeText(scene, b->gameObject()->transform, "Reward", {0, -80}, "x0", 36, kWhite, {220, 50});
+    day->dayNumText = MakeTermText(scene, b->gameObject()->transform, "Day", {0, 100}, "StrDay" + std::to_string(i + 1),
+                                   32, kWhite, {220, 50});
+    day->acquiredImg =
+        MakeImage(scene, b->gameObject()->transform, "Acquired", {0, 0}, {110, 110}, "icon_check", kGreen);
+    day->acquiredImg->SetActive(false);
+    day->replenishImg = MakeImage(scene, b->gameObject()->transform, "Replenish", {70, 70}, {80, 80}, "icon_ad", kBlue);
+    day->replenishImg->SetActive(false);
+    day->ADWaitImg = WaitMark(scene, b->gameObject()->transform);
+    b->AddListener([day] { day->SignInBtnOnclick(); });
+    sign->dayBtnList.push_back(day);
+  }
+}
+
+void BuildRandomEvents(engine::Scene& scene, engine::Transform& canvas, engine::Transform& rightBar,
+                       engine::GameObject*& triggerBtn, engine::GameObject*& triggerWait) {
+  auto* ev = scene.CreateObject("RandomEvent")->AddComponent<RandomEvent>();
+  ev->eventBtnContent = &MakeRect(scene, rightBar, "EventStrip", {990, 1500}, {140, 600})->transform;
+  ev->panelBG = MakePanelBG(scene, canvas);
+  Vec2 size{900, 1000};
+  ev->eventPanel = MakePanel(scene, canvas, "EventPanel", size, "StrEventTitle");
+  MakeCloseButton(scene, ev->eventPanel, size, [ev] { ev->CloseBtnOnclick(); });
+  auto& p = ev->eventPanel->transform;
+  ev->eventImg =
+      MakeImage(scene, p, "EventImg", {0, 220}, {240, 240}, "event_icon", kWhite)->GetComponent<engine::Image>();
+  ev->eventDescribeText = MakeTermText(scene, p, "Describe", {0, 20}, "", 36, kDark, {800, 120});
+  ev->eventEffectText = MakeTermText(scene, p, "Effect", {0, -120}, "", 36, {0.2f, 0.55f, 0.2f, 1}, {800, 100});
+  engine::Button* trigger =
+      MakeButton(scene, p, "TriggerBtn", {0, -340}, {360, 120}, "btn_ad", kGreen, [ev] { ev->TriggerBtnOnclick(); });
+  ev->eventTriggerText =
+      MakeTermText(scene, trigger->gameObject()->transform, "Label", {0, 0}, "", 44, kWhite, {340, 110});
+  triggerBtn = trigger->gameObject();
+  triggerWait = WaitMark(scene, trigger->gameObject()->transform);
+  // The countdown bars of the six timed events, stacked under the money counter.
+  const RandomEventType kinds[] = {RandomEventType::Spinach, RandomEventType::Shopping, RandomEventType::Fitness,
+                                   RandomEventType::Jet,     RandomEventType::Patrol,   RandomEventType::Music};
+  RandomEventEffectGrid** slots[] = {&ev->spinachEffectGrid, &ev->shoppingEffectGrid, &ev->fitnessEffectGrid,
+                                     &ev->jetEffectGrid,     &ev->patrolEffectGrid,   &ev->musicEffectGrid};
+  for (int i = 0; i < 6; ++i) {
+    engine::GameObject* bar = MakeImage(scene, canvas, "EffectGrid", {540, 1700.0f - 70.0f * static_cast<float>(i)},
+                                        {420, 56}, "effect_bar", {0, 0, 0, 0.35f});
+    auto* grid = bar->AddComponent<RandomEventEffectGrid>();
+    grid->eventType = kinds[i];
+    MakeImage(scene, bar->transform, "Icon", {-185, 0}, {50, 50}, "event_icon", kWhite);
+    grid->effectSlider = MakeSlider(scene, bar->transform, "Slider", {30, 0}, {340, 26});
+    bar->SetActive(false);
+    *slots[i] = grid;
+  }
+}
+
+void BuildBlindBox(HudContext& hud, engine::Transform& canvas, engine::GameObject*& redrawBtn,
+                   engine::GameObject*& redrawWait) {
+  engine::Scene& scene = hud.scene;
+  // The pad in the world that opens the blind box.
+  engine::GameObject* pad = MakeObject(scene, "BlindBoxPad", nullptr, hud.d.blindBox);
+  AddShape(pad, ShapeKind::Cylinder, {2.0f, 0.05f, 2.0f}, {0.95f, 0.5f, 0.85f, 0.9f});
+  AddTriggerBox(pad, {1.8f, 1, 1.8f}, "BlindBox", {0, 0.5f, 0});
+  engine::GameObject* boxes = MakeObject(scene, "BlindBoxes", nullptr, hud.d.blindBox + Vec3{0, 0, 2.5f});
+  auto* bb = boxes->AddComponent<BlindBox>();
+  for (int i = 0; i < 3; ++i) {
+    engine::GameObject* b =
+        MakeObject(scene, "Box" + std::to_string(i), &boxes->transform, {-1.4f + 1.4f * static_cast<float>(i), 0, 0});
+    AddShape(b, ShapeKind::Box, {1.0f, 1.0f, 1.0f}, {0.95f, 0.45f, 0.6f, 1}, {0, 0.5f, 0});
+    engine::GameObject* outline = MakeObject(scene, "Outline", &b->transform);
+    bb->blindBoxMats[static_cast<std::size_t>(i)] =
+        AddShape(outline, ShapeKind::Box, {1.1f, 0.08f, 1.1f}, {0, 0, 0, 1}, {0, 1.05f, 0});
+    bb->blineBoxAnis[static_cast<std::size_t>(i)] = b->AddComponent<engine::Animator>();
+  }
+  bb->blindCVC = MakeObject(scene, "BlindCVC", nullptr, hud.d.blindBox + Vec3{0, 4.5f, -3.5f});
+  bb->blindCVC->transform.LookAt(hud.d.blindBox + Vec3{0, 0.5f, 2.5f});
+  bb->blindCVC->AddComponent<engine::VirtualCamera>()->priority = 25;
+  bb->blindCVC->SetActive(false);
+  bb->worldUICamera = scene.CreateObject("WorldUICamera");
+  bb->blindPanel = MakeRect(scene, canvas, "BlindPanel", {540, 560}, {900, 700});
+  bb->blindPanel->transform.localScale = {0, 0, 0};
+  bb->blindPanel->SetActive(false);
+  auto& p = bb->blindPanel->transform;
+  bb->blindWindow = MakeImage(scene, p, "BlindWindow", {0, 0}, {860, 420}, "panel", {1, 0.97f, 0.9f, 1});
+  MakeTermText(scene, bb->blindWindow->transform, "Offer", {0, 120}, "StrBlindOffer", 40, kDark, {800, 80});
+  MakeTextButton(scene, bb->blindWindow->transform, "DrawBtn", {-170, -80}, {280, 110}, "StrDraw", "btn_green", kGreen,
+                 [bb] { bb->DrawBtnOnclick(); });
+  MakeTextButton(scene, bb->blindWindow->transform, "CloseBtn", {170, -80}, {280, 110}, "StrClose", "btn_gray",
+                 {0.6f, 0.6f, 0.6f, 1}, [bb] { bb->BlindCloseBtnOnclick(); });
+  bb->resultWindow = MakeImage(scene, p, "ResultWindow", {0, 0}, {860, 420}, "panel", {1, 0.97f, 0.9f, 1});
+  bb->rewardText = MakeText(scene, bb->resultWindow->transform, "Reward", {0, 110}, "+$0", 64, kGold, {600, 100});
+  engine::Button* redraw = MakeTextButton(scene, bb->resultWindow->transform, "RedrawBtn", {-170, -80}, {280, 110},
+                                          "StrRedraw", "btn_ad", kBlue, [bb] { bb->RedrawBtnOnclick(); });
+  redrawBtn = redraw->gameObject();
+  redrawWait = WaitMark(scene, redraw->gameObject()->transform);
+  MakeTextButton(scene, bb->resultWindow->transform, "TakeBtn", {170, -80}, {280, 110}, "StrTake", "btn_green", kGreen,
+                 [bb] { bb->ResultCloseBtnOnclick(); });
+  bb->resultWindow->SetActive(false);
+}
+
+void BuildOffline(engine::Scene& scene, engine::Transform& canvas, engine::GameObject*& bonusBtn,
+                  engine::GameObject*& bonusWait) {
+  auto* off = scene.CreateObject("Offline")->AddComponent<Offline>();
+  off->panelBG = MakePanelBG(scene, canvas);
+  Vec2 size{880, 900};
+  off->offlinePanel = MakePanel(scene, canvas, "OfflinePanel", size, "StrOfflineTitle");
+  auto& p = off->offlinePanel->transform;
+  MakeImage(scene, p, "Icon", {0, 160}, {200, 200}, "icon_money", {1, 0.85f, 0.2f, 1});
+  off->offlineRewardText = MakeText(scene, p, "Reward", {0, -20}, "x0", 64, kGold, {600, 100});
+  engine::Button* bonus = MakeTextButton(scene, p, "BonusBtn", {-190, -250}, {320, 120}, "StrBonus", "btn_ad", kBlue,
+                                         [off] { off->BonusBtnOnclick(); });
+  bonusBtn = bonus->gameObject();
+  bonusWait = WaitMark(scene, bonus->gameObject()->transform);
+  MakeTextButton(scene, p, "SingleBtn", {190, -250}, {320, 120}, "StrCollect", "btn_green", kGreen,
+                 [off] { off->SingleBtnOnclick(); });
+}
+
+void BuildMoneyMan(engine::Scene& scene, engine::Transform& canvas, engine::Transform& rightBar,
+                   engine::GameObject*& acquireBtn, engine::GameObject*& acquireWait) {
+  auto* mm = scene.CreateObject("MoneyMan")->AddComponent<MoneyMan>();
+  engine::GameObject* holder = MakeRect(scene, rightBar, "MoneyManHolder", {880, 1200}, {10, 10});
+  mm->MoneyManBtn = MakeButton(scene, holder->transform, "MoneyManBtn", {125, 0}, {150, 150}, "btn_moneyman", kWhite,
+                               [mm] { mm->MoneyManBtnOnclick(); });
+  mm->MoneyManBtn->gameObject()->SetActive(false);
+  mm->panelBG = MakePanelBG(scene, canvas);
+  Vec2 size{880, 900};
+  mm->moneyManPanel = MakePanel(scene, canvas, "MoneyManPanel", size, "StrMoneyManTitle");
+  MakeCloseButton(scene, mm->moneyManPanel, size, [mm] { mm->CloseBtnOnclick(); });
+  auto& p = mm->moneyManPanel->transform;
+  MakeImage(scene, p, "Portrait", {0, 150}, {220, 220}, "icon_moneyman", kWhite);
+  mm->rewardText = MakeText(scene, p, "Reward", {0, -40}, "+$0", 64, kGold, {600, 100});
+  engine::Button* acquire = MakeTextButton(scene, p, "AcquireBtn", {0, -260}, {360, 120}, "StrClaim", "btn_ad", kBlue,
+                                           [mm] { mm->AcquireBtnOnclick(); });
+  acquireBtn = acquire->gameObject();
+  acquireWait = WaitMark(scene, acquire->gameObject()->transform);
+}
+
+}  // namespace
+
+void BuildProgressionPanels(HudContext& hud, engine::Transform& canvas, engine::Transform& leftBar,
+                            engine::Transform& rightBar) {
+  engine::Scene& scene = hud.scene;
+  // The ad scheduler survives scene loads; a second one destroys itself.
+  scene.CreateObject("AdsManager")->AddComponent<AdsManager>();
+  scene.CreateObject("AdNetworkManager")->AddComponent<AdNetworkManager>();
+  BuildTasks(scene, canvas, leftBar);
+  BuildSignIn(hud, canvas, leftBar);
+  engine::GameObject *trigger = nullptr, *triggerWait = nullptr, *redraw = nullptr, *redrawWait = nullptr,
+                     *bonus = nullptr, *bonusWait = nullptr, *acquire = nullptr, *acquireWait = nullptr;
+  BuildRandomEvents(scene, canvas, rightBar, trigger, triggerWait);
+  BuildBlindBox(hud, canvas, redraw, redrawWait);
+  BuildOffline(scene, canvas, bonus, bonusWait);
+  BuildMoneyMan(scene, canvas, rightBar, acquire, acquireWait);
+  auto* state = scene.CreateObject("MainUIState")->AddComponent<MainUIState>();
+  state->triggerBtn = trigger->GetComponent<engine::Button>();
+  state->triggerWaitImg = triggerWait;
+  state->redrawBtn = redraw->GetComponent<engine::Button>();
+  state->redrawWaitImg = redrawWait;
+  state->offlineBonusBtn = bonus->GetComponent<engine::Button>();
+  state->offlineWaitImg = bonusWait;
+  state->moneyManBtn = acquire->GetComponent<engine::Button>();
+  state->moneyManWaitImg = acquireWait;
+}
