@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kBonus = 2;               // spinach adds carry, jet adds speed
 constexpr float kAnimSpeedBase = 5.0f;  // "Speed" = moveSpeed / 5
-constexpr float kTurnRate = 10.0f;      // turn factor per second of fixed steps
+constexpr float kTurnRate = 10.0f;      // each fixed step closes dt x 10 of the turn
 constexpr float kBadgeGrowDur = 0.2f;
 constexpr float kBadgeShowTime = 2.0f;
 constexpr float kCatchShotTime = 1.0f;
