@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "ads/ads_manager.h"
+#include "engine/ads_sdk.h"
 #include "engine/clock.h"
 #include "engine/files.h"
 #include "engine/localization.h"
@@ -34,6 +36,16 @@ SetupResult SetUpGame(const Options& options) {
     if (!start) return {false, "--now: not a date-time (expected YYYY-MM-DDTHH:MM:SS): " + options.now};
     engine::Clock::SetRunningFrom(*start);
   }
+  // The rewarded-ad stand-in and the ad scheduler's three settings.
+  engine::AdsSdkSettings sdk;
+  sdk.mode = options.ads == "none" ? engine::AdsSdkMode::None : engine::AdsSdkMode::Simulated;
+  sdk.seed = options.seed;
+  engine::AdsSdk::Configure(sdk);
+  AdsManager::Settings ads;
+  if (options.adIsRelease) ads.adIsRelease = *options.adIsRelease;
+  if (options.isDisableAds) ads.isDisableAds = *options.isDisableAds;
+  if (options.isNotAd) ads.isNotAd = *options.isNotAd;
+  AdsManager::ConfigureDefaults(ads);
   RegisterGameScenes();
   return {};
 }
