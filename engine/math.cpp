@@ -100,19 +100,24 @@ static float Wrap360(float deg) {
 }
 
 Vec3 Quat::EulerAngles() const {
-  // Inverse of Euler(): R = Ry * Rx * Rz.
+  // Inverse of Euler(): R = Ry * Rx * Rz, so m12 = -sin x, (m02, m22) = cos x (sin y, cos y)
+  // and (m10, m11) = cos x (sin z, cos z).
   Quat q = Normalized();
-  float sinX = 2.0f * (q.w * q.x - q.y * q.z);
-  sinX = std::clamp(sinX, -1.0f, 1.0f);
-  float ex, ey, ez;
-  if (std::fabs(sinX) > 0.9999f) {
-    ex = std::copysign(90.0f, sinX);
-    ey = std::atan2(2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)) * kRad2Deg * -1.0f;
-    ez = 0;
+  float m12 = 2.0f * (q.y * q.z - q.w * q.x);
+  float m02 = 2.0f * (q.x * q.z + q.w * q.y), m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
+  float m10 = 2.0f * (q.x * q.y + q.w * q.z), m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
+  float cosX = std::sqrt(m10 * m10 + m11 * m11);
+  // atan2 keeps x exact near +-90 degrees, where asin loses precision.
+  float ex = std::atan2(-m12, cosX) * kRad2Deg;
+  float ey, ez;
+  if (cosX > 1e-4f) {
+    ey = std::atan2(m02, m22) * kRad2Deg;
+    ez = std::atan2(m10, m11) * kRad2Deg;
   } else {
-    ex = std::asin(sinX) * kRad2Deg;
-    ey = std::atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)) * kRad2Deg;
-    ez = std::atan2(2.0f * (q.x * q.y + q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z)) * kRad2Deg;
+    // Looking straight up or down: y and z turn about the same axis; put it all in y.
+    float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z), m20 = 2.0f * (q.x * q.z - q.w * q.y);
+    ey = std::atan2(-m20, m00) * kRad2Deg;
+    ez = 0;
   }
   return {Wrap360(ex), Wrap360(ey), Wrap360(ez)};
 }

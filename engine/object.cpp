@@ -90,15 +90,17 @@ bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && o
 
 void Component::SetEnabled(bool value) {
   if (value == enabled_) return;
-  bool objectActive = owner_ && owner_->activeInHierarchy() && !destroyed_;
   enabled_ = value;
-  if (!objectActive) return;
-  if (value) {
-    if (!awoken_) owner_->scene()->WakeComponent(this);
-    OnEnable();
-  } else {
-    OnDisable();
+  if (destroyed_ || !owner_ || !owner_->activeInHierarchy()) return;
+  if (!awoken_) {
+    // Not woken yet (built in a batch): the wake sends OnEnable if still enabled then.
+    if (value) owner_->scene()->WakeComponent(this);
+    return;
   }
+  if (value)
+    OnEnable();
+  else
+    OnDisable();
 }
 
 // ---- GameObject ----

@@ -1,6 +1,7 @@
 #include "engine/scene.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace engine {
 
@@ -79,18 +80,24 @@ void Scene::Destroy(GameObject* obj, float delay) {
     delayedDestroy_.push_back({time.time + delay, obj});
     return;
   }
-  bool wasActive = obj->activeInHierarchy();
+  // The subtree with each object's activity taken before any of it is marked, so
+  // only objects that were really active get OnDisable.
+  std::vector<std::pair<GameObject*, bool>> tree;
   std::vector<GameObject*> stack{obj};
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
     if (g->destroyed_) continue;
-    for (auto& c : g->components_) {
-      if (c->destroyed_) continue;
-      if (wasActive && c->awoken_ && c->enabled_ && g->active_) c->OnDisable();
+    tree.push_back({g, g->activeInHierarchy()});
+    for (Transform* child : g->transform.children_) stack.push_back(child->gameObject());
+  }
+  for (auto [g, wasActive] : tree) {
+    if (g->destroyed_) continue;
+    for (std::size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      if (wasActive && !c->destroyed_ && c->awoken_ && c->enabled_) c->OnDisable();
     }
     g->destroyed_ = true;
-    for (Transform* child : g->transform.children_) stack.push_back(child->gameObject());
   }
   hasDestroyed_ = true;
 }
@@ -162,6 +169,7 @@ void Scene::FixedSteps() {
 
 void Scene::Frame(float unscaledDelta) {
   MakeCurrent();
+  inFrame_ = true;
   // Time: the frame's real and scaled lengths.
   time.unscaledDeltaTime = unscaledDelta;
   time.deltaTime = unscaledDelta * time.timeScale;
@@ -228,6 +236,7 @@ void Scene::Frame(float unscaledDelta) {
       load->isDone = true;
     }
   }
+  inFrame_ = false;
 }
 
 void Scene::Run(float seconds, float frameLength) {
@@ -236,36 +245,46 @@ void Scene::Run(float seconds, float frameLength) {
 }
 
 void Scene::FlushDestroyed() {
-  if (!hasDestroyed_) return;
-  hasDestroyed_ = false;
-  // Components destroyed on their own.
-  auto comps = std::move(destroyedComponents_);
-  destroyedComponents_.clear();
-  for (Component* c : comps) {
-    GameObject* g = c->owner_;
-    if (g->destroyed_) continue;  // handled with its object below
-    if (c->awoken_) c->OnDestroy();
-    std::erase(pendingWake_, c);
-    std::erase_if(g->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-  }
-  // Whole objects: OnDestroy for each, then detach and free.
-  std::vector<GameObject*> dead;
-  for (const auto& o : objects_)
-    if (o->destroyed_) dead.push_back(o.get());
-  for (GameObject* g : dead)
-    for (auto& c : g->components_)
+  // In rounds: an OnDestroy may destroy more, which is then flushed in the next round.
+  while (hasDestroyed_) {
+    hasDestroyed_ = false;
+    // Components destroyed on their own.
+    auto comps = std::move(destroyedComponents_);
+    destroyedComponents_.clear();
+    for (Component* c : comps) {
+      GameObject* g = c->owner_;
+      if (g->destroyed_) continue;  // handled with its object below
       if (c->awoken_) c->OnDestroy();
-  for (GameObject* g : dead) {
-    for (auto& c : g->components_) {
-      c->destroyed_ = true;
-      std::erase(pendingWake_, c.get());
+      std::erase(pendingWake_, c);
+      std::erase_if(g->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
-    if (g->transform.parent_ && !g->transform.parent_->owner_->destroyed_)
-      std::erase(g->transform.parent_->children_, &g->transform);
+    // Whole objects marked until now: OnDestroy for each, then detach and free them.
+    std::unordered_set<GameObject*> dead;
+    std::vector<GameObject*> deadInOrder;
+    for (const auto& o : objects_)
+      if (o->destroyed_) {
+        dead.insert(o.get());
+        deadInOrder.push_back(o.get());
+      }
+    if (dead.empty()) continue;
+    for (GameObject* g : deadInOrder)
+      for (std::size_t i = 0; i < g->components_.size(); ++i)
+        if (g->components_[i]->awoken_) g->components_[i]->OnDestroy();
+    for (GameObject* g : deadInOrder) {
+      for (auto& c : g->components_) c->destroyed_ = true;
+      Transform* parent = g->transform.parent_;
+      if (parent && !dead.count(parent->owner_)) std::erase(parent->children_, &g->transform);
+      // A child parented here after the destroy call goes with its parent (next round).
+      for (Transform* child : std::vector<Transform*>(g->transform.children_))
+        if (!dead.count(child->owner_)) {
+          child->parent_ = nullptr;
+          Destroy(child->owner_);
+        }
+    }
+    std::erase_if(pendingWake_, [](const Component* c) { return c->destroyed_; });
+    std::erase_if(delayedDestroy_, [&dead](const auto& d) { return dead.count(d.second) > 0; });
+    std::erase_if(objects_, [&dead](const std::unique_ptr<GameObject>& o) { return dead.count(o.get()) > 0; });
   }
-  std::erase_if(delayedDestroy_, [](const auto& d) { return d.second->destroyed_; });
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
-  if (hasDestroyed_) FlushDestroyed();  // an OnDestroy destroyed more
 }
 
 // ---- scenes ----
@@ -284,9 +303,15 @@ void Scene::Clear(bool keepPersistent) {
       if (!keepPersistent || !underPersistent) Destroy(o.get());
     }
   FlushDestroyed();
-  // Timers of the old scene must not fire into the new one.
-  tweens.KillAll();
-  scheduler.Clear();
+  // Timers of the old scene must not fire into the new one; those bound to a
+  // surviving (persistent) object go on.
+  if (keepPersistent) {
+    tweens.KillAllWithoutLiveTarget();
+    scheduler.ClearAllWithoutLiveOwner();
+  } else {
+    tweens.KillAll();
+    scheduler.Clear();
+  }
 }
 
 void Scene::SwitchTo(const std::string& name) {
@@ -301,7 +326,15 @@ void Scene::SwitchTo(const std::string& name) {
   EndBuild();
 }
 
-void Scene::LoadScene(const std::string& name) { SwitchTo(name); }
+void Scene::LoadScene(const std::string& name) {
+  if (!inFrame_) {
+    SwitchTo(name);
+    return;
+  }
+  // Inside a frame the running phase still walks the old objects: switch at its end.
+  pendingLoad_ = std::make_shared<AsyncLoad>();
+  pendingLoad_->sceneName = name;
+}
 
 std::shared_ptr<AsyncLoad> Scene::LoadSceneAsync(const std::string& name) {
   pendingLoad_ = std::make_shared<AsyncLoad>();

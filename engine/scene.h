@@ -81,14 +81,17 @@ class Scene {
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
   // ---- frame ----
-  // Runs one frame of `unscaledDelta` real seconds.
+  // Runs one frame of `unscaledDelta` real seconds, in this order: time → input →
+  // wake and start → updates → path answers → fixed steps (with trigger events) →
+  // late updates → tweens → named calls → deferred destruction → a due scene switch.
   void Frame(float unscaledDelta);
   // Runs frames of `frameLength` until `seconds` of real time have passed.
   void Run(float seconds, float frameLength = 1.0f / 60.0f);
 
   // ---- scenes ----
   static void RegisterScene(const std::string& name, SceneBuilder builder);
-  // Clears every non-persistent object and builds the named scene at once.
+  // Clears every non-persistent object and builds the named scene: at once when
+  // called between frames, at the end of the frame when called inside one.
   void LoadScene(const std::string& name);
   // Loads in the background; the switch happens at the end of the first frame in
   // which the load has finished and activation is allowed.
@@ -125,6 +128,7 @@ class Scene {
   std::uint64_t nextId_ = 1;
   double fixedAccumulator_ = 0;
   bool hasDestroyed_ = false;
+  bool inFrame_ = false;  // a LoadScene now waits for the end of the frame
   std::string activeSceneName_;
   std::shared_ptr<AsyncLoad> pendingLoad_;
 };

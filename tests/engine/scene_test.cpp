@@ -1,0 +1,354 @@
+// The Scene's frame loop and object lifecycle: phase order, creation order, wake and
+// start, activation, deferred destruction, fixed steps and scene switching.
+#include "engine/scene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/ui.h"
+#include "probe.h"
+
+using engine::GameObject;
+using engine::Scene;
+using engine::Transform;
+using engine::WeakRef;
+using enginetest::Ending;
+using enginetest::Journal;
+using enginetest::Probe;
+
+namespace {
+
+class Tapper : public engine::Component, public engine::PointerHandler {
+ public:
+  explicit Tapper(Journal* j) : journal(j) {}
+  void OnPointerDown(engine::Vec2) override { journal->push_back("input"); }
+  Journal* journal;
+};
+
+GameObject* WithProbe(Scene& scene, Journal& j, const std::string& name, Transform* parent = nullptr) {
+  GameObject* g = scene.CreateObject(name, parent);
+  g->AddComponent<Probe>(&j, name);
+  return g;
+}
+
+TEST(SceneFrame, RunsThePhasesInTheDocumentedOrder) {
+  Journal j;  // outlives the scene, whose teardown still writes to it
+  Scene scene;
+  GameObject* canvas = scene.CreateObject("canvas");
+  canvas->AddComponent<engine::Canvas>();
+  GameObject* pad = scene.CreateObject("pad", &canvas->transform);
+  pad->transform.SetPosition({540, 960, 0});
+  pad->AddComponent<engine::UIRect>()->raycastTarget = true;
+  pad->AddComponent<Tapper>(&j);
+
+  GameObject* mover = WithProbe(scene, j, "mover");
+  mover->AddComponent<engine::Rigidbody>()->useGravity = false;
+  mover->AddComponent<engine::SphereCollider>();
+  scene.CreateObject("zone")->AddComponent<engine::BoxCollider>();
+  GameObject* victim = WithProbe(scene, j, "victim");
+  auto* moverProbe = mover->GetComponent<Probe>();
+  moverProbe->onUpdate = [&] { scene.Destroy(victim); };
+  scene.tweens.Delay(0.001f).OnComplete([&] { j.push_back("tween"); });
+  scene.scheduler.Invoke(moverProbe, "call", 0.001f, [&] { j.push_back("invoke"); });
+  scene.ui.PointerDown({540, 960});
+  j.clear();
+
+  scene.Frame(0.02f);
+
+  const Journal expected{"input",
+                         "mover:Start",
+                         "victim:Start",
+                         "mover:Update",
+                         "victim:OnDisable",
+                         "mover:FixedUpdate",
+                         "mover:Enter zone",
+                         "mover:LateUpdate",
+                         "tween",
+                         "invoke",
+                         "victim:OnDestroy"};
+  EXPECT_EQ(j, expected);
+}
+
+TEST(SceneFrame, UpdatesInCreationOrderAndStartsNewObjectsBeforeTheirFirstUpdate) {
+  Journal j;
+  Scene scene;
+  GameObject* a = WithProbe(scene, j, "a");
+  WithProbe(scene, j, "b");
+  WithProbe(scene, j, "c");
+  a->GetComponent<Probe>()->onUpdate = [&] {
+    if (scene.time.frameCount == 1) WithProbe(scene, j, "d");
+  };
+  j.clear();
+
+  scene.Frame(0.02f);
+  EXPECT_EQ(Ending(j, ":Update"), (Journal{"a:Update", "b:Update", "c:Update"}));
+  EXPECT_EQ(Ending(j, ":Awake"), (Journal{"d:Awake"}));  // woken at once, started next frame
+
+  j.clear();
+  scene.Frame(0.02f);
+  EXPECT_EQ(j.front(), "d:Start");
+  EXPECT_EQ(Ending(j, ":Update"), (Journal{"a:Update", "b:Update", "c:Update", "d:Update"}));
+}
+
+TEST(SceneLifecycle, AwakeComesAtCreationAndStartAtTheNextFrame) {
+  Journal j;
+  Scene scene;
+  WithProbe(scene, j, "a");
+  EXPECT_EQ(j, (Journal{"a:Awake", "a:OnEnable"}));
+  scene.Frame(0.02f);
+  EXPECT_EQ(j, (Journal{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:FixedUpdate", "a:LateUpdate"}));
+}
+
+TEST(SceneLifecycle, ObjectsBuiltInABatchWakeOnlyAtItsEndInCreationOrder) {
+  Journal j;
+  Scene scene;
+  scene.BeginBuild();
+  GameObject* root = WithProbe(scene, j, "root");
+  WithProbe(scene, j, "child", &root->transform);
+  EXPECT_TRUE(j.empty());
+  scene.EndBuild();
+  EXPECT_EQ(j, (Journal{"root:Awake", "root:OnEnable", "child:Awake", "child:OnEnable"}));
+
+  j.clear();
+  std::size_t seenInsidePrefab = 99;
+  GameObject* made = scene.Instantiate([&](Scene& s, Transform* parent) {
+    GameObject* g = WithProbe(s, j, "copy", parent);
+    WithProbe(s, j, "copy-child", &g->transform);
+    seenInsidePrefab = j.size();
+    return g;
+  });
+  EXPECT_EQ(seenInsidePrefab, 0u);
+  EXPECT_EQ(made->name, "copy");
+  EXPECT_EQ(j, (Journal{"copy:Awake", "copy:OnEnable", "copy-child:Awake", "copy-child:OnEnable"}));
+}
+
+TEST(SceneLifecycle, AComponentOnAnInactiveObjectWakesWhenActivated) {
+  Journal j;
+  Scene scene;
+  GameObject* parent = scene.CreateObject("parent");
+  parent->SetActive(false);
+  WithProbe(scene, j, "p", &parent->transform);
+  scene.Run(0.1f, 0.02f);
+  EXPECT_TRUE(j.empty());
+
+  parent->SetActive(true);
+  EXPECT_EQ(j, (Journal{"p:Awake", "p:OnEnable"}));
+  scene.Frame(0.02f);
+  ASSERT_GE(j.size(), 4u);
+  EXPECT_EQ(j[2], "p:Start");
+  EXPECT_EQ(j[3], "p:Update");
+
+  j.clear();
+  parent->SetActive(false);
+  scene.Frame(0.02f);
+  EXPECT_EQ(j, (Journal{"p:OnDisable"}));
+}
+
+TEST(SceneLifecycle, EnablingWhileBuildingWaitsForTheWake) {
+  Journal j;
+  Scene scene;
+  scene.BeginBuild();
+  auto* on = scene.CreateObject("on")->AddComponent<Probe>(&j, "on");
+  on->SetEnabled(false);
+  on->SetEnabled(true);
+  auto* off = scene.CreateObject("off")->AddComponent<Probe>(&j, "off");
+  off->SetEnabled(false);
+  EXPECT_TRUE(j.empty());
+  scene.EndBuild();
+  EXPECT_EQ(j, (Journal{"on:Awake", "on:OnEnable", "off:Awake"}));
+
+  off->SetEnabled(true);
+  EXPECT_EQ(j.back(), "off:OnEnable");
+}
+
+TEST(SceneDestroy, AnObjectDestroyedInUpdateStaysValidToTheEndOfTheFrame) {
+  Journal j;
+  Scene scene;
+  GameObject* parent = scene.CreateObject("parent");
+  GameObject* victim = WithProbe(scene, j, "victim", &parent->transform);
+  GameObject* killer = WithProbe(scene, j, "killer");
+  GameObject* watcher = WithProbe(scene, j, "watcher");
+  WeakRef<GameObject> victimRef(victim);
+  WeakRef<Probe> probeRef(victim->GetComponent<Probe>());
+  killer->GetComponent<Probe>()->onUpdate = [&] {
+    if (scene.time.frameCount != 2) return;
+    scene.Destroy(victim);
+    scene.Destroy(victim);  // a second call changes nothing
+  };
+  std::string seenName;
+  bool seenMarked = false, seenRef = false;
+  watcher->GetComponent<Probe>()->onLateUpdate = [&] {
+    if (scene.time.frameCount != 2) return;
+    seenName = victim->name;
+    seenMarked = victim->isDestroyed();
+    seenRef = static_cast<bool>(victimRef);
+  };
+  scene.Run(0.04f, 0.02f);  // started in frame 1, then frame 2 destroys
+
+  EXPECT_EQ(seenName, "victim");
+  EXPECT_TRUE(seenMarked);
+  EXPECT_TRUE(seenRef);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "victim:OnDestroy"), 1);
+  EXPECT_FALSE(victimRef);
+  EXPECT_FALSE(probeRef);
+  EXPECT_TRUE(parent->transform.children().empty());
+  EXPECT_EQ(scene.objects().size(), 3u);
+}
+
+TEST(SceneDestroy, ObjectsDestroyedByAnOnDestroyAreFlushedProperly) {
+  Journal j;
+  Scene scene;
+  GameObject* first = WithProbe(scene, j, "first");
+  GameObject* holder = scene.CreateObject("holder");
+  GameObject* second = WithProbe(scene, j, "second", &holder->transform);
+  WeakRef<GameObject> secondRef(second);
+  first->GetComponent<Probe>()->onDestroy = [&] { scene.Destroy(second); };
+
+  scene.Destroy(first);
+  scene.Frame(0.02f);
+
+  EXPECT_EQ(std::count(j.begin(), j.end(), "second:OnDestroy"), 1);
+  EXPECT_FALSE(secondRef);
+  EXPECT_TRUE(holder->transform.children().empty());
+  ASSERT_EQ(scene.objects().size(), 1u);
+  EXPECT_EQ(scene.objects()[0].get(), holder);
+}
+
+TEST(SceneDestroy, OnlyObjectsActiveInTheHierarchyGetOnDisable) {
+  Journal j;
+  Scene scene;
+  GameObject* root = WithProbe(scene, j, "root");
+  GameObject* sleeping = WithProbe(scene, j, "sleeping", &root->transform);
+  WithProbe(scene, j, "under-sleeping", &sleeping->transform);
+  sleeping->SetActive(false);
+  j.clear();
+
+  scene.Destroy(root);
+  EXPECT_EQ(j, (Journal{"root:OnDisable"}));
+  scene.Frame(0.02f);
+  EXPECT_EQ(Ending(j, ":OnDestroy"), (Journal{"root:OnDestroy", "sleeping:OnDestroy", "under-sleeping:OnDestroy"}));
+}
+
+TEST(SceneDestroy, ADelayedDestroyWaitsOnGameTime) {
+  Scene scene;
+  WeakRef<GameObject> ref(scene.CreateObject("later"));
+  scene.Destroy(ref.Get(), 1.0f);
+  scene.Run(0.9f, 0.05f);
+  EXPECT_TRUE(ref);
+  scene.time.timeScale = 0;
+  scene.Run(1.0f, 0.05f);
+  EXPECT_TRUE(ref);
+  scene.time.timeScale = 1;
+  scene.Run(0.15f, 0.05f);
+  EXPECT_FALSE(ref);
+}
+
+struct FixedStepCase {
+  float timeScale;
+  float frameLength;
+  int frames;
+  int expectedSteps;
+};
+
+class SceneFixedSteps : public testing::TestWithParam<FixedStepCase> {};
+
+TEST_P(SceneFixedSteps, FollowScaledTime) {
+  const FixedStepCase& c = GetParam();
+  Journal j;
+  Scene scene;
+  WithProbe(scene, j, "p");
+  scene.time.timeScale = c.timeScale;
+  for (int i = 0; i < c.frames; ++i) scene.Frame(c.frameLength);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "p:FixedUpdate"), c.expectedSteps);
+  EXPECT_FLOAT_EQ(static_cast<float>(scene.time.time), c.timeScale * c.frameLength * static_cast<float>(c.frames));
+  EXPECT_FLOAT_EQ(static_cast<float>(scene.time.unscaledTime), c.frameLength * static_cast<float>(c.frames));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SceneFixedSteps,
+                         testing::Values(FixedStepCase{1, 0.02f, 5, 5}, FixedStepCase{1, 0.03f, 2, 3},
+                                         FixedStepCase{1, 0.05f, 1, 2}, FixedStepCase{0.5f, 0.02f, 4, 2},
+                                         FixedStepCase{0, 0.02f, 10, 0}));
+
+// Scenes registered once for the switching tests; their content logs to a file-wide journal.
+Journal& SwitchJournal() {
+  static Journal j;
+  return j;
+}
+int& ResetCount() {
+  static int n = 0;
+  return n;
+}
+void RegisterTestScenes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  Scene::RegisterScene("EngineTest.Farm", [](Scene& s) { WithProbe(s, SwitchJournal(), "farm"); });
+  Scene::RegisterScene("EngineTest.Shop", [](Scene& s) { WithProbe(s, SwitchJournal(), "shop"); });
+  Scene::OnSceneLoading([] { ++ResetCount(); });
+}
+
+TEST(SceneSwitch, AsyncLoadWaitsForActivationAndKeepsOnlyPersistentObjects) {
+  RegisterTestScenes();
+  Scene scene;
+  SwitchJournal().clear();
+  scene.LoadScene("EngineTest.Farm");
+  const int resetsBefore = ResetCount();
+  WeakRef<GameObject> farm(scene.Find("farm"));
+  ASSERT_TRUE(farm);
+  GameObject* keeper = WithProbe(scene, SwitchJournal(), "keeper");
+  WeakRef<GameObject> keeperChild(scene.CreateObject("keeper-child", &keeper->transform));
+  scene.DontDestroyOnLoad(keeper);
+  bool keeperCall = false, keeperTween = false, looseTween = false;
+  scene.scheduler.Invoke(keeper->GetComponent<Probe>(), "later", 3.0f, [&] { keeperCall = true; });
+  scene.tweens.Delay(3.0f).SetTarget(keeper).OnComplete([&] { keeperTween = true; });
+  scene.tweens.Delay(3.0f).OnComplete([&] { looseTween = true; });
+
+  auto load = scene.LoadSceneAsync("EngineTest.Shop");
+  load->allowSceneActivation = false;
+  scene.Run(1.0f, 0.1f);
+  EXPECT_EQ(scene.activeSceneName(), "EngineTest.Farm");
+  EXPECT_TRUE(farm);
+  EXPECT_FLOAT_EQ(load->progress, 0.9f);
+  EXPECT_FALSE(load->isDone);
+  EXPECT_EQ(ResetCount(), resetsBefore);
+
+  load->allowSceneActivation = true;
+  scene.Frame(0.1f);
+  EXPECT_TRUE(load->isDone);
+  EXPECT_FLOAT_EQ(load->progress, 1.0f);
+  EXPECT_EQ(scene.activeSceneName(), "EngineTest.Shop");
+  EXPECT_EQ(ResetCount(), resetsBefore + 1);
+  EXPECT_FALSE(farm);
+  EXPECT_NE(scene.Find("shop"), nullptr);
+  EXPECT_EQ(scene.Find("keeper"), keeper);
+  EXPECT_TRUE(keeperChild);
+  EXPECT_EQ(std::count(SwitchJournal().begin(), SwitchJournal().end(), "farm:OnDestroy"), 1);
+
+  scene.Run(3.0f, 0.1f);
+  EXPECT_TRUE(keeperCall);
+  EXPECT_TRUE(keeperTween);
+  EXPECT_FALSE(looseTween);
+}
+
+TEST(SceneSwitch, LoadSceneInsideAFrameSwitchesAtItsEnd) {
+  RegisterTestScenes();
+  Journal j;
+  Scene scene;
+  GameObject* trigger = WithProbe(scene, j, "trigger");
+  WithProbe(scene, j, "bystander");
+  trigger->GetComponent<Probe>()->onUpdate = [&] { scene.LoadScene("EngineTest.Shop"); };
+  scene.Frame(0.02f);
+
+  EXPECT_EQ(scene.activeSceneName(), "EngineTest.Shop");
+  // The bystander finished the frame before the old content went away.
+  const Journal expected{"bystander:Update", "bystander:FixedUpdate", "bystander:LateUpdate", "bystander:OnDisable",
+                         "bystander:OnDestroy"};
+  EXPECT_EQ(enginetest::Only(j, "bystander:").size(), 8u);  // Awake, OnEnable, Start and the five above
+  Journal bystander = enginetest::Only(j, "bystander:");
+  EXPECT_EQ(Journal(bystander.begin() + 3, bystander.end()), expected);
+  EXPECT_NE(scene.Find("shop"), nullptr);
+  EXPECT_EQ(scene.Find("trigger"), nullptr);
+}
+
+}  // namespace

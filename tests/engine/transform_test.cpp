@@ -1,0 +1,133 @@
+// Transforms and rotations: re-parenting keeps the world pose, point conversions
+// round-trip, Euler angles round-trip, LookRotation, and the turning sense of y.
+#include <gtest/gtest.h>
+
+#include "engine/scene.h"
+
+using engine::Quat;
+using engine::Scene;
+using engine::Vec3;
+
+namespace {
+
+void ExpectNear(const Vec3& a, const Vec3& b, float tolerance = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, tolerance);
+  EXPECT_NEAR(a.y, b.y, tolerance);
+  EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+TEST(TransformParent, SetParentKeepsTheWorldPose) {
+  Scene scene;
+  engine::GameObject* parent = scene.CreateObject("parent");
+  parent->transform.localPosition = {3, 1, -2};
+  parent->transform.localRotation = Quat::Euler(0, 90, 0);
+  parent->transform.localScale = {2, 2, 2};
+  engine::GameObject* child = scene.CreateObject("child");
+  child->transform.localPosition = {1, 2, 3};
+  child->transform.localRotation = Quat::Euler(10, 20, 30);
+  const Vec3 pos = child->transform.Position();
+  const Quat rot = child->transform.Rotation();
+
+  child->transform.SetParent(&parent->transform);
+  ExpectNear(child->transform.Position(), pos);
+  EXPECT_LT(Quat::Angle(child->transform.Rotation(), rot), 0.01f);
+  ExpectNear(child->transform.LossyScale(), Vec3::One());
+  ExpectNear(child->transform.localScale, {0.5f, 0.5f, 0.5f});
+  ASSERT_EQ(parent->transform.children().size(), 1u);
+
+  child->transform.SetParent(nullptr);
+  ExpectNear(child->transform.Position(), pos);
+  EXPECT_TRUE(parent->transform.children().empty());
+
+  // Without keeping the world pose the local values stay and the world pose follows.
+  child->transform.localPosition = {1, 0, 0};
+  child->transform.SetParent(&parent->transform, false);
+  ExpectNear(child->transform.Position(), {3, 1, -4});
+}
+
+TEST(TransformParent, PointConversionsRoundTrip) {
+  Scene scene;
+  engine::GameObject* root = scene.CreateObject("root");
+  root->transform.localPosition = {5, 0, 5};
+  root->transform.localRotation = Quat::Euler(0, 45, 0);
+  root->transform.localScale = {1.5f, 1.5f, 1.5f};
+  engine::GameObject* leaf = scene.CreateObject("leaf", &root->transform);
+  leaf->transform.localPosition = {0, 2, 1};
+  leaf->transform.localRotation = Quat::Euler(30, 0, 10);
+
+  for (const Vec3& p : {Vec3{0, 0, 0}, Vec3{1, 2, 3}, Vec3{-4, 0.5f, 7}}) {
+    ExpectNear(leaf->transform.InverseTransformPoint(leaf->transform.TransformPoint(p)), p);
+    ExpectNear(leaf->transform.TransformPoint(leaf->transform.InverseTransformPoint(p)), p);
+  }
+  ExpectNear(root->transform.TransformPoint({0, 0, 1}), Vec3{5, 0, 5} + Quat::Euler(0, 45, 0) * Vec3{0, 0, 1.5f});
+}
+
+class EulerRoundTrip : public testing::TestWithParam<Vec3> {};
+
+TEST_P(EulerRoundTrip, GivesBackTheSameRotation) {
+  const Quat q = Quat::Euler(GetParam());
+  const Vec3 e = q.EulerAngles();
+  EXPECT_LT(Quat::Angle(Quat::Euler(e), q), 0.05f) << e.x << ", " << e.y << ", " << e.z;
+  for (float a : {e.x, e.y, e.z}) {
+    EXPECT_GE(a, 0.0f);
+    EXPECT_LT(a, 360.0f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TypicalAngles, EulerRoundTrip,
+                         testing::Values(Vec3{0, 0, 0}, Vec3{90, 0, 0}, Vec3{-90, 30, 0}, Vec3{60, 60, 0},
+                                         Vec3{0, 0, 85}, Vec3{100, 180, 0}, Vec3{89.5f, 30, 20}, Vec3{0, 270, 0},
+                                         Vec3{30, -45, 15}));
+
+TEST(EulerAngles, ReadBackPlainAnglesAsGiven) {
+  ExpectNear(Quat::Euler(60, 60, 0).EulerAngles(), {60, 60, 0}, 0.01f);
+  ExpectNear(Quat::Euler(0, 0, 85).EulerAngles(), {0, 0, 85}, 0.01f);
+  ExpectNear(Quat::Euler(90, 0, 0).EulerAngles(), {90, 0, 0}, 0.01f);
+  ExpectNear(Quat::Euler(-30, 0, 0).EulerAngles(), {330, 0, 0}, 0.01f);
+  // x beyond 90 reads as the same rotation with y and z turned half way round.
+  ExpectNear(Quat::Euler(100, 180, 0).EulerAngles(), {80, 0, 180}, 0.01f);
+}
+
+TEST(Rotation, APositiveYTurnIsClockwiseSeenFromAbove) {
+  ExpectNear(Quat::Euler(0, 90, 0) * Vec3::Forward(), Vec3::Right());
+  ExpectNear(Quat::AngleAxis(90, Vec3::Up()) * Vec3::Forward(), Vec3::Right());
+  ExpectNear(Quat::Euler(0, 90, 0) * Vec3::Right(), {0, 0, -1});
+  // x tips the forward axis down, z rolls the right axis up.
+  ExpectNear(Quat::Euler(90, 0, 0) * Vec3::Forward(), {0, -1, 0});
+  ExpectNear(Quat::Euler(0, 0, 90) * Vec3::Right(), Vec3::Up());
+
+  Scene scene;
+  engine::GameObject* g = scene.CreateObject("g");
+  g->transform.SetEulerAngles({0, 90, 0});
+  ExpectNear(g->transform.Forward(), Vec3::Right());
+}
+
+class LookRotationCase : public testing::TestWithParam<Vec3> {};
+
+TEST_P(LookRotationCase, PointsForwardAlongTheDirectionWithUpKeptUp) {
+  const Vec3 dir = GetParam();
+  const Quat q = Quat::LookRotation(dir);
+  ExpectNear(q * Vec3::Forward(), dir.Normalized());
+  EXPECT_NEAR((q * Vec3::Right()).y, 0.0f, 1e-4f);  // no roll
+  EXPECT_GT((q * Vec3::Up()).y, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, LookRotationCase,
+                         testing::Values(Vec3{0, 0, 1}, Vec3{1, 0, 0}, Vec3{0, 0, -1}, Vec3{-1, 0, 0}, Vec3{3, 0, 4},
+                                         Vec3{1, 1, 1}, Vec3{-2, -1, 0.5f}));
+
+TEST(LookRotation, StraightUpAndZeroDoNotBreak) {
+  ExpectNear(Quat::LookRotation({0, 1, 0}) * Vec3::Forward(), {0, 1, 0});
+  const Quat none = Quat::LookRotation({0, 0, 0});
+  EXPECT_LT(Quat::Angle(none, Quat::Identity()), 1e-3f);
+
+  Scene scene;
+  engine::GameObject* g = scene.CreateObject("g");
+  g->transform.SetPosition({1, 0, 1});
+  g->transform.LookAt({1, 0, 5});
+  ExpectNear(g->transform.Forward(), Vec3::Forward());
+  g->transform.LookAt({-3, 0, 1});
+  ExpectNear(g->transform.Forward(), {-1, 0, 0});
+}
+
+}  // namespace
