@@ -23,6 +23,17 @@ bool Scheduler::IsInvoking(const Component* owner, std::string_view name) const 
                      [&](const Pending& p) { return !p.cancelled && p.owner == owner && p.name == name; });
 }
 
+bool Scheduler::OwnerGone(const Pending& p) {
+  // An owner marked for destruction counts as gone, even before it is freed.
+  if (!p.owner) return false;
+  return p.ownerToken.expired() || p.owner->isDestroyed() || !p.owner->gameObject() ||
+         p.owner->gameObject()->isDestroyed();
+}
+
+void Scheduler::ClearAllWithoutLiveOwner() {
+  std::erase_if(pending_, [](const Pending& p) { return !p.owner || OwnerGone(p); });
+}
+
 void Scheduler::Update(float scaledDelta) {
   now_ += scaledDelta;
   for (;;) {
@@ -34,11 +45,11 @@ void Scheduler::Update(float scaledDelta) {
     }
     if (best == pending_.end()) break;
     auto call = std::move(best->call);
-    bool ownerAlive = !best->owner || !best->ownerToken.expired();
+    bool ownerAlive = !OwnerGone(*best);
     pending_.erase(best);
     if (ownerAlive && call) call();
   }
-  std::erase_if(pending_, [](const Pending& p) { return p.cancelled || (p.owner && p.ownerToken.expired()); });
+  std::erase_if(pending_, [](const Pending& p) { return p.cancelled || OwnerGone(p); });
 }
 
 }  // namespace engine

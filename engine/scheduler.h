@@ -20,9 +20,13 @@ class Scheduler {
   // Advances by the scaled frame time; due calls run in the order they fall due.
   void Update(float scaledDelta);
   void Clear() { pending_.clear(); }
+  // Drops every call except those of an owner that is still alive.
+  void ClearAllWithoutLiveOwner();
   std::size_t PendingCount() const { return pending_.size(); }
 
  private:
+  struct Pending;
+  static bool OwnerGone(const Pending& p);
   struct Pending {
     const Component* owner;
     std::weak_ptr<int> ownerToken;

@@ -68,6 +68,7 @@ TweenHandle& TweenHandle::SetDelay(float seconds) {
 TweenHandle& TweenHandle::SetTarget(GameObject* target) {
   if (auto* tw = manager_ ? manager_->Find(id_) : nullptr) {
     tw->hasTarget = target != nullptr;
+    tw->target = target;
     tw->targetToken = target ? std::weak_ptr<int>(target->lifeToken()) : std::weak_ptr<int>();
   }
   return *this;
@@ -270,18 +271,26 @@ bool TweenManager::Step(Tween& tw, float dt) {
   }
 }
 
+bool TweenManager::TargetGone(const Tween& tw) {
+  // A target marked for destruction counts as gone: its tweens stop in the same frame.
+  return tw.hasTarget && (tw.targetToken.expired() || tw.target->isDestroyed());
+}
+
 void TweenManager::Update(float scaledDelta, float unscaledDelta) {
   for (auto& a : added_) tweens_.push_back(std::move(a));
   added_.clear();
+  updating_ = true;
   // Index loop: callbacks may add tweens (to added_) or kill others (flag only).
   for (std::size_t i = 0; i < tweens_.size(); ++i) {
     Tween& tw = *tweens_[i];
     if (tw.done || tw.paused) continue;
-    if (tw.hasTarget && tw.targetToken.expired()) {
+    if (TargetGone(tw)) {
       tw.done = true;
       continue;
     }
-    if (Step(tw, tw.unscaled ? unscaledDelta : scaledDelta)) {
+    bool finished = Step(tw, tw.unscaled ? unscaledDelta : scaledDelta);
+    if (tw.done) continue;  // killed by its own setter
+    if (finished) {
       tw.done = true;
       if (tw.onComplete) {
         auto cb = std::move(tw.onComplete);
@@ -289,12 +298,28 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
       }
     }
   }
+  updating_ = false;
   std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return t->done; });
 }
 
 void TweenManager::KillAll() {
-  tweens_.clear();
   added_.clear();
+  if (updating_) {
+    for (auto& t : tweens_) t->done = true;
+    return;
+  }
+  tweens_.clear();
+}
+
+void TweenManager::KillAllWithoutLiveTarget() {
+  auto orphan = [](const std::unique_ptr<Tween>& t) { return !t->hasTarget || TargetGone(*t); };
+  std::erase_if(added_, orphan);
+  if (updating_) {
+    for (auto& t : tweens_)
+      if (orphan(t)) t->done = true;
+    return;
+  }
+  std::erase_if(tweens_, orphan);
 }
 
 std::size_t TweenManager::ActiveCount() const {

@@ -65,6 +65,7 @@ class TweenManager {
     std::function<void(float)> apply;  // applies the eased progress
     std::function<void()> onComplete;
     std::weak_ptr<int> targetToken;
+    const GameObject* target = nullptr;  // read only while targetToken lives
     bool hasTarget = false;
   };
 
@@ -90,13 +91,17 @@ class TweenManager {
   // Advances every tween; called once per frame by the Scene.
   void Update(float scaledDelta, float unscaledDelta);
   void KillAll();
+  // Kills every tween except those bound to a target that is still alive.
+  void KillAllWithoutLiveTarget();
   std::size_t ActiveCount() const;
   Tween* Find(std::uint64_t id);
   const Tween* Find(std::uint64_t id) const;
 
  private:
   bool Step(Tween& tw, float dt);
+  static bool TargetGone(const Tween& tw);
   std::uint64_t nextId_ = 1;
+  bool updating_ = false;  // while Update runs, kills only flag tweens
   std::vector<std::unique_ptr<Tween>> tweens_;
   std::vector<std::unique_ptr<Tween>> added_;
 };
