@@ -172,7 +172,9 @@ void Navigation::ProcessRequests() {
   auto batch = std::move(requests_);
   requests_.clear();
   for (auto& r : batch) {
-    if (r.requester && r.token.expired()) continue;
+    // A requester destroyed (or marked for destruction) since asking gets no answer.
+    if (r.requester && (r.token.expired() || r.requester->isDestroyed() || r.requester->gameObject()->isDestroyed()))
+      continue;
     Path p = graph.FindPath(r.from, r.to);
     if (r.requester && !p.error)
       if (auto* mover = r.requester->gameObject()->GetComponent<PathMover>()) mover->SetPath(p);

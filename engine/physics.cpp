@@ -114,6 +114,8 @@ void Rigidbody::Integrate(float dt) {
     float keep = std::max(0.0f, 1.0f - 6.0f * dt);
     velocity.x *= keep;
     velocity.z *= keep;
+    // Below a crawl the body stops for good instead of creeping on for ever.
+    if (velocity.y == 0 && velocity.x * velocity.x + velocity.z * velocity.z < 0.05f * 0.05f) velocity = {};
   }
   t->SetPosition(p);
 }

@@ -56,7 +56,7 @@ class Rigidbody : public Component {
   bool useGravity = true;
   bool isKinematic = false;  // kinematic bodies only take part in trigger detection
   bool freezeRotation = false;
-  float groundHeight = 0.0f;  // the floor the body rests on (bottom of its collider)
+  float groundHeight = 0.0f;  // the lowest height of the body's position: the floor it rests on
   Vec3 velocity;
 
   void AddForce(const Vec3& force) { pendingForce_ += force; }

@@ -1,0 +1,149 @@
+// Walking: the grid graph routes around scanned obstacles and reports unreachable
+// goals; requests are answered by the frame, not at once; the mover walks the path.
+#include "engine/navigation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/physics.h"
+#include "engine/scene.h"
+
+using engine::GameObject;
+using engine::Path;
+using engine::Scene;
+using engine::Vec3;
+
+namespace {
+
+constexpr int kWallLayer = 8;
+
+struct NavigationFixture : testing::Test {
+  Scene scene;
+  engine::GridGraph& graph = scene.navigation.graph;
+
+  NavigationFixture() {
+    graph.Configure({0, 0, 0}, 20, 20, 0.5f);  // 10 x 10 world units
+    graph.obstacleLayerMask = 1u << kWallLayer;
+  }
+  GameObject* Wall(const Vec3& center, const Vec3& size, int layer = kWallLayer, bool trigger = false) {
+    GameObject* g = scene.CreateObject("wall");
+    g->layer = layer;
+    g->transform.SetPosition(center);
+    auto* box = g->AddComponent<engine::BoxCollider>();
+    box->size = size;
+    box->isTrigger = trigger;
+    return g;
+  }
+  // Every point along the path lies on a walkable cell.
+  bool StaysOnWalkableCells(const Path& p) const {
+    for (std::size_t i = 1; i < p.vectorPath.size(); ++i) {
+      const Vec3 a = p.vectorPath[i - 1], b = p.vectorPath[i];
+      for (float t = 0; t <= 1.0f; t += 0.01f) {
+        int x, z;
+        if (!graph.WorldToCell(Vec3::Lerp(a, b, t), x, z) || !graph.IsWalkable(x, z)) return false;
+      }
+    }
+    return true;
+  }
+};
+
+TEST_F(NavigationFixture, APathGoesAroundAScannedObstacle) {
+  // Blocks z 0..6 at x 5; were the other two obstacles, the line x = 5 would be closed.
+  Wall({5, 0, 3}, {1, 1, 6});
+  Wall({5, 0, 7.5f}, {1, 1, 3}, 3);                 // another layer
+  Wall({5, 0, 9.5f}, {1, 1, 1}, kWallLayer, true);  // a trigger
+  const Vec3 start{2, 0, 2}, goal{8, 0, 2};
+  EXPECT_EQ(graph.FindPath(start, goal).vectorPath.size(), 2u);  // before the scan: straight
+
+  scene.navigation.Scan(scene.physics);
+  const Path p = graph.FindPath(start, goal);
+  ASSERT_FALSE(p.error) << p.errorLog;
+  EXPECT_EQ(p.vectorPath.front(), start);
+  EXPECT_EQ(p.vectorPath.back(), goal);
+  EXPECT_TRUE(StaysOnWalkableCells(p));
+  const float highest = std::max_element(p.vectorPath.begin(), p.vectorPath.end(), [](const Vec3& a, const Vec3& b) {
+                          return a.z < b.z;
+                        })->z;
+  EXPECT_GT(highest, 6.0f);
+  EXPECT_LT(highest, 8.0f);  // the short way round
+}
+
+TEST_F(NavigationFixture, AWalledInGoalIsAnError) {
+  Wall({7, 0, 8}, {0.5f, 1, 3});
+  Wall({9, 0, 8}, {0.5f, 1, 3});
+  Wall({8, 0, 7}, {3, 1, 0.5f});
+  Wall({8, 0, 9}, {3, 1, 0.5f});
+  scene.navigation.Scan(scene.physics);
+  const Path p = graph.FindPath({2, 0, 2}, {8, 0, 8});
+  EXPECT_TRUE(p.error);
+  EXPECT_FALSE(p.errorLog.empty());
+  EXPECT_TRUE(p.vectorPath.empty());
+}
+
+TEST_F(NavigationFixture, RequestsAreAnsweredByTheFrameNotAtOnce) {
+  GameObject* walker = scene.CreateObject("walker");
+  auto* requester = walker->AddComponent<engine::PathRequester>();
+  int answers = 0;
+  requester->StartPath({1, 0, 1}, {3, 0, 1}, [&](const Path& p) {
+    EXPECT_FALSE(p.error);
+    ++answers;
+  });
+  EXPECT_EQ(answers, 0);
+  EXPECT_EQ(scene.navigation.pendingCount(), 1u);
+  scene.Frame(0.02f);
+  EXPECT_EQ(answers, 1);
+  EXPECT_EQ(scene.navigation.pendingCount(), 0u);
+  scene.Frame(0.02f);
+  EXPECT_EQ(answers, 1);
+}
+
+TEST_F(NavigationFixture, TheMoverOnTheRequesterWalksThePathAtMaxSpeedAndStops) {
+  GameObject* walker = scene.CreateObject("walker");
+  walker->transform.SetPosition({2, 0, 2});
+  auto* requester = walker->AddComponent<engine::PathRequester>();
+  auto* mover = walker->AddComponent<engine::PathMover>();
+  mover->maxSpeed = 2.0f;
+  bool answered = false;
+  requester->StartPath({2, 0, 2}, {8, 0, 2}, [&](const Path&) { answered = true; });
+  scene.Frame(0.05f);  // answered after this frame's updates
+  ASSERT_TRUE(answered);
+  EXPECT_TRUE(mover->hasPath());
+  EXPECT_FALSE(mover->reachedEndOfPath());
+
+  scene.Run(1.0f, 0.05f);
+  EXPECT_NEAR(walker->transform.Position().x, 4.0f, 1e-3f);
+  EXPECT_NEAR(mover->velocity().Length(), 2.0f, 1e-3f);
+  EXPECT_NEAR(walker->transform.Forward().x, 1.0f, 1e-3f);  // turned to face the way
+
+  scene.Run(4.0f, 0.05f);
+  EXPECT_TRUE(mover->reachedEndOfPath());
+  EXPECT_NEAR(Vec3::Distance(walker->transform.Position(), {8, 0, 2}), 0.0f, 1e-4f);
+  EXPECT_EQ(mover->velocity(), Vec3{});
+}
+
+TEST_F(NavigationFixture, AFailedPathIsNotWalked) {
+  Wall({5, 0, 5}, {10, 1, 0.5f});  // cuts the map in two
+  scene.navigation.Scan(scene.physics);
+  GameObject* walker = scene.CreateObject("walker");
+  auto* requester = walker->AddComponent<engine::PathRequester>();
+  auto* mover = walker->AddComponent<engine::PathMover>();
+  bool failed = false;
+  requester->StartPath({2, 0, 2}, {2, 0, 8}, [&](const Path& p) { failed = p.error; });
+  scene.Frame(0.05f);
+  EXPECT_TRUE(failed);
+  EXPECT_FALSE(mover->hasPath());
+}
+
+TEST_F(NavigationFixture, ADestroyedRequesterGetsNoAnswer) {
+  GameObject* walker = scene.CreateObject("walker");
+  auto* requester = walker->AddComponent<engine::PathRequester>();
+  int answers = 0;
+  requester->StartPath({1, 0, 1}, {3, 0, 1}, [&](const Path&) { ++answers; });
+  scene.Destroy(walker);  // marked now, freed at the end of the frame that would answer
+  scene.Run(0.1f, 0.02f);
+  EXPECT_EQ(answers, 0);
+  EXPECT_EQ(scene.navigation.pendingCount(), 0u);
+}
+
+}  // namespace

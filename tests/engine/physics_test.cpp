@@ -1,0 +1,154 @@
+// Trigger physics and the simple rigid body: enter/exit events per fixed step in a
+// stable order, the rigid-body rule, enable/disable and deactivation, gravity and force.
+#include "engine/physics.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene.h"
+#include "probe.h"
+
+using engine::BoxCollider;
+using engine::GameObject;
+using engine::Rigidbody;
+using engine::Scene;
+using engine::SphereCollider;
+using engine::Vec3;
+using enginetest::Journal;
+using enginetest::Probe;
+
+namespace {
+
+struct PhysicsFixture : testing::Test {
+  Journal j;
+  Scene scene;
+
+  GameObject* Body(const std::string& name, const Vec3& at) {
+    GameObject* g = scene.CreateObject(name);
+    g->transform.SetPosition(at);
+    g->AddComponent<Probe>(&j, name);
+    auto* body = g->AddComponent<Rigidbody>();
+    body->useGravity = false;
+    body->isKinematic = true;
+    g->AddComponent<SphereCollider>()->radius = 0.5f;
+    return g;
+  }
+  GameObject* Pad(const std::string& name, const Vec3& at) {
+    GameObject* g = scene.CreateObject(name);
+    g->transform.SetPosition(at);
+    g->AddComponent<Probe>(&j, name);
+    g->AddComponent<BoxCollider>()->size = {2, 1, 2};
+    return g;
+  }
+  // Trigger events of the frame, each frame being exactly one fixed step.
+  Journal Step() {
+    j.clear();
+    scene.Frame(0.02f);
+    Journal events;
+    for (const auto& line : j)
+      if (line.find(":Enter ") != std::string::npos || line.find(":Exit ") != std::string::npos) events.push_back(line);
+    return events;
+  }
+};
+
+TEST_F(PhysicsFixture, EnterAndExitComeOnceEachInAStableOrder) {
+  GameObject* player = Body("player", {0, 0, 10});
+  Pad("padA", {0, 0, 0});
+  Pad("padB", {1, 0, 0});
+  EXPECT_TRUE(Step().empty());
+
+  player->transform.SetPosition({0.5f, 0, 0});
+  EXPECT_EQ(Step(), (Journal{"player:Enter padA", "padA:Enter player", "player:Enter padB", "padB:Enter player"}));
+  EXPECT_TRUE(Step().empty());  // staying inside sends nothing more
+  EXPECT_EQ(scene.physics.ContactCount(), 2u);
+
+  player->transform.SetPosition({2.4f, 0, 0});  // still touching padB only
+  EXPECT_EQ(Step(), (Journal{"player:Exit padA", "padA:Exit player"}));
+  player->transform.SetPosition({0, 0, 10});
+  EXPECT_EQ(Step(), (Journal{"player:Exit padB", "padB:Exit player"}));
+}
+
+TEST_F(PhysicsFixture, AContactNeedsARigidbodyOnOneSide) {
+  Pad("padA", {0, 0, 0});
+  GameObject* loose = Pad("loose", {0.5f, 0, 0});
+  EXPECT_TRUE(Step().empty());
+  loose->AddComponent<Rigidbody>()->isKinematic = true;
+  EXPECT_EQ(Step(), (Journal{"padA:Enter loose", "loose:Enter padA"}));
+}
+
+TEST_F(PhysicsFixture, ADisabledColliderDropsItsContactsAndReentersWhenEnabled) {
+  GameObject* player = Body("player", {0, 0, 0});
+  auto* pad = Pad("pad", {0, 0, 0})->GetComponent<BoxCollider>();
+  EXPECT_EQ(Step().size(), 2u);
+
+  pad->SetEnabled(false);
+  EXPECT_EQ(scene.physics.ContactCount(), 0u);
+  EXPECT_TRUE(Step().empty());  // no exit for a disabled collider
+  pad->SetEnabled(true);
+  EXPECT_EQ(Step(), (Journal{"player:Enter pad", "pad:Enter player"}));
+
+  // The body's own collider works the same way.
+  player->GetComponent<SphereCollider>()->SetEnabled(false);
+  EXPECT_TRUE(Step().empty());
+  player->GetComponent<SphereCollider>()->SetEnabled(true);
+  EXPECT_EQ(Step(), (Journal{"player:Enter pad", "pad:Enter player"}));
+}
+
+TEST_F(PhysicsFixture, DeactivatingAnObjectDropsItsContacts) {
+  GameObject* holder = scene.CreateObject("holder");
+  GameObject* player = Body("player", {0, 0, 0});
+  player->transform.SetParent(&holder->transform);
+  Pad("pad", {0, 0, 0});
+  EXPECT_EQ(Step().size(), 2u);
+
+  holder->SetActive(false);
+  EXPECT_EQ(scene.physics.ContactCount(), 0u);
+  EXPECT_TRUE(Step().empty());
+  holder->SetActive(true);
+  EXPECT_EQ(Step(), (Journal{"player:Enter pad", "pad:Enter player"}));
+
+  scene.Destroy(player);
+  EXPECT_EQ(scene.physics.ContactCount(), 0u);
+  EXPECT_TRUE(Step().empty());
+}
+
+TEST_F(PhysicsFixture, SpheresAndBoxesOverlapByTheirShapes) {
+  GameObject* player = Body("player", {0, 0, 0});
+  Pad("pad", {0, 0, 0});
+  // Beyond the box's corner but inside its bounds grown by the radius: no contact.
+  player->transform.SetPosition({1.45f, 0, 1.45f});
+  EXPECT_TRUE(Step().empty());
+  player->transform.SetPosition({1.3f, 0, 0});
+  EXPECT_EQ(Step().size(), 2u);
+}
+
+TEST_F(PhysicsFixture, GravityDropsABodyToTheGroundWhereItComesToRest) {
+  GameObject* coin = scene.CreateObject("coin");
+  coin->transform.SetPosition({0, 5, 0});
+  auto* body = coin->AddComponent<Rigidbody>();
+  body->velocity = {3, 0, -2};
+  scene.Run(0.5f, 0.02f);
+  EXPECT_LT(coin->transform.Position().y, 5.0f - 1.0f);  // about g t^2 / 2 = 1.2
+  EXPECT_GT(coin->transform.Position().y, 0.0f);
+  scene.Run(5.0f, 0.02f);
+  EXPECT_FLOAT_EQ(coin->transform.Position().y, body->groundHeight);
+  EXPECT_EQ(body->velocity, Vec3{});
+  const Vec3 rest = coin->transform.Position();
+  scene.Run(1.0f, 0.02f);
+  EXPECT_EQ(coin->transform.Position(), rest);
+}
+
+TEST_F(PhysicsFixture, AddForceActsForOneStepOnly) {
+  GameObject* coin = scene.CreateObject("coin");
+  coin->transform.SetPosition({0, 1, 0});
+  auto* body = coin->AddComponent<Rigidbody>();
+  body->useGravity = false;
+  body->mass = 2;
+  body->AddForce({100, 0, 0});
+  scene.Frame(0.02f);
+  EXPECT_FLOAT_EQ(body->velocity.x, 1.0f);  // F dt / m
+  scene.Run(0.2f, 0.02f);
+  EXPECT_FLOAT_EQ(body->velocity.x, 1.0f);
+  EXPECT_NEAR(coin->transform.Position().x, 0.22f, 1e-4f);
+}
+
+}  // namespace
