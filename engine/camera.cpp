@@ -8,6 +8,8 @@ namespace engine {
 
 namespace {
 std::uint64_t gActivationCounter = 0;
+// The name blend settings may use for "any camera", besides "*".
+const char* const kAnyCameraName = "**ANY CAMERA**";
 
 Ease EaseFromName(const std::string& name) {
   if (name == "Linear" || name == "Cut") return Ease::Linear;
@@ -32,14 +34,24 @@ VirtualCamera* CameraDirector::ChooseLive() const {
 }
 
 float CameraDirector::BlendFor(const std::string& from, const std::string& to, Ease& ease) const {
+  // The most specific entry wins: from -> to, then any -> to, then from -> any, then the default.
+  const CameraBlend* found[3] = {nullptr, nullptr, nullptr};
   for (const auto& b : customBlends) {
-    bool fromOk = b.from == "*" || b.from == from;
-    bool toOk = b.to == "*" || b.to == to;
-    if (fromOk && toOk) {
-      ease = b.ease;
-      return b.time;
-    }
+    bool anyFrom = b.from == "*", anyTo = b.to == "*";
+    int rank = -1;
+    if (!anyFrom && !anyTo && b.from == from && b.to == to)
+      rank = 0;
+    else if (anyFrom && !anyTo && b.to == to)
+      rank = 1;
+    else if (!anyFrom && anyTo && b.from == from)
+      rank = 2;
+    if (rank >= 0 && !found[rank]) found[rank] = &b;
   }
+  for (const CameraBlend* b : found)
+    if (b) {
+      ease = b->ease;
+      return b->time;
+    }
   ease = defaultBlend.ease;
   return defaultBlend.time;
 }
@@ -73,11 +85,20 @@ void CameraDirector::LateUpdate() {
 bool CameraDirector::LoadBlends(const std::string& jsonText) {
   auto j = nlohmann::json::parse(jsonText, nullptr, false);
   if (j.is_discarded() || !j.is_object()) return false;
-  auto readBlend = [](const nlohmann::json& b, CameraBlend& out) {
-    out.from = b.value("from", std::string("*"));
-    out.to = b.value("to", std::string("*"));
-    out.time = b.value("time", 1.0f);
-    out.ease = EaseFromName(b.value("style", std::string("EaseInOut")));
+  auto text = [](const nlohmann::json& b, const char* key, const std::string& fallback) {
+    auto it = b.find(key);
+    if (it == b.end() || !it->is_string()) return fallback;
+    std::string s = it->get<std::string>();
+    return s == kAnyCameraName ? std::string("*") : s;
+  };
+  auto readBlend = [&text](const nlohmann::json& b, CameraBlend& out) {
+    out.from = text(b, "from", "*");
+    out.to = text(b, "to", "*");
+    auto time = b.find("time");
+    out.time = time != b.end() && time->is_number() ? time->get<float>() : 1.0f;
+    std::string style = text(b, "style", "EaseInOut");
+    out.ease = EaseFromName(style);
+    if (style == "Cut") out.time = 0;  // a cut switches at once
   };
   if (j.contains("default") && j["default"].is_object()) readBlend(j["default"], defaultBlend);
   customBlends.clear();

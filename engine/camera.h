@@ -28,6 +28,7 @@ class VirtualCamera : public Component {
   std::uint64_t activationOrder_ = 0;
 };
 
+// For a switch the most specific entry applies: from -> to, then * -> to, then from -> *.
 struct CameraBlend {
   std::string from;  // virtual camera object name, or "*" for any
   std::string to;
@@ -44,7 +45,9 @@ class CameraDirector : public Component {
   void LateUpdate() override;
   VirtualCamera* liveCamera() const { return live_.Get(); }
   bool isBlending() const { return blendTime_ > 0 && blendElapsed_ < blendTime_; }
-  // Reads blend settings from JSON text: {"default": {...}, "blends": [{"from","to","time"}]}.
+  // Reads blend settings from JSON text: {"default": {...}, "blends": [{"from","to","time","style"}]}.
+  // "*" (or "**ANY CAMERA**") matches any camera; style "Cut" switches at once.
+  // False, with the settings unchanged, when the text is not a JSON object.
   bool LoadBlends(const std::string& jsonText);
 
  private:
