@@ -1,0 +1,112 @@
+#include "app/desktop_app.h"
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+
+#include "app/panel_control.h"
+#include "characters/player_controller.h"
+#include "core/config.h"
+#include "core/main_manager.h"
+#include "engine/device.h"
+#include "engine/localization.h"
+#include "engine/scene.h"
+#include "render/renderer.h"
+#include "render/screenshot.h"
+#include "render/sdl_audio.h"
+#include "render/window.h"
+#include "scene/game_scenes.h"
+
+namespace {
+
+constexpr float kFixedFrame = 1.0f / 60.0f;
+
+// Runs frames until Scene1 is active (the loading scene's bar takes 2 s).
+void RunUntilGameScene(engine::Scene& scene) {
+  while (scene.activeSceneName() != kGameSceneName && scene.time.unscaledTime < 30) scene.Frame(kFixedFrame);
+}
+
+void ApplyLanguage(const Options& options) {
+  if (options.language.empty()) return;
+  // For this run only: the saved choice is left as it is.
+  engine::Localization::SetLanguage(options.language);
+  Config::UpdateLanguage();
+}
+
+int TakeScreenshot(const Options& options, render::Window& window, render::Renderer& renderer, engine::Scene& scene) {
+  double seconds = options.secondsGiven ? options.seconds : 5.0;
+  RunUntilGameScene(scene);
+  ApplyLanguage(options);
+  double start = scene.time.unscaledTime;
+  while (scene.time.unscaledTime - start < seconds) scene.Frame(kFixedFrame);
+  if (!options.openPanel.empty()) {
+    if (CloseOpenPanel()) scene.Run(0.3f, kFixedFrame);
+    if (!OpenPanelByName(options.openPanel)) {
+      std::cerr << "farmtoshelf: --open-panel: unknown panel " << options.openPanel << "\n";
+      return 2;
+    }
+    scene.Run(0.5f, kFixedFrame);
+  }
+  int w = window.drawableWidth(), h = window.drawableHeight();
+  // Two frames: the first fills the text cache, the second is the picture.
+  renderer.Draw(scene, w, h);
+  renderer.Draw(scene, w, h);
+  std::string error;
+  if (!render::SaveScreenshot(options.screenshot, w, h, &error)) {
+    std::cerr << "farmtoshelf: cannot write the screenshot " << options.screenshot << ": " << error << "\n";
+    return 1;
+  }
+  std::cout << "screenshot written: " << options.screenshot << " (" << w << "x" << h << ")\n";
+  return 0;
+}
+
+}  // namespace
+
+int RunDesktop(const Options& options) {
+  bool shot = !options.screenshot.empty();
+  render::WindowOptions wo;
+  wo.hidden = shot;
+  std::string error;
+  auto window = render::Window::Open(wo, &error);
+  if (!window) {
+    std::cerr << "farmtoshelf: cannot open a window: " << error << "\n"
+              << "Run ./play --headless to play without a window.\n";
+    return 1;
+  }
+  auto renderer = render::Renderer::Create(&error);
+  if (!renderer) {
+    std::cerr << "farmtoshelf: the renderer cannot start: " << error << "\n";
+    return 1;
+  }
+  engine::Device::SetScreenSize(window->drawableWidth(), window->drawableHeight());
+  engine::Scene scene(options.seed);
+  if (!shot) scene.audio.SetBackend(std::make_shared<render::SdlAudioBackend>());
+  scene.LoadScene(kLoadingSceneName);
+  if (shot) return TakeScreenshot(options, *window, *renderer, scene);
+
+  bool languageApplied = false;
+  auto last = std::chrono::steady_clock::now();
+  double played = 0;
+  for (;;) {
+    render::WindowEvents ev = window->PollEvents(&scene.ui);
+    if (ev.quit) break;
+    for (int i = 0; i < ev.escapePresses; ++i) CloseOpenPanel();
+    if (ev.resized) engine::Device::SetScreenSize(window->drawableWidth(), window->drawableHeight());
+    PlayerController::keyboardDirection = window->MoveDirection();
+    auto now = std::chrono::steady_clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    // A long stall (a dragged window) must not jump the game forward.
+    dt = std::clamp(dt, 0.0f, 0.1f);
+    scene.Frame(dt);
+    played += dt;
+    if (!languageApplied && scene.activeSceneName() == kGameSceneName) {
+      ApplyLanguage(options);
+      languageApplied = true;
+    }
+    renderer->Draw(scene, window->drawableWidth(), window->drawableHeight());
+    window->SwapBuffers();
+    if (options.secondsGiven && played >= options.seconds) break;
+  }
+  return 0;
+}

@@ -1,0 +1,74 @@
+#include "app/panel_control.h"
+
+#include "core/main_manager.h"
+#include "progression/blind_box.h"
+#include "progression/main_quests.h"
+#include "progression/money_man.h"
+#include "progression/random_event.h"
+#include "progression/sign_in.h"
+#include "progression/task.h"
+#include "staff/staff_manager.h"
+#include "ui/help.h"
+#include "ui/setting.h"
+
+bool CloseOpenPanel() {
+  switch (MainManager::curUIPanel) {
+    case UIPanel::Staff:
+      if (auto* s = StaffManager::InstanceIfExists()) s->CloseBtnOnclick();
+      return true;
+    case UIPanel::Setting:
+      if (Setting::Instance) Setting::Instance->SettingCloseBtnOnclick();
+      return true;
+    case UIPanel::SignIn:
+      if (auto* s = SignIn::InstanceIfExists()) s->SignInCloseBtnOnclick();
+      return true;
+    case UIPanel::Task:
+      if (Task::instance) Task::instance->TaskCloseBtnOnclick();
+      return true;
+    case UIPanel::Event:
+      if (auto* e = RandomEvent::InstanceIfExists()) e->CloseBtnOnclick();
+      return true;
+    case UIPanel::BlindBox:
+      if (auto* b = BlindBox::InstanceIfExists()) {
+        // The result window pays its prize on closing; the offer window just closes.
+        if (b->resultWindow && b->resultWindow->activeSelf())
+          b->ResultCloseBtnOnclick();
+        else
+          b->BlindCloseBtnOnclick();
+      }
+      return true;
+    case UIPanel::MoneyMan:
+      if (auto* m = MoneyMan::InstanceIfExists()) m->CloseBtnOnclick();
+      return true;
+    case UIPanel::Help:
+      if (auto* h = Help::InstanceIfExists()) h->CloseBtnOnclick();
+      return true;
+    case UIPanel::MainQuests:
+      if (auto* q = MainQuests::InstanceIfExists()) q->CloseBtnOnclick();
+      return true;
+    default:
+      // The offline panel is closed only by taking its reward; camera shots end by themselves.
+      return false;
+  }
+}
+
+bool OpenPanelByName(const std::string& name) {
+  if (name == "settings" && Setting::Instance) {
+    Setting::Instance->SettingBtnOnclick();
+  } else if (name == "staff") {
+    if (auto* s = StaffManager::InstanceIfExists()) s->ShowHirePanel();
+  } else if (name == "upgrade") {
+    if (auto* s = StaffManager::InstanceIfExists()) s->ShowUpgradePanel();
+  } else if (name == "quests") {
+    if (auto* q = MainQuests::InstanceIfExists()) q->QuestsBtnOnclick();
+  } else if (name == "tasks") {
+    if (Task::instance) Task::instance->TaskBtnOnclick();
+  } else if (name == "signin") {
+    if (auto* s = SignIn::InstanceIfExists()) s->SignInBtnOnclick();
+  } else if (name == "help") {
+    if (auto* h = Help::InstanceIfExists()) h->HelpBtnOnclick();
+  } else {
+    return false;
+  }
+  return true;
+}
