@@ -171,14 +171,16 @@ void PhysicsWorld::ResolveSolids() {
 
 void PhysicsWorld::Step(float dt) {
   for (Rigidbody* b : std::vector<Rigidbody*>(bodies_))
-    if (b->isActiveAndEnabled()) b->Integrate(dt);
+    if (b->isActiveAndEnabled() && b->hasStarted()) b->Integrate(dt);
   ResolveSolids();
 
   // Overlaps of this step, between a collider with a rigid body and any other collider.
   std::set<std::pair<std::uint64_t, std::uint64_t>> now;
   std::vector<Collider*> active;
+  // A collider takes part once started, so an object made during a frame meets its
+  // first contacts with its own components started and listening.
   for (Collider* c : colliders_)
-    if (c->isActiveAndEnabled()) active.push_back(c);
+    if (c->isActiveAndEnabled() && c->hasStarted()) active.push_back(c);
   for (Collider* a : active) {
     Rigidbody* ra = a->attachedRigidbody();
     if (!ra) continue;

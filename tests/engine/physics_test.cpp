@@ -111,6 +111,17 @@ TEST_F(PhysicsFixture, DeactivatingAnObjectDropsItsContacts) {
   EXPECT_TRUE(Step().empty());
 }
 
+TEST_F(PhysicsFixture, AColliderMadeDuringAFrameMeetsItsContactsAfterItStarts) {
+  GameObject* spawner = Pad("spawner", {0, 0, 10});
+  Pad("pad", {0, 0, 0});
+  Step();
+  spawner->GetComponent<Probe>()->onUpdate = [&] {
+    if (scene.time.frameCount == 2) Body("customer", {0, 0, 0});
+  };
+  scene.Frame(0.04f);  // two fixed steps after the customer was made
+  EXPECT_EQ(Step(), (Journal{"pad:Enter customer", "customer:Enter pad"}));
+}
+
 TEST_F(PhysicsFixture, SpheresAndBoxesOverlapByTheirShapes) {
   GameObject* player = Body("player", {0, 0, 0});
   Pad("pad", {0, 0, 0});
