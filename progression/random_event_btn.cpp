@@ -1,0 +1,30 @@
+#include "progression/random_event_btn.h"
+
+#include "core/audio_manager.h"
+#include "engine/scene.h"
+
+void RandomEventBtn::Ini(RandomEventType eventType) {
+  randomEventType = eventType;
+  if (RandomEvent* events = Singleton<RandomEvent>::InstanceIfExists()) {
+    const auto index = static_cast<std::size_t>(eventType);
+    if (eventImg && index < events->eventIcons.size()) eventImg->sprite = events->eventIcons[index];
+  }
+  engine::Transform* t = transform();
+  t->SetLocalEulerAngles({0, 0, -20});
+  swingTween_.Kill();
+  swingTween_ = scene()
+                    ->tweens.Float(-20, 20, 1.0f,
+                                   [t](float z) {
+                                     t->SetLocalEulerAngles({0, 0, z});
+                                   })
+                    .SetEase(engine::Ease::Linear)
+                    .SetLoops(-1, engine::LoopType::Yoyo)
+                    .SetUpdate(true)
+                    .SetTarget(gameObject());
+}
+
+void RandomEventBtn::EventBtnOnclick() {
+  AudioManager::PlayClickSound();
+  if (RandomEvent* events = Singleton<RandomEvent>::InstanceIfExists()) events->ShowEventPanel(randomEventType);
+  scene()->Destroy(gameObject());
+}
