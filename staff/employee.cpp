@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "progression/main_quests.h"
+#include "progression/random_event.h"
 #include "staff/staff_manager.h"
 
 namespace {
@@ -24,19 +25,12 @@ engine::Transform* PointOf(Area* area, bool push) {
   return point ? point : area->transform();
 }
 
-bool FitnessRunning() { return Employee::isFitnessEvent && Employee::isFitnessEvent(); }
+bool FitnessRunning() {
+  const RandomEvent* events = RandomEvent::InstanceIfExists();
+  return events && events->isFitness;
+}
 
 }  // namespace
-
-void Employee::RaiseEmployeeAction() {
-  engine::Scene* scene = engine::Scene::Current();
-  if (!scene) return;
-  for (Employee* employee : scene->FindObjectsOfType<Employee>(true)) {
-    if (!employee->isSubscribed_) continue;
-    employee->Ini();
-    employee->UpdateCarryState();
-  }
-}
 
 void Employee::Awake() {
   if (!pathRequester) pathRequester = gameObject()->GetComponent<engine::PathRequester>();
@@ -46,13 +40,20 @@ void Employee::Awake() {
 }
 
 void Employee::Start() {
-  isSubscribed_ = true;
+  if (RandomEvent* events = RandomEvent::InstanceIfExists()) {
+    events->employeeAction.Add(this, [this] { Ini(); });
+    events->employeeAction.Add(this, [this] { UpdateCarryState(); });
+  }
   if (characterLevel <= 0) {
     gameObject()->SetActive(false);
     return;
   }
   Ini();
   Wait(kFirstChoiceDelay, [this] { SelectTarget(); });
+}
+
+void Employee::OnDestroy() {
+  if (RandomEvent* events = RandomEvent::InstanceIfExists()) events->employeeAction.Remove(this);
 }
 
 void Employee::Ini() {

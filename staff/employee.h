@@ -42,13 +42,6 @@ class Employee : public Character {
   engine::GameObject* cvc = nullptr;               // this employee's virtual camera
   engine::BoxCollider* boxCollider = nullptr;      // the trigger that meets pads; the object's own if unset
 
-  // The fitness event's state, set by the random-event code: while it returns true,
-  // Ini() adds 2 to the capacity. Wiring, kept across scene loads.
-  static inline std::function<bool()> isFitnessEvent;
-  // The random-event code raises this when the fitness event starts and ends: every
-  // working employee re-runs Ini() and UpdateCarryState() (the employeeAction subscription).
-  static void RaiseEmployeeAction();
-
   static constexpr int kFitnessBonus = 2;
   static constexpr float kPadWait = 0.5f;
   static constexpr float kIdleWait = 2.0f;
@@ -63,8 +56,10 @@ class Employee : public Character {
   Employee() { characterType = CharacterType::Employee; }
 
   void Awake() override;
+  // Subscribes to the random events' employee notification (fitness starts or ends).
   void Start() override;
   void OnTriggerEnter(engine::Collider* other) override;
+  void OnDestroy() override;
 
   void UpdateCarryState() override;
   void Hire() override;
@@ -86,6 +81,5 @@ class Employee : public Character {
   void SetColliderOn(bool on);
   engine::BoxCollider* Collider() const;
 
-  bool isSubscribed_ = false;  // takes part in the fitness notification (set when started)
   engine::TweenHandle badgeTween_;
 };

@@ -7,6 +7,7 @@
 
 #include "core/main_manager.h"
 #include "engine/log.h"
+#include "progression/random_event.h"
 #include "staff_scene.h"
 
 namespace {
@@ -243,6 +244,22 @@ TEST_F(EmployeeTest, MaxLabelShowsWhileTheHandIsFull) {
   employee->UpdateCarryState();
   EXPECT_TRUE(employee->maxText->activeSelf());
   EXPECT_FLOAT_EQ(employee->maxText->transform.localPosition.y, 3 * 0.25f + 0.25f);
+}
+
+TEST_F(EmployeeTest, FitnessAddsTwoToTheCapacityOfHiredUpgradedAndWorkingEmployees) {
+  RandomEvent* events = game->CreateObject("RandomEvent")->AddComponent<RandomEvent>();
+  events->isFitness = true;
+  BuildTrip(0);  // unlocked, not hired
+  employee->Hire();
+  EXPECT_EQ(employee->maxItemCount, 3 + 2);
+  employee->Upgrade();
+  EXPECT_EQ(employee->maxItemCount, 4 + 2);
+
+  // The event's end reaches working employees through the notification.
+  game.Step(0.1f);
+  events->isFitness = false;
+  events->employeeAction.Invoke();
+  EXPECT_EQ(employee->maxItemCount, 4);
 }
 
 }  // namespace
