@@ -7,8 +7,11 @@
 
 #include "core/main_manager.h"
 #include "engine/log.h"
+#include "production/sunflower_field.h"
+#include "production/sunflower_oil_machine.h"
 #include "progression/random_event.h"
 #include "staff_scene.h"
+#include "store/rack.h"
 
 namespace {
 
@@ -104,6 +107,34 @@ TEST_F(EmployeeTest, SkipsATargetWhoseOnlySupplierHasNothing) {
   EXPECT_EQ(employee->tarRackArea, other);
   EXPECT_EQ(employee->tarArea, crop);
   EXPECT_FALSE(employee->isPush);
+}
+
+// A real area of class T, built, woken from its saved record (not started).
+template <class T>
+T* BuiltArea(StaffScene& game, int areaNum) {
+  engine::GameObject* obj = game->CreateObject("Area");
+  game->BeginBuild();
+  T* area = obj->AddComponent<T>();
+  area->areaNum = areaNum;
+  AreaData record;
+  record.areaState = AreaState::Build;
+  SceneData::SetString(area->SaveKey(), record.ToJson());
+  game->EndBuild();
+  return area;
+}
+
+TEST_F(EmployeeTest, WithRealSuppliersAnEmptyMachineIsSkippedAndABareFieldIsChosen) {
+  BuildTrip(1);
+  auto* oilRack = BuiltArea<SunflowerOilRack>(game, 0);
+  auto* machine = BuiltArea<SunflowerOilMachine>(game, 0);  // nothing in its output pile
+  auto* rack = BuiltArea<SunflowerRack>(game, 0);
+  auto* field = BuiltArea<SunflowerField>(game, 0);  // no plant grown
+  oilRack->rawAreaArray = {machine};
+  rack->rawAreaArray = {field};
+  employee->rackAreaList = {oilRack, rack};
+  employee->SelectTarget();
+  EXPECT_EQ(employee->tarRackArea, rack);
+  EXPECT_EQ(employee->tarArea, field);
 }
 
 TEST_F(EmployeeTest, ChoosesATargetWithTwoSuppliersWithoutAskingThem) {
