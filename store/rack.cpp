@@ -138,7 +138,9 @@ void Rack::GetItem(Customer* customer) {
   const std::size_t n = stack.size();
   if (n == 0) return;
   auto* entry = customer->tarItemDic.Entry(customer->curItemType);  // {wanted, taken}
-  if (!entry) return;
+  // A customer whose want is met stays first in the line until its 0.3 s delay ends;
+  // serving the line meanwhile (a newcomer, a restock) must not hand it more.
+  if (!entry || (*entry)[1] >= (*entry)[0]) return;
   for (std::size_t k = 0; k < n; ++k) {
     (*entry)[1] += 1;
     Item* item = stack.back();
