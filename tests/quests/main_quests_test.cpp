@@ -15,6 +15,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "progression/main_quest_gird.h"
+#include "staff/employee.h"
 #include "support/game_scene.h"
 
 namespace {
@@ -216,6 +217,21 @@ TEST_F(MainQuestsTest, StaffProgressCountsHiredCharacters) {
   EXPECT_EQ(quests->GetQuestsProcess(QuestsType::Employee), 1);
   EXPECT_EQ(quests->GetQuestsProcess(QuestsType::SunflowerField), 0);
   EXPECT_EQ(&quests->GetQuestsObj(static_cast<QuestsType>(99)), &quests->sunflowerFields);
+}
+
+TEST_F(MainQuestsTest, HiringAnEmployeeRefreshesThePanel) {
+  SceneData::SetInt("Employee0", 0);
+  SceneData::SetInt("Employee0Unlock", 1);
+  Save(Claimed(5));  // row 0: quest 5, one employee
+  engine::GameObject* obj = game->CreateObject("Employee0");
+  obj->AddComponent<Employee>();
+  Build();
+  quests->employees = {obj};
+  quests->UpdateMainQuestsGrid();
+  ASSERT_EQ(Row(0)->processText->text, "0/1");
+  obj->GetComponent<Employee>()->Hire();
+  EXPECT_EQ(Row(0)->processText->text, "1/1");
+  EXPECT_TRUE(Row(0)->isComplete);
 }
 
 TEST_F(MainQuestsTest, PanelOpensOnlyFromTheMainScreen) {
