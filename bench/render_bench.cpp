@@ -1,0 +1,62 @@
+// Frames per second of the renderer at 540 x 960: the demo scene plus a crowd of
+// boxes and cylinders and running figures, stepped and drawn every frame, with
+// glFinish before the clock is read. Prints "fps: X".
+//   bench_render [--shapes N] [--figures N] [--frames N] [--width W] [--height H]
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "render/demo_scene.h"
+#include "render/renderer.h"
+#include "render/window.h"
+
+int main(int argc, char** argv) {
+  int shapes = 1500, figures = 30, frames = 300, width = 540, height = 960;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const int v = std::atoi(argv[i + 1]);
+    if (!std::strcmp(argv[i], "--shapes")) shapes = v;
+    if (!std::strcmp(argv[i], "--figures")) figures = v;
+    if (!std::strcmp(argv[i], "--frames")) frames = v;
+    if (!std::strcmp(argv[i], "--width")) width = v;
+    if (!std::strcmp(argv[i], "--height")) height = v;
+  }
+  render::WindowOptions options;
+  options.width = width;
+  options.height = height;
+  options.vsync = false;
+  std::string error;
+  auto window = render::Window::Open(options, &error);
+  if (!window) {
+    std::cerr << "no window: " << error << "\n";
+    return 1;
+  }
+  auto renderer = render::Renderer::Create(&error);
+  if (!renderer) {
+    std::cerr << "no renderer: " << error << "\n";
+    return 1;
+  }
+  engine::Scene scene;
+  render::BuildDemoScene(scene);
+  render::AddCrowd(scene, shapes, figures);
+
+  const float dt = 1.0f / 60.0f;
+  auto frame = [&] {
+    window->PollEvents(&scene.ui);
+    scene.Frame(dt);
+    renderer->Draw(scene, window->drawableWidth(), window->drawableHeight());
+    window->SwapBuffers();
+  };
+  for (int i = 0; i < 30; ++i) frame();  // warm-up: text atlas, buffers
+  glFinish();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames; ++i) frame();
+  glFinish();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const render::RenderStats& st = renderer->stats();
+  std::cout << "shapes: " << st.shapes << " ui quads: " << st.uiQuads << " draw calls: " << st.drawCalls << "\n";
+  std::cout << "fps: " << static_cast<double>(frames) / seconds << "\n";
+  return 0;
+}

@@ -1,0 +1,69 @@
+// What one frame draws, gathered from the scene graph by the SceneWalker and consumed
+// by the world and UI passes: shape instances by kind, the camera, and the UI
+// elements of every canvas in hierarchy order. Buffers are reused frame to frame.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/camera.h"
+#include "engine/ui.h"
+#include "engine/visuals.h"
+#include "render/mat4.h"
+#include "render/meshes.h"
+
+namespace render {
+
+struct ShapeInstance {
+  float model[16];  // column-major world matrix (engine space)
+  float color[4];
+};
+
+struct CanvasInfo {
+  const engine::Canvas* canvas = nullptr;
+  int sortingOrder = 0;
+  bool worldSpace = false;
+  engine::Vec3 anchor;  // world-space canvases: the canvas object's world position
+  float unitScale = 1;  // world-space canvases: world units per reference unit
+};
+
+struct UiElement {
+  enum class Kind : std::uint8_t { Image, Text, SliderFill };
+  Kind kind = Kind::Image;
+  const engine::Component* component = nullptr;  // the Image, Text or Slider
+  const engine::UIRect* rect = nullptr;          // null: a point at the element's position
+  // The element's pose in its canvas, in reference units: x' = a x + c y + e, y' = b x + d y + f.
+  float a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+  float alpha = 1;  // fade groups times nothing else (colours apply their own alpha)
+  float fill = 1;   // horizontal share shown (image fill amount, slider value)
+  int canvas = 0;   // index into FrameData::canvases
+};
+
+struct FrameData {
+  std::array<std::vector<ShapeInstance>, kShapeKindCount> opaque;
+  std::array<std::vector<ShapeInstance>, kShapeKindCount> transparent;
+  std::vector<CanvasInfo> canvases;
+  std::vector<UiElement> ui;  // hierarchy order (depth first)
+  bool hasCamera = false;
+  engine::Vec3 cameraPosition;
+  engine::Quat cameraRotation;
+  float fieldOfView = 40;
+  double unscaledTime = 0;
+
+  void Clear() {
+    for (auto& v : opaque) v.clear();
+    for (auto& v : transparent) v.clear();
+    canvases.clear();
+    ui.clear();
+    hasCamera = false;
+  }
+  std::size_t ShapeCount() const {
+    std::size_t n = 0;
+    for (const auto& v : opaque) n += v.size();
+    for (const auto& v : transparent) n += v.size();
+    return n;
+  }
+};
+
+}  // namespace render

@@ -1,0 +1,162 @@
+#include "render/meshes.h"
+
+#include <cmath>
+
+namespace render {
+
+namespace {
+
+using engine::kPi;
+
+struct Builder {
+  Mesh mesh;
+  std::uint16_t Add(float x, float y, float z, float nx, float ny, float nz) {
+    const float l = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (l > 1e-6f) nx /= l, ny /= l, nz /= l;
+    mesh.vertices.push_back({x, y, z, nx, ny, nz});
+    return static_cast<std::uint16_t>(mesh.vertices.size() - 1);
+  }
+  void Tri(std::uint16_t a, std::uint16_t b, std::uint16_t c) { mesh.indices.insert(mesh.indices.end(), {a, b, c}); }
+  void Quad(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d) {
+    Tri(a, b, c);
+    Tri(a, c, d);
+  }
+};
+
+Mesh Box() {
+  Builder b;
+  // One face per axis direction; corners listed counter-clockwise seen from outside.
+  struct Face {
+    float n[3], u[3], v[3];
+  };
+  const Face faces[6] = {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+                         {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+                         {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}};
+  for (const Face& f : faces) {
+    std::uint16_t idx[4];
+    const float cu[4] = {-1, 1, 1, -1}, cv[4] = {-1, -1, 1, 1};
+    for (int i = 0; i < 4; ++i) {
+      float p[3];
+      for (int k = 0; k < 3; ++k) p[k] = 0.5f * (f.n[k] + cu[i] * f.u[k] + cv[i] * f.v[k]);
+      idx[i] = b.Add(p[0], p[1], p[2], f.n[0], f.n[1], f.n[2]);
+    }
+    b.Quad(idx[0], idx[1], idx[2], idx[3]);
+  }
+  return b.mesh;
+}
+
+// A solid of revolution around y: profile points (radius, height) from bottom to top,
+// with the outward normal of each point given in the same (radial, up) plane.
+struct ProfilePoint {
+  float r, y, nr, ny;
+};
+
+void Revolve(Builder& b, const std::vector<ProfilePoint>& profile, int segments) {
+  const std::uint16_t base = static_cast<std::uint16_t>(b.mesh.vertices.size());
+  const int ring = segments + 1;
+  for (const ProfilePoint& p : profile)
+    for (int s = 0; s <= segments; ++s) {
+      const float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+      const float c = std::cos(a), sn = std::sin(a);
+      b.Add(p.r * c, p.y, p.r * sn, p.nr * c, p.ny, p.nr * sn);
+    }
+  for (std::size_t i = 0; i + 1 < profile.size(); ++i)
+    for (int s = 0; s < segments; ++s) {
+      const auto a = static_cast<std::uint16_t>(base + i * ring + s);
+      const auto up = static_cast<std::uint16_t>(a + ring);
+      // Counter-clockwise seen from outside: angle grows from +x towards +z.
+      b.Quad(a, up, static_cast<std::uint16_t>(up + 1), static_cast<std::uint16_t>(a + 1));
+    }
+}
+
+void Disc(Builder& b, float y, float r, bool up, int segments) {
+  const float ny = up ? 1.0f : -1.0f;
+  const std::uint16_t centre = b.Add(0, y, 0, 0, ny, 0);
+  const std::uint16_t first = static_cast<std::uint16_t>(b.mesh.vertices.size());
+  for (int s = 0; s <= segments; ++s) {
+    const float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+    b.Add(r * std::cos(a), y, r * std::sin(a), 0, ny, 0);
+  }
+  for (int s = 0; s < segments; ++s) {
+    const auto a = static_cast<std::uint16_t>(first + s), c = static_cast<std::uint16_t>(first + s + 1);
+    if (up)
+      b.Tri(centre, c, a);
+    else
+      b.Tri(centre, a, c);
+  }
+}
+
+constexpr int kSegments = 16;
+
+Mesh Cylinder() {
+  Builder b;
+  Revolve(b, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, kSegments);
+  Disc(b, 0.5f, 0.5f, true, kSegments);
+  Disc(b, -0.5f, 0.5f, false, kSegments);
+  return b.mesh;
+}
+
+Mesh Cone() {
+  Builder b;
+  // Side normals lean up by the slope (radius 0.5 over height 1).
+  Revolve(b, {{0.5f, -0.5f, 1, 0.5f}, {0.0f, 0.5f, 1, 0.5f}}, kSegments);
+  Disc(b, -0.5f, 0.5f, false, kSegments);
+  return b.mesh;
+}
+
+// Sphere-like profile: quarter circles at the ends joined by a straight side.
+std::vector<ProfilePoint> RoundedProfile(float radius, float halfStraight, float yScale, int steps) {
+  std::vector<ProfilePoint> p;
+  for (int i = 0; i <= steps; ++i) {  // bottom cap, from the pole up to the equator
+    const float a = -kPi / 2 + (kPi / 2) * static_cast<float>(i) / static_cast<float>(steps);
+    p.push_back({radius * std::cos(a), (radius * std::sin(a) - halfStraight) * yScale, std::cos(a), std::sin(a)});
+  }
+  for (int i = 0; i <= steps; ++i) {  // top cap, from the equator up to the pole
+    const float a = (kPi / 2) * static_cast<float>(i) / static_cast<float>(steps);
+    p.push_back({radius * std::cos(a), (radius * std::sin(a) + halfStraight) * yScale, std::cos(a), std::sin(a)});
+  }
+  return p;
+}
+
+Mesh Sphere() {
+  Builder b;
+  Revolve(b, RoundedProfile(0.5f, 0.0f, 1.0f, 5), kSegments);
+  return b.mesh;
+}
+
+Mesh Capsule() {
+  Builder b;
+  // Built as a 1:2 capsule (radius 0.5, height 2) and squeezed into height 1.
+  Revolve(b, RoundedProfile(0.5f, 0.5f, 0.5f, 4), kSegments);
+  return b.mesh;
+}
+
+Mesh Plane() {
+  Builder b;
+  const auto a = b.Add(-0.5f, 0, -0.5f, 0, 1, 0), c = b.Add(0.5f, 0, -0.5f, 0, 1, 0), d = b.Add(0.5f, 0, 0.5f, 0, 1, 0),
+             e = b.Add(-0.5f, 0, 0.5f, 0, 1, 0);
+  b.Quad(a, e, d, c);
+  return b.mesh;
+}
+
+}  // namespace
+
+Mesh BuildShapeMesh(engine::ShapeKind kind) {
+  switch (kind) {
+    case engine::ShapeKind::Box:
+      return Box();
+    case engine::ShapeKind::Cylinder:
+      return Cylinder();
+    case engine::ShapeKind::Sphere:
+      return Sphere();
+    case engine::ShapeKind::Cone:
+      return Cone();
+    case engine::ShapeKind::Plane:
+      return Plane();
+    case engine::ShapeKind::Capsule:
+      return Capsule();
+  }
+  return Box();
+}
+
+}  // namespace render

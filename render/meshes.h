@@ -1,0 +1,30 @@
+// Low-poly shape meshes built in code, one per engine::ShapeKind, each fitting the
+// unit box centred on the origin (a MeshRenderer's size scales it). Used by the
+// world pass, which uploads them once and draws them instanced.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/visuals.h"
+
+namespace render {
+
+constexpr int kShapeKindCount = 6;
+
+struct MeshVertex {
+  float px, py, pz;
+  float nx, ny, nz;
+};
+
+struct Mesh {
+  std::vector<MeshVertex> vertices;
+  std::vector<std::uint16_t> indices;  // triangles, counter-clockwise seen from outside (right-handed)
+};
+
+// Box: 1x1x1. Cylinder and cone: diameter 1, height 1 (the cone's tip at +y).
+// Sphere: diameter 1. Plane: 1x1 in x and z at y = 0, facing up. Capsule: diameter 1,
+// height 1, with round caps shaped for a 1:2 capsule (size it (d, 2d, d)).
+Mesh BuildShapeMesh(engine::ShapeKind kind);
+
+}  // namespace render

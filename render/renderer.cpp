@@ -1,0 +1,50 @@
+#include "render/renderer.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/localization.h"
+#include "render/reference_mapping.h"
+
+namespace render {
+
+std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
+  std::unique_ptr<Renderer> r(new Renderer());
+  if (!r->world_.Init(error) || !r->ui_.Init(error)) return nullptr;
+  if (!r->text_.hasFonts() && error) *error = "no fonts found: texts will not show";
+  return r;
+}
+
+void Renderer::Draw(const engine::Scene& scene, int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  text_.SetLanguageHint(languageHint_.empty() ? engine::Localization::CurrentLanguage() : languageHint_);
+  text_.BeginFrame();
+  walker_.Collect(scene, frame_);
+
+  engine::Vec3 eye = frame_.cameraPosition;
+  engine::Quat look = frame_.cameraRotation;
+  float fov = frame_.fieldOfView;
+  if (!frame_.hasCamera) {
+    // No main camera: look at the origin from above and behind.
+    eye = {0, 14, -14};
+    look = engine::Quat::LookRotation(engine::Vec3{0, -1, 1});
+    fov = 40;
+  }
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  const Mat4 viewProjection = Mat4::Perspective(fov, aspect, 0.3f, 500.0f) * Mat4::ViewFromCamera(eye, look);
+
+  glViewport(0, 0, width, height);
+  const engine::Color sky = SkyColor();
+  glClearColor(sky.r, sky.g, sky.b, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  world_.Draw(frame_, viewProjection);
+  ui_.Draw(frame_, viewProjection, eye, look, fov, ReferenceMapping::ForWindow(width, height), text_);
+
+  stats_.shapes = static_cast<int>(frame_.ShapeCount());
+  stats_.uiElements = static_cast<int>(frame_.ui.size());
+  stats_.uiQuads = ui_.quads();
+  stats_.drawCalls = world_.drawCalls() + ui_.drawCalls();
+  stats_.textsRasterized = text_.rasterizedThisFrame();
+}
+
+}  // namespace render

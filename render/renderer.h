@@ -1,0 +1,55 @@
+// The front end's frame: reads the scene graph (shapes, particles, trails, the main
+// camera) and the UI tree and draws them with OpenGL 3.3 - the lit world, then the
+// world-space labels, then the screen UI on top. Needs a current GL context (see
+// render/window.h). Used by app/ and the render tests and benchmark.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/scene.h"
+#include "render/frame_data.h"
+#include "render/scene_walker.h"
+#include "render/text.h"
+#include "render/ui_pass.h"
+#include "render/world_pass.h"
+
+namespace render {
+
+struct RenderStats {
+  int shapes = 0;
+  int uiElements = 0;
+  int uiQuads = 0;
+  int drawCalls = 0;
+  int textsRasterized = 0;  // texts that missed the cache this frame
+};
+
+class Renderer {
+ public:
+  // Null (with the reason in *error) when the shaders do not build.
+  static std::unique_ptr<Renderer> Create(std::string* error = nullptr);
+
+  // Draws the scene into the current framebuffer of width x height pixels.
+  void Draw(const engine::Scene& scene, int width, int height);
+  // Han characters follow this language ("Japanese", "Korean", "ChineseSimplified",
+  // "ChineseTraditional"); empty follows engine::Localization's current language.
+  void SetLanguageHint(const std::string& language) { languageHint_ = language; }
+  const RenderStats& stats() const { return stats_; }
+  const FrameData& lastFrame() const { return frame_; }
+  TextRenderer& text() { return text_; }
+
+  // The clear colour behind the world.
+  static engine::Color SkyColor() { return {0.56f, 0.79f, 0.96f, 1}; }
+
+ private:
+  Renderer() = default;
+  SceneWalker walker_;
+  FrameData frame_;
+  WorldPass world_;
+  UiPass ui_;
+  TextRenderer text_;
+  std::string languageHint_;
+  RenderStats stats_;
+};
+
+}  // namespace render

@@ -1,0 +1,116 @@
+// Text through SDL2_ttf and the Noto fonts: lays a text out (rich-text colours, line
+// breaks, wrapping, script runs with the right face, direction and script for the
+// shaper, right-to-left run order), rasterizes it into premultiplied RGBA and keeps
+// the result in texture atlas pages keyed by (text, size, colours, font, wrap, align),
+// so an unchanged text costs one lookup per frame. Used by the UI pass.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/ui.h"
+#include "render/text_runs.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace render {
+
+struct TextStyle {
+  int pixelSize = 20;
+  engine::Color color;                     // rgb used; alpha is applied when drawn
+  engine::Color outlineColor{0, 0, 0, 0};  // outlined when alpha > 0
+  engine::TextAlign align = engine::TextAlign::Center;
+  bool bold = false;
+  int wrapWidth = 0;  // pixels; 0 keeps every line whole
+};
+
+// A text's place in an atlas page, and its size in pixels.
+struct TextImage {
+  int page = -1;
+  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+  int width = 0, height = 0;
+};
+
+class TextRenderer {
+ public:
+  // With useGl false nothing is uploaded (Rasterize only; tests without a display).
+  explicit TextRenderer(bool useGl = true);
+  ~TextRenderer();
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+
+  bool hasFonts() const { return hasFonts_; }
+  // Picks the CJK face for Han characters: "Japanese", "Korean", "ChineseTraditional",
+  // anything else Simplified Chinese.
+  void SetLanguageHint(std::string_view language);
+  // Call once per frame before Get(); old atlas space is reclaimed over time.
+  void BeginFrame();
+  // The atlas image of a text, rendered on first use; null when there is nothing to show.
+  const TextImage* Get(std::string_view text, const TextStyle& style);
+  unsigned int PageTexture(int page) const;
+
+  // Lays out and rasterizes into premultiplied RGBA rows (top row first).
+  bool Rasterize(std::string_view text, const TextStyle& style, std::vector<std::uint8_t>& rgba, int& width,
+                 int& height);
+  // Width in pixels of one line as shaped (no wrapping).
+  int MeasureLine(std::string_view text, const TextStyle& style);
+
+  int rasterizedThisFrame() const { return rasterizedThisFrame_; }
+  static constexpr int kPageSize = 2048;
+  static constexpr int kMaxPages = 3;
+
+ private:
+  struct Key {
+    std::string text;
+    int pixelSize = 0;
+    std::uint32_t color = 0, outline = 0;
+    int wrap = 0;
+    std::uint8_t align = 0, bold = 0, cjk = 0;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+  struct Entry {
+    TextImage image;
+    int generation = 0;
+    long long lastUsed = 0;
+  };
+  struct Shelf {
+    int y, height, x;
+  };
+  struct Page {
+    unsigned int texture = 0;
+    int generation = 0;
+    std::vector<Shelf> shelves;
+    int nextY = 0;
+    long long lastUsed = 0;
+  };
+
+  TTF_Font* Font(FontFace face, bool bold, int pixelSize, int outline);
+  bool HasGlyph(FontFace face, char32_t cp);
+  int MeasureSpans(const std::vector<ColorSpan>& line, const TextStyle& style);
+  std::vector<std::vector<ColorSpan>> Wrap(const std::vector<ColorSpan>& line, const TextStyle& style);
+  bool Allocate(int w, int h, int& page, int& x, int& y);
+  bool Fits(Page& p, int w, int h, int& x, int& y);
+
+  bool useGl_;
+  bool hasFonts_ = false;
+  std::string languageHint_;
+  FontFace cjkFace_ = FontFace::ChineseSimplified;
+  std::map<std::uint32_t, TTF_Font*> fonts_;
+  std::unordered_map<Key, Entry, KeyHash> cache_;
+  Key scratch_;
+  std::vector<Page> pages_;
+  std::vector<std::uint8_t> pixels_, padded_;
+  long long frame_ = 0;
+  int rasterizedThisFrame_ = 0;
+};
+
+}  // namespace render

@@ -1,0 +1,363 @@
+#include "render/ui_pass.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/localization.h"
+#include "render/gl_program.h"
+
+namespace render {
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec4 aClip;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec2 aHalf;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in vec4 aShape;
+out vec2 vUV;
+out vec2 vLocal;
+flat out vec2 vHalf;
+out vec4 vColor;
+flat out vec4 vShape;
+void main() {
+  vUV = aUV;
+  vLocal = aLocal;
+  vHalf = aHalf;
+  vColor = aColor;
+  vShape = aShape;
+  gl_Position = aClip;
+}
+)";
+
+// Shape codes match render::Prim. Distances are in the element's local units; fwidth
+// turns them into pixels for a one-pixel soft edge at any scale or distance.
+const char* kFragment = R"(#version 330 core
+in vec2 vUV;
+in vec2 vLocal;
+flat in vec2 vHalf;
+in vec4 vColor;
+flat in vec4 vShape;
+uniform sampler2D uTex;
+out vec4 fragColor;
+
+float sdRoundBox(vec2 p, vec2 b, float r) {
+  vec2 q = abs(p) - b + vec2(r);
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+float sdEllipse(vec2 p, vec2 ab) {
+  float k = length(p / ab);
+  return (k - 1.0) * min(ab.x, ab.y);
+}
+// Isosceles triangle with its tip at the top edge and its base on the bottom edge.
+float sdTriangle(vec2 p, vec2 h) {
+  vec2 q = vec2(h.x, 2.0 * h.y);
+  p = vec2(abs(p.x), h.y - p.y);
+  vec2 a = p - q * clamp(dot(p, q) / dot(q, q), 0.0, 1.0);
+  vec2 b = p - q * vec2(clamp(p.x / q.x, 0.0, 1.0), 1.0);
+  float s = -sign(q.y);
+  vec2 d = min(vec2(dot(a, a), s * (p.x * q.y - p.y * q.x)), vec2(dot(b, b), s * (p.y - q.y)));
+  return -sqrt(d.x) * sign(d.y);
+}
+float sdStar5(vec2 p, float r, float rf) {
+  const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+  const vec2 k2 = vec2(-k1.x, k1.y);
+  p.x = abs(p.x);
+  p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+  p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+  p.x = abs(p.x);
+  p.y -= r;
+  vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0, 1);
+  float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+  return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+
+void main() {
+  int kind = int(vShape.x + 0.5);
+  if (vShape.w < 0.999 && (vLocal.x + vHalf.x) > 2.0 * vHalf.x * vShape.w) discard;
+  if (kind == 0) {
+    vec4 c = texture(uTex, vUV) * vColor;
+    if (c.a <= 0.002) discard;
+    fragColor = c;
+    return;
+  }
+  float m = min(vHalf.x, vHalf.y);
+  float d;
+  if (kind == 1) {
+    d = sdRoundBox(vLocal, vHalf, min(vShape.y, m));
+  } else if (kind == 2) {
+    d = sdEllipse(vLocal, vHalf);
+  } else if (kind == 3) {
+    d = sdTriangle(vLocal, vHalf);
+  } else if (kind == 4) {
+    float t = vShape.z;
+    d = abs(sdEllipse(vLocal, vHalf - vec2(t * 0.5))) - t * 0.5;
+  } else if (kind == 5) {
+    float t = vShape.z;
+    d = abs(sdRoundBox(vLocal, vHalf - vec2(t * 0.5), max(min(vShape.y, m) - t * 0.5, 0.0))) - t * 0.5;
+  } else {
+    d = sdStar5(vLocal / m, 0.95, 0.5) * m;
+  }
+  float px = max(length(fwidth(vLocal)) * 0.70710678, 1e-5);
+  float cover = clamp(0.5 - d / px, 0.0, 1.0);
+  if (cover <= 0.002) discard;
+  fragColor = vColor * cover;
+}
+)";
+
+void InsertionSort(std::vector<int>& v, const auto& before) {
+  for (std::size_t i = 1; i < v.size(); ++i)
+    for (std::size_t j = i; j > 0 && before(v[j], v[j - 1]); --j) std::swap(v[j], v[j - 1]);
+}
+
+}  // namespace
+
+UiPass::~UiPass() {
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (ebo_) glDeleteBuffers(1, &ebo_);
+  if (white_) glDeleteTextures(1, &white_);
+  if (program_) glDeleteProgram(program_);
+}
+
+bool UiPass::Init(std::string* error) {
+  program_ = BuildProgram(kVertex, kFragment, error);
+  if (!program_) return false;
+  texLoc_ = glGetUniformLocation(program_, "uTex");
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &vbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glGenBuffers(1, &ebo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+  struct Attr {
+    int size;
+    std::size_t offset;
+  };
+  const Attr attrs[] = {{4, offsetof(Vertex, clip)}, {2, offsetof(Vertex, uv)},    {2, offsetof(Vertex, local)},
+                        {2, offsetof(Vertex, half)}, {4, offsetof(Vertex, color)}, {4, offsetof(Vertex, shape)}};
+  for (int i = 0; i < 6; ++i) {
+    glEnableVertexAttribArray(static_cast<GLuint>(i));
+    glVertexAttribPointer(static_cast<GLuint>(i), attrs[i].size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(attrs[i].offset));
+  }
+  glBindVertexArray(0);
+  const std::uint32_t white = 0xFFFFFFFFu;
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  return true;
+}
+
+const std::string& UiPass::TermText(const std::string& key) {
+  auto it = terms_.find(key);
+  if (it == terms_.end()) it = terms_.emplace(key, engine::Localization::Get(key)).first;
+  return it->second;
+}
+
+void UiPass::AddQuad(const UiElement& e, const Placement& place, float cx, float cy, float hw, float hh, float radians,
+                     const float uv[4], const engine::Color& c, const float shape[4], int page) {
+  const float cs = std::cos(radians), sn = std::sin(radians);
+  const float corner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  const float cornerUv[4][2] = {{uv[0], uv[3]}, {uv[2], uv[3]}, {uv[2], uv[1]}, {uv[0], uv[1]}};
+  for (int i = 0; i < 4; ++i) {
+    const float ox = corner[i][0] * hw, oy = corner[i][1] * hh;
+    const float lx = cx + ox * cs - oy * sn, ly = cy + ox * sn + oy * cs;
+    const float x = e.a * lx + e.c * ly + e.e, y = e.b * lx + e.d * ly + e.f;
+    Vertex& v = vertices_.emplace_back();
+    if (place.world) {
+      const engine::Vec3 p = place.anchor + place.right * x + place.up * y;
+      const Vec4 clip = *place.viewProjection * Vec4{p.x, p.y, p.z, 1};
+      v.clip[0] = clip.x, v.clip[1] = clip.y, v.clip[2] = clip.z, v.clip[3] = clip.w;
+    } else {
+      const ReferenceMapping& m = *place.mapping;
+      v.clip[0] = (m.offsetX + x * m.scale) / static_cast<float>(m.width) * 2 - 1;
+      v.clip[1] = y * m.scale / static_cast<float>(m.height) * 2 - 1;
+      v.clip[2] = 0;
+      v.clip[3] = 1;
+    }
+    v.uv[0] = cornerUv[i][0], v.uv[1] = cornerUv[i][1];
+    v.local[0] = ox, v.local[1] = oy;
+    v.half[0] = hw, v.half[1] = hh;
+    v.color[0] = c.r, v.color[1] = c.g, v.color[2] = c.b, v.color[3] = c.a;
+    for (int k = 0; k < 4; ++k) v.shape[k] = shape[k];
+  }
+  // Shapes draw with any texture bound; only a text on another atlas page starts a new batch.
+  const std::size_t quad = vertices_.size() / 4 - 1;
+  if (batches_.empty() || (page >= 0 && batches_.back().page >= 0 && batches_.back().page != page))
+    batches_.push_back({page, quad, 0});
+  if (page >= 0) batches_.back().page = page;
+  ++batches_.back().quadCount;
+}
+
+void UiPass::AddImage(const UiElement& e, const Placement& place, engine::Vec2 mn, engine::Vec2 mx) {
+  static const float kNoUv[4] = {0, 0, 1, 1};
+  const float w = mx.x - mn.x, h = mx.y - mn.y;
+  if (e.kind == UiElement::Kind::SliderFill) {
+    // A slider without a "Fill" child: a green bar inset in its rectangle.
+    const float inset = std::min(w, h) * 0.15f;
+    const float hw = std::max(0.0f, w * 0.5f - inset), hh = std::max(0.0f, h * 0.5f - inset);
+    const float a = e.alpha;
+    const float shape[4] = {static_cast<float>(Prim::RoundRect), hh, 0, e.fill};
+    AddQuad(e, place, mn.x + w * 0.5f, mn.y + h * 0.5f, hw, hh, 0, kNoUv, {0.42f * a, 0.8f * a, 0.3f * a, a}, shape,
+            -1);
+    return;
+  }
+  const auto* img = static_cast<const engine::Image*>(e.component);
+  if (e.fill <= 0.0f) return;
+  for (const SpritePart& part : LookupSprite(img->sprite).parts) {
+    const float a = part.color.a * img->color.a * e.alpha;
+    if (a <= 0.002f) continue;
+    const float x0 = mn.x + w * part.x0, x1 = mn.x + w * part.x1;
+    const float y0 = mn.y + h * part.y0, y1 = mn.y + h * part.y1;
+    const float hw = std::fabs(x1 - x0) * 0.5f, hh = std::fabs(y1 - y0) * 0.5f;
+    if (hw <= 0 || hh <= 0) continue;
+    const float m = std::min(hw, hh);
+    const float shape[4] = {static_cast<float>(part.prim), part.radius * m, part.thickness * m, e.fill};
+    const engine::Color c{part.color.r * img->color.r * a, part.color.g * img->color.g * a,
+                          part.color.b * img->color.b * a, a};
+    AddQuad(e, place, (x0 + x1) * 0.5f, (y0 + y1) * 0.5f, hw, hh, part.rotation * engine::kDeg2Rad, kNoUv, c, shape,
+            -1);
+  }
+}
+
+void UiPass::AddText(const UiElement& e, const Placement& place, engine::Vec2 mn, engine::Vec2 mx, bool hasRect,
+                     TextRenderer& text) {
+  const auto* t = static_cast<const engine::Text*>(e.component);
+  const std::string& s = t->termKey.empty() ? t->text : TermText(t->termKey);
+  const float a = t->color.a * e.alpha;
+  if (s.empty() || a <= 0.002f || t->fontSize <= 0) return;
+  // Rasterize at the element's scale in quarter steps, so a popping panel re-renders
+  // its texts a few times rather than every frame.
+  const float scale = std::sqrt(std::fabs(e.a * e.d - e.b * e.c));
+  if (scale < 0.05f) return;
+  const float q = std::max(0.25f, std::round(scale * 4.0f) / 4.0f);
+  float px = t->fontSize * place.pixelsPerUnit * q;
+  if (place.world) px = std::round(px * 0.5f) * 2.0f;  // even sizes: less churn as the camera glides
+  const int pixelSize = std::min(400, static_cast<int>(std::lround(px)));
+  if (pixelSize < 4) return;
+  const float used = static_cast<float>(pixelSize) / t->fontSize;  // raster pixels per local unit
+  TextStyle style;
+  style.pixelSize = pixelSize;
+  style.color = t->color;
+  style.outlineColor = t->outlineColor;
+  style.align = t->align;
+  style.bold = t->bold;
+  style.wrapWidth = hasRect ? std::max(0, static_cast<int>((mx.x - mn.x) * used)) : 0;
+  const TextImage* img = text.Get(s, style);
+  if (!img) return;
+  const float w = static_cast<float>(img->width) / used, h = static_cast<float>(img->height) / used;
+  float cx = (mn.x + mx.x) * 0.5f;
+  if (t->align == engine::TextAlign::Left) cx = mn.x + w * 0.5f;
+  if (t->align == engine::TextAlign::Right) cx = mx.x - w * 0.5f;
+  const float uv[4] = {img->u0, img->v0, img->u1, img->v1};
+  const float shape[4] = {static_cast<float>(Prim::Textured), 0, 0, 1};
+  AddQuad(e, place, cx, (mn.y + mx.y) * 0.5f, w * 0.5f, h * 0.5f, 0, uv, {a, a, a, a}, shape, img->page);
+}
+
+void UiPass::AddElement(const UiElement& e, const Placement& place, TextRenderer& text) {
+  if (std::fabs(e.a * e.d - e.b * e.c) < 1e-10f) return;  // scaled to nothing
+  engine::Vec2 mn{-50, -50}, mx{50, 50};
+  if (e.rect) {
+    mn = {-e.rect->pivot.x * e.rect->size.x, -e.rect->pivot.y * e.rect->size.y};
+    mx = mn + e.rect->size;
+  }
+  if (e.kind == UiElement::Kind::Text)
+    AddText(e, place, mn, mx, e.rect != nullptr, text);
+  else
+    AddImage(e, place, mn, mx);
+}
+
+void UiPass::Draw(const FrameData& frame, const Mat4& viewProjection, const engine::Vec3& cameraPosition,
+                  const engine::Quat& cameraRotation, float fovY, const ReferenceMapping& mapping, TextRenderer& text) {
+  drawCalls_ = 0;
+  vertices_.clear();
+  batches_.clear();
+  if (engine::Localization::revision() != termsRevision_) {
+    terms_.clear();
+    termsRevision_ = engine::Localization::revision();
+  }
+  const std::size_t n = frame.canvases.size();
+  depth_.assign(n, 0.0f);
+
+  // World labels: camera-facing, farthest first so nearer ones cover them.
+  const engine::Vec3 right = cameraRotation * engine::Vec3::Right(), up = cameraRotation * engine::Vec3::Up(),
+                     forward = cameraRotation * engine::Vec3::Forward();
+  const float tanHalf = std::tan(fovY * engine::kDeg2Rad * 0.5f);
+  order_.clear();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!frame.canvases[i].worldSpace) continue;
+    depth_[i] = engine::Vec3::Dot(frame.canvases[i].anchor - cameraPosition, forward);
+    if (depth_[i] > 0.3f) order_.push_back(static_cast<int>(i));
+  }
+  InsertionSort(order_, [this](int a, int b) { return depth_[a] > depth_[b]; });
+  for (int idx : order_) {
+    const CanvasInfo& c = frame.canvases[idx];
+    Placement p;
+    p.world = true;
+    p.viewProjection = &viewProjection;
+    p.anchor = c.anchor;
+    p.right = right * c.unitScale;
+    p.up = up * c.unitScale;
+    p.pixelsPerUnit = c.unitScale * static_cast<float>(mapping.height) / (2.0f * depth_[idx] * tanHalf);
+    for (const UiElement& e : frame.ui)
+      if (e.canvas == idx) AddElement(e, p, text);
+  }
+
+  // Screen canvases: by sorting order, ties in hierarchy order.
+  order_.clear();
+  for (std::size_t i = 0; i < n; ++i)
+    if (!frame.canvases[i].worldSpace) order_.push_back(static_cast<int>(i));
+  InsertionSort(order_,
+                [&frame](int a, int b) { return frame.canvases[a].sortingOrder < frame.canvases[b].sortingOrder; });
+  Placement screen;
+  screen.mapping = &mapping;
+  screen.pixelsPerUnit = mapping.scale;
+  for (int idx : order_)
+    for (const UiElement& e : frame.ui)
+      if (e.canvas == idx) AddElement(e, screen, text);
+
+  if (vertices_.empty()) return;
+  const std::size_t quadCount = vertices_.size() / 4;
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  if (vertices_.size() > vertexCapacity_) vertexCapacity_ = vertices_.size() + vertices_.size() / 2;
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
+  if (quadCount > indexQuads_) {
+    indexQuads_ = quadCount + quadCount / 2 + 64;
+    std::vector<std::uint32_t> idx(indexQuads_ * 6);
+    for (std::size_t q = 0; q < indexQuads_; ++q) {
+      const auto b = static_cast<std::uint32_t>(q * 4);
+      const std::uint32_t quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+      std::copy(quad, quad + 6, idx.begin() + static_cast<std::ptrdiff_t>(q * 6));
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
+                 GL_STATIC_DRAW);
+  }
+  glUseProgram(program_);
+  glUniform1i(texLoc_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // colours are premultiplied
+  for (const Batch& b : batches_) {
+    const unsigned int tex = b.page >= 0 ? text.PageTexture(b.page) : 0;
+    glBindTexture(GL_TEXTURE_2D, tex ? tex : white_);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(b.firstQuad * 6 * sizeof(std::uint32_t)));
+    ++drawCalls_;
+  }
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace render

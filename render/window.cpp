@@ -1,0 +1,176 @@
+#include "render/window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cmath>
+
+namespace render {
+
+struct Window::Handles {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+};
+
+engine::Vec2 DirectionFromKeys(bool left, bool right, bool up, bool down) {
+  engine::Vec2 d{static_cast<float>(right) - static_cast<float>(left),
+                 static_cast<float>(up) - static_cast<float>(down)};
+  const float l = d.Length();
+  return l > 0 ? d / l : engine::Vec2{};
+}
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
+  auto fail = [error](const std::string& what) -> std::unique_ptr<Window> {
+    if (error) *error = what + ": " + SDL_GetError();
+    return nullptr;
+  };
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no video");
+  std::unique_ptr<Window> w(new Window());
+  w->handles_ = std::make_unique<Handles>();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w->handles_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         options.width, options.height, flags);
+  if (!w->handles_->window) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fail("no window");
+  }
+  w->handles_->context = SDL_GL_CreateContext(w->handles_->window);
+  if (!w->handles_->context) {
+    SDL_DestroyWindow(w->handles_->window);
+    w->handles_->window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fail("no OpenGL 3.3 core context");
+  }
+  SDL_GL_MakeCurrent(w->handles_->window, w->handles_->context);
+  if (epoxy_gl_version() < 33) {
+    if (error) *error = "OpenGL 3.3 is not available";
+    return nullptr;
+  }
+  // Without vsync (Xvfb has none) this fails harmlessly.
+  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  return w;
+}
+
+Window::~Window() {
+  if (!handles_) return;
+  if (handles_->context) SDL_GL_DeleteContext(handles_->context);
+  if (handles_->window) {
+    SDL_DestroyWindow(handles_->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
+
+int Window::drawableWidth() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(handles_->window, &w, &h);
+  return w;
+}
+
+int Window::drawableHeight() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(handles_->window, &w, &h);
+  return h;
+}
+
+ReferenceMapping Window::inputMapping() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(handles_->window, &w, &h);
+  return ReferenceMapping::ForWindow(w, h);
+}
+
+void Window::SwapBuffers() { SDL_GL_SwapWindow(handles_->window); }
+
+void Window::ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(handles_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(handles_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+engine::Vec2 Window::MoveDirection() const {
+  const Uint8* k = SDL_GetKeyboardState(nullptr);
+  return DirectionFromKeys(k[SDL_SCANCODE_LEFT] || k[SDL_SCANCODE_A], k[SDL_SCANCODE_RIGHT] || k[SDL_SCANCODE_D],
+                           k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W], k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S]);
+}
+
+void Window::Pointer(engine::UISystem* ui, engine::PointerEvent::Kind kind, float windowX, float windowY) {
+  if (ui) ui->Push({kind, inputMapping().ToReference(windowX, windowY)});
+}
+
+WindowEvents Window::PollEvents(engine::UISystem* ui) {
+  using Kind = engine::PointerEvent::Kind;
+  WindowEvents out;
+  SDL_Event ev;
+  int winW = 0, winH = 0;
+  SDL_GetWindowSize(handles_->window, &winW, &winH);
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT:
+        out.quit = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          out.resized = true;
+          SDL_GetWindowSize(handles_->window, &winW, &winH);
+        }
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pointerHeld_) {
+          // A press that loses the window would otherwise hold the joystick forever.
+          int x = 0, y = 0;
+          SDL_GetMouseState(&x, &y);
+          Pointer(ui, Kind::Up, static_cast<float>(x), static_cast<float>(y));
+          pointerHeld_ = false;
+          fingerId_ = -1;
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (ev.key.repeat) break;
+        if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) ++out.escapePresses;
+        if (ev.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || pointerHeld_) break;
+        pointerHeld_ = true;
+        fingerId_ = -1;
+        Pointer(ui, Kind::Down, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (ev.motion.which == SDL_TOUCH_MOUSEID || !pointerHeld_ || fingerId_ != -1) break;
+        Pointer(ui, Kind::Move, static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !pointerHeld_ ||
+            fingerId_ != -1)
+          break;
+        pointerHeld_ = false;
+        Pointer(ui, Kind::Up, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+        break;
+      // Touch: the first finger down owns the pointer until it lifts.
+      case SDL_FINGERDOWN:
+        if (pointerHeld_) break;
+        pointerHeld_ = true;
+        fingerId_ = static_cast<long long>(ev.tfinger.fingerId);
+        Pointer(ui, Kind::Down, ev.tfinger.x * static_cast<float>(winW), ev.tfinger.y * static_cast<float>(winH));
+        break;
+      case SDL_FINGERMOTION:
+        if (!pointerHeld_ || fingerId_ != static_cast<long long>(ev.tfinger.fingerId)) break;
+        Pointer(ui, Kind::Move, ev.tfinger.x * static_cast<float>(winW), ev.tfinger.y * static_cast<float>(winH));
+        break;
+      case SDL_FINGERUP:
+        if (!pointerHeld_ || fingerId_ != static_cast<long long>(ev.tfinger.fingerId)) break;
+        pointerHeld_ = false;
+        fingerId_ = -1;
+        Pointer(ui, Kind::Up, ev.tfinger.x * static_cast<float>(winW), ev.tfinger.y * static_cast<float>(winH));
+        break;
+      default:
+        break;
+    }
+  }
+  return out;
+}
+
+}  // namespace render

@@ -1,0 +1,68 @@
+// The desktop window: SDL2 with an OpenGL 3.3 core context (functions through
+// libepoxy), portrait 540 x 960 by default, resizable, F11 for full screen. Mouse
+// and touch become engine::UISystem pointer events in reference units; Esc and
+// closing the window are reported to the app; arrow keys and WASD give a direction.
+// Used by app/ and the render tests and benchmark.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/math.h"
+#include "engine/ui.h"
+#include "render/reference_mapping.h"
+
+namespace render {
+
+struct WindowOptions {
+  int width = 540;
+  int height = 960;
+  std::string title = "Farm to Shelf";
+  bool hidden = false;
+  bool fullscreen = false;
+  bool vsync = true;
+};
+
+// What happened since the last poll.
+struct WindowEvents {
+  bool quit = false;      // the window was closed
+  int escapePresses = 0;  // Esc (or the back key) went down
+  bool resized = false;
+};
+
+class Window {
+ public:
+  // Opens the window with a current GL context; null (and the reason in *error)
+  // when there is no display or no OpenGL 3.3 core context.
+  static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error = nullptr);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Pumps the SDL events. Pointer input goes to `ui` (may be null) as reference units.
+  WindowEvents PollEvents(engine::UISystem* ui);
+  // Arrow keys / WASD: x right, y forward (up the screen); zero or unit length.
+  engine::Vec2 MoveDirection() const;
+  void ToggleFullscreen();
+  void SwapBuffers();
+
+  int drawableWidth() const;
+  int drawableHeight() const;
+  // Window coordinates (mouse, touch) to reference units.
+  ReferenceMapping inputMapping() const;
+  bool pointerHeld() const { return pointerHeld_; }
+
+ private:
+  Window() = default;
+  void Pointer(engine::UISystem* ui, engine::PointerEvent::Kind kind, float windowX, float windowY);
+
+  struct Handles;
+  std::unique_ptr<Handles> handles_;
+  bool pointerHeld_ = false;
+  long long fingerId_ = -1;  // the finger that owns the pointer, -1 for none or the mouse
+};
+
+// Direction from four key states, normalized; tests use it without a window.
+engine::Vec2 DirectionFromKeys(bool left, bool right, bool up, bool down);
+
+}  // namespace render

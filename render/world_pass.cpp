@@ -1,0 +1,169 @@
+#include "render/world_pass.h"
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+
+#include "render/gl_program.h"
+
+namespace render {
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iM0;
+layout(location = 3) in vec4 iM1;
+layout(location = 4) in vec4 iM2;
+layout(location = 5) in vec4 iM3;
+layout(location = 6) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uLightDir;  // the way the light travels, engine space
+out vec4 vColor;
+void main() {
+  mat4 m = mat4(iM0, iM1, iM2, iM3);
+  vec3 a0 = m[0].xyz, a1 = m[1].xyz, a2 = m[2].xyz;
+  // Normals go through the cofactor matrix, which handles non-uniform scale.
+  vec3 n = mat3(cross(a1, a2), cross(a2, a0), cross(a0, a1)) * aNormal;
+  if (dot(cross(a0, a1), a2) < 0.0) n = -n;
+  float len = length(n);
+  n = len > 1e-12 ? n / len : vec3(0.0, 1.0, 0.0);
+  float diffuse = max(dot(n, -uLightDir), 0.0);
+  float sky = 0.5 + 0.5 * n.y;
+  vec3 light = vec3(0.40 + 0.14 * sky) + vec3(0.56) * diffuse;
+  vColor = vec4(min(iColor.rgb * light, vec3(1.0)), iColor.a);
+  gl_Position = uViewProj * (m * vec4(aPos, 1.0));
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// Opaque draw order: small objects first, the ground plane last.
+constexpr engine::ShapeKind kOrder[kShapeKindCount] = {engine::ShapeKind::Box,     engine::ShapeKind::Cylinder,
+                                                       engine::ShapeKind::Sphere,  engine::ShapeKind::Cone,
+                                                       engine::ShapeKind::Capsule, engine::ShapeKind::Plane};
+
+}  // namespace
+
+WorldPass::~WorldPass() {
+  for (ShapeMesh& m : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+  }
+  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+  if (program_) glDeleteProgram(program_);
+}
+
+bool WorldPass::Init(std::string* error) {
+  program_ = BuildProgram(kVertex, kFragment, error);
+  if (!program_) return false;
+  viewProjLoc_ = glGetUniformLocation(program_, "uViewProj");
+  lightLoc_ = glGetUniformLocation(program_, "uLightDir");
+  glGenBuffers(1, &instanceBuffer_);
+  for (int k = 0; k < kShapeKindCount; ++k) {
+    const Mesh mesh = BuildShapeMesh(static_cast<engine::ShapeKind>(k));
+    ShapeMesh& m = meshes_[k];
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, nx)));
+    glGenBuffers(1, &m.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    m.indexCount = static_cast<int>(mesh.indices.size());
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (int a = 2; a <= 6; ++a) {
+      glEnableVertexAttribArray(static_cast<GLuint>(a));
+      glVertexAttribDivisor(static_cast<GLuint>(a), 1);
+    }
+  }
+  glBindVertexArray(0);
+  return true;
+}
+
+void WorldPass::DrawKind(int kind, std::size_t first, std::size_t count) {
+  if (count == 0) return;
+  const ShapeMesh& m = meshes_[kind];
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const std::uintptr_t base = first * sizeof(ShapeInstance);
+  for (int a = 0; a < 5; ++a)
+    glVertexAttribPointer(static_cast<GLuint>(2 + a), 4, GL_FLOAT, GL_FALSE, sizeof(ShapeInstance),
+                          reinterpret_cast<const void*>(base + static_cast<std::uintptr_t>(a) * 16));
+  glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
+  ++drawCalls_;
+}
+
+void WorldPass::Draw(const FrameData& frame, const Mat4& viewProjection) {
+  drawCalls_ = 0;
+  const std::size_t total = frame.ShapeCount();
+  if (total == 0) return;
+  // One buffer per frame: opaque kinds in draw order, then the see-through ones.
+  std::size_t firstOpaque[kShapeKindCount], firstTransparent[kShapeKindCount];
+  std::size_t at = 0;
+  for (engine::ShapeKind k : kOrder) {
+    firstOpaque[static_cast<int>(k)] = at;
+    at += frame.opaque[static_cast<int>(k)].size();
+  }
+  for (engine::ShapeKind k : kOrder) {
+    firstTransparent[static_cast<int>(k)] = at;
+    at += frame.transparent[static_cast<int>(k)].size();
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  if (total > capacity_) capacity_ = total + total / 2;
+  // Fresh storage each frame, so the driver need not wait for last frame's draws.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(ShapeInstance)), nullptr, GL_STREAM_DRAW);
+  auto upload = [](std::size_t first, const std::vector<ShapeInstance>& list) {
+    if (list.empty()) return;
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(ShapeInstance)),
+                    static_cast<GLsizeiptr>(list.size() * sizeof(ShapeInstance)), list.data());
+  };
+  for (int i = 0; i < kShapeKindCount; ++i) {
+    upload(firstOpaque[i], frame.opaque[i]);
+    upload(firstTransparent[i], frame.transparent[i]);
+  }
+
+  glUseProgram(program_);
+  glUniformMatrix4fv(viewProjLoc_, 1, GL_FALSE, viewProjection.m);
+  const engine::Vec3 light = engine::Vec3{0.4f, -1.0f, 0.55f}.Normalized();
+  glUniform3f(lightLoc_, light.x, light.y, light.z);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // Meshes wind counter-clockwise in engine space; the view's z flip mirrors that.
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  for (engine::ShapeKind k : kOrder) {
+    const int i = static_cast<int>(k);
+    DrawKind(i, firstOpaque[i], frame.opaque[i].size());
+  }
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (engine::ShapeKind k : kOrder) {
+    const int i = static_cast<int>(k);
+    DrawKind(i, firstTransparent[i], frame.transparent[i].size());
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
+
+}  // namespace render

@@ -1,0 +1,40 @@
+// The 3D pass: the six shape meshes uploaded once, and every shape instance of the
+// frame drawn instanced by kind (one draw call per kind), lit by one directional
+// light plus ambient, opaque first (ground plane last, so early depth rejects it
+// behind objects) and then the see-through ones blended. Used by the Renderer.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "render/frame_data.h"
+#include "render/mat4.h"
+
+namespace render {
+
+class WorldPass {
+ public:
+  WorldPass() = default;
+  ~WorldPass();
+  WorldPass(const WorldPass&) = delete;
+  WorldPass& operator=(const WorldPass&) = delete;
+
+  bool Init(std::string* error);
+  void Draw(const FrameData& frame, const Mat4& viewProjection);
+  int drawCalls() const { return drawCalls_; }
+
+ private:
+  struct ShapeMesh {
+    unsigned int vao = 0, vbo = 0, ebo = 0;
+    int indexCount = 0;
+  };
+  void DrawKind(int kind, std::size_t firstInstance, std::size_t count);
+
+  std::array<ShapeMesh, kShapeKindCount> meshes_{};
+  unsigned int program_ = 0, instanceBuffer_ = 0;
+  int viewProjLoc_ = -1, lightLoc_ = -1;
+  std::size_t capacity_ = 0;  // instances the buffer holds
+  int drawCalls_ = 0;
+};
+
+}  // namespace render

@@ -1,0 +1,86 @@
+// The shape meshes built in code and the sprite looks.
+#if defined(FTS_HAVE_RENDER)
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "render/meshes.h"
+#include "render/sprites.h"
+
+namespace {
+
+TEST(ShapeMeshes, FitTheUnitBoxAndFaceOutwards) {
+  for (int k = 0; k < render::kShapeKindCount; ++k) {
+    const auto kind = static_cast<engine::ShapeKind>(k);
+    const render::Mesh m = render::BuildShapeMesh(kind);
+    ASSERT_FALSE(m.indices.empty()) << k;
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
+    for (const auto& v : m.vertices) {
+      const float p[3] = {v.px, v.py, v.pz};
+      for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], p[a]), hi[a] = std::max(hi[a], p[a]);
+      EXPECT_NEAR(std::sqrt(v.nx * v.nx + v.ny * v.ny + v.nz * v.nz), 1.0f, 1e-4f) << k;
+    }
+    for (int a = 0; a < 3; ++a) {
+      if (kind == engine::ShapeKind::Plane && a == 1) continue;
+      EXPECT_NEAR(lo[a], -0.5f, 1e-4f) << "kind " << k << " axis " << a;
+      EXPECT_NEAR(hi[a], 0.5f, 1e-4f) << "kind " << k << " axis " << a;
+    }
+    // Counter-clockwise winding seen from outside: the face normal agrees with the vertex normals.
+    for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+      const auto& a = m.vertices[m.indices[i]];
+      const auto& b = m.vertices[m.indices[i + 1]];
+      const auto& c = m.vertices[m.indices[i + 2]];
+      const engine::Vec3 e1{b.px - a.px, b.py - a.py, b.pz - a.pz}, e2{c.px - a.px, c.py - a.py, c.pz - a.pz};
+      const engine::Vec3 n = engine::Vec3::Cross(e1, e2);
+      if (n.Length() < 1e-7f) continue;  // the pole of a sphere
+      const engine::Vec3 avg{a.nx + b.nx + c.nx, a.ny + b.ny + c.ny, a.nz + b.nz + c.nz};
+      EXPECT_GT(engine::Vec3::Dot(n, avg), 0.0f) << "kind " << k << " triangle " << i / 3;
+    }
+  }
+}
+
+TEST(Sprites, UnknownIdsAreOneRoundedRectangleInTheImageColour) {
+  const render::SpriteLook look = render::BuildSpriteLook("something_we_never_heard_of");
+  ASSERT_EQ(look.parts.size(), 1u);
+  EXPECT_EQ(look.parts[0].prim, render::Prim::RoundRect);
+  EXPECT_GT(look.parts[0].radius, 0.0f);
+  EXPECT_EQ(look.parts[0].color, (engine::Color{1, 1, 1, 1}));  // the image colour shows as it is
+}
+
+TEST(Sprites, IdsAreMatchedByTheirWords) {
+  struct Case {
+    const char* id;
+    render::Prim first;
+    std::size_t minParts;
+  };
+  const Case cases[] = {
+      {"circle", render::Prim::Ellipse, 1},
+      {"panel", render::Prim::RoundRect, 2},
+      {"btn_green", render::Prim::RoundRect, 2},
+      {"btn_upgrade", render::Prim::RoundRect, 2},
+      {"arrow", render::Prim::RoundRect, 2},
+      {"icon_sunflower", render::Prim::RoundRect, 3},
+      {"icon_SunflowerOil", render::Prim::RoundRect, 4},
+      {"icon_close", render::Prim::Ellipse, 3},
+      {"icon_star", render::Prim::Star, 1},
+      {"", render::Prim::RoundRect, 1},
+  };
+  for (const Case& c : cases) {
+    const render::SpriteLook look = render::BuildSpriteLook(c.id);
+    ASSERT_GE(look.parts.size(), c.minParts) << c.id;
+    EXPECT_EQ(look.parts[0].prim, c.first) << c.id;
+  }
+  // "ad" is a whole word, not a piece of "upgrade" or "head".
+  const auto upgrade = render::BuildSpriteLook("icon_upgrade");
+  const auto ad = render::BuildSpriteLook("icon_ad");
+  ASSERT_EQ(upgrade.parts.size(), 2u);
+  ASSERT_EQ(ad.parts.size(), 2u);
+  EXPECT_EQ(ad.parts[1].rotation, -90.0f);  // the play symbol
+  EXPECT_NE(upgrade.parts[1].rotation, -90.0f);
+  // Cached looks are stable references.
+  EXPECT_EQ(&render::LookupSprite("panel"), &render::LookupSprite("panel"));
+}
+
+}  // namespace
+#endif

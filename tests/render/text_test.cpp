@@ -1,0 +1,122 @@
+// Text layout and rasterizing with the Noto fonts (SDL_ttf; no display needed).
+#if defined(FTS_HAVE_RENDER)
+#include "render/text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!text.hasFonts()) GTEST_SKIP() << "Noto fonts are not installed";
+  }
+  struct Picture {
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    int Covered() const {
+      int n = 0;
+      for (std::size_t i = 3; i < rgba.size(); i += 4) n += rgba[i] > 128;
+      return n;
+    }
+  };
+  Picture Draw(const std::string& s, render::TextStyle style = {}) {
+    Picture p;
+    text.Rasterize(s, style, p.rgba, p.w, p.h);
+    return p;
+  }
+  render::TextRenderer text{false};
+};
+
+TEST_F(TextTest, LatinTextHasInkAndASensibleSize) {
+  render::TextStyle style;
+  style.pixelSize = 32;
+  const Picture p = Draw("Farm to Shelf", style);
+  EXPECT_GT(p.w, 150);
+  EXPECT_LT(p.w, 400);
+  EXPECT_GE(p.h, 32);
+  EXPECT_LT(p.h, 64);
+  EXPECT_GT(p.Covered(), 300);
+  EXPECT_EQ(text.MeasureLine("Farm to Shelf", style), p.w);
+}
+
+TEST_F(TextTest, EmptyTextGivesNothing) {
+  const Picture p = Draw("");
+  EXPECT_EQ(p.w, 0);
+  EXPECT_EQ(Draw("<color=#FF0000></color>").w, 0);
+}
+
+TEST_F(TextTest, WrapsAtTheWidthAndHonoursNewlines) {
+  render::TextStyle style;
+  style.pixelSize = 24;
+  const Picture one = Draw("one line", style);
+  const Picture two = Draw("one\nline", style);
+  EXPECT_GT(two.h, one.h * 3 / 2);
+  style.wrapWidth = 200;
+  const Picture wrapped = Draw("Grow sunflowers, carry them to the rack and sell them to customers", style);
+  EXPECT_LE(wrapped.w, 200 + 4);
+  EXPECT_GT(wrapped.h, one.h * 3);
+  // CJK breaks between characters.
+  const Picture cjk = Draw("种植向日葵并把它们搬到货架上卖给顾客", style);
+  EXPECT_LE(cjk.w, 200 + 4);
+  EXPECT_GT(cjk.h, one.h * 2);
+}
+
+TEST_F(TextTest, ColourSpansColourTheirGlyphs) {
+  render::TextStyle style;
+  style.pixelSize = 40;
+  style.color = {1, 1, 1, 1};
+  const Picture p = Draw("AA <color=#87EB48>+1</color>", style);
+  int green = 0, white = 0;
+  for (std::size_t i = 0; i < p.rgba.size(); i += 4) {
+    if (p.rgba[i + 3] < 250) continue;
+    const int r = p.rgba[i], g = p.rgba[i + 1], b = p.rgba[i + 2];
+    green += std::abs(r - 0x87) < 8 && std::abs(g - 0xEB) < 8 && std::abs(b - 0x48) < 8;
+    white += r > 245 && g > 245 && b > 245;
+  }
+  EXPECT_GT(green, 30);
+  EXPECT_GT(white, 30);
+}
+
+TEST_F(TextTest, ArabicIsShapedJoined) {
+  render::TextStyle style;
+  style.pixelSize = 40;
+  // Joined letters take their narrow middle forms; unshaped they would sit side by side.
+  EXPECT_LT(text.MeasureLine("ببب", style), 3 * text.MeasureLine("ب", style) * 9 / 10);
+  EXPECT_GT(Draw("لديك 100 $", style).Covered(), 100);
+}
+
+TEST_F(TextTest, DevanagariConjunctsForm) {
+  render::TextStyle style;
+  style.pixelSize = 40;
+  EXPECT_LT(text.MeasureLine("क्ष", style), text.MeasureLine("क्", style) + text.MeasureLine("ष", style));
+  EXPECT_GT(Draw("खेत से दुकान", style).Covered(), 100);
+}
+
+TEST_F(TextTest, HanFollowsTheLanguageHint) {
+  render::TextStyle style;
+  style.pixelSize = 48;
+  text.SetLanguageHint("Japanese");
+  const Picture jp = Draw("骨", style);
+  text.SetLanguageHint("ChineseSimplified");
+  const Picture sc = Draw("骨", style);
+  ASSERT_GT(jp.Covered(), 50);
+  ASSERT_GT(sc.Covered(), 50);
+  EXPECT_NE(jp.rgba, sc.rgba);  // the two faces draw this character differently
+  text.SetLanguageHint("Korean");
+  EXPECT_GT(Draw("해바라기", style).Covered(), 50);
+}
+
+TEST_F(TextTest, OutlineGrowsTheImage) {
+  render::TextStyle style;
+  style.pixelSize = 36;
+  const Picture plain = Draw("Play", style);
+  style.outlineColor = {0, 0, 0, 1};
+  const Picture outlined = Draw("Play", style);
+  EXPECT_GT(outlined.w, plain.w);
+  EXPECT_GT(outlined.h, plain.h);
+  EXPECT_GT(outlined.Covered(), plain.Covered());
+}
+
+}  // namespace
+#endif
