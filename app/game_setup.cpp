@@ -1,6 +1,7 @@
 #include "app/game_setup.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "ads/ads_manager.h"
 #include "engine/ads_sdk.h"
@@ -22,7 +23,8 @@ std::string AssetsDir() {
 SetupResult SetUpGame(const Options& options) {
   if (!options.dataDir.empty()) engine::DataFolder::SetPath(options.dataDir);
   const std::string& dir = engine::DataFolder::Path();
-  if (!engine::FileExists(dir)) return {false, "cannot create the data folder " + dir};
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) return {false, "cannot create the data folder " + dir};
 
   auto prefs = engine::Prefs::Open(PrefsPath(dir));
   if (!prefs) return {false, "cannot open the save " + PrefsPath(dir)};
