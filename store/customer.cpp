@@ -5,9 +5,9 @@
 #include "areas/area.h"
 #include "core/common.h"
 #include "core/common_unit.h"
-#include "core/statics.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "progression/random_event.h"
 #include "progression/task.h"
 #include "store/character_manager.h"
 #include "store/checkout_counter.h"
@@ -39,30 +39,6 @@ void ItemDic::Add(ItemType itemType, std::array<std::int32_t, 2> counts) {
   if (!ContainsKey(itemType)) emplace_back(itemType, counts);
 }
 
-// ---- the live customers, for the random-event notifications ----
-
-std::vector<Customer*>& Customer::Registry() {
-  static std::vector<Customer*> live;
-  static bool resetRegistered = false;
-  if (!resetRegistered) {
-    resetRegistered = true;
-    RegisterStaticReset([] { Registry().clear(); });
-  }
-  return live;
-}
-
-const std::vector<Customer*>& Customer::LiveCustomers() { return Registry(); }
-
-void Customer::NotifyCustomerAction() {
-  const auto live = Registry();  // copy: a call may change the list
-  for (Customer* c : live) c->Ini();
-}
-
-void Customer::NotifyCustomerWaitAction() {
-  const auto live = Registry();
-  for (Customer* c : live) c->ContinueWait();
-}
-
 // ---- lifecycle ----
 
 void Customer::Awake() {
@@ -78,18 +54,20 @@ void Customer::Awake() {
 }
 
 void Customer::Start() {
-  if (!registered_) {
-    Registry().push_back(this);
-    registered_ = true;
+  // The shopping event changes the walking speed; the end of the music event gives
+  // customers standing at racks their patience again.
+  if (RandomEvent* events = RandomEvent::InstanceIfExists()) {
+    events->customerAction.Add(this, [this] { Ini(); });
+    events->customerWaitAction.Add(this, [this] { ContinueWait(); });
   }
   isEnd = false;
   Ini();
 }
 
 void Customer::OnDestroy() {
-  if (registered_) {
-    std::erase(Registry(), this);
-    registered_ = false;
+  if (RandomEvent* events = RandomEvent::InstanceIfExists()) {
+    events->customerAction.Remove(this);
+    events->customerWaitAction.Remove(this);
   }
   // Nobody may keep a pointer to a customer that is gone.
   if (rackArea) std::erase(rackArea->customerList, this);

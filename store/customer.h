@@ -61,7 +61,7 @@ class Customer : public Character {
   static constexpr float kShoppingSpeed = 5.0f;
   static constexpr float kWalkSpeed = 3.0f;
 
-  // Random-event state read here (the random-event code sets these; wiring, kept
+  // Random-event flags read here (the random-event code sets these; wiring, kept
   // across scene loads). Without them the events count as off.
   static inline std::function<bool()> isShoppingEvent;  // faster walking
   static inline std::function<bool()> isMusicEvent;     // nobody gets angry
@@ -85,14 +85,4 @@ class Customer : public Character {
   void Wait();
   void ContinueWait();
   void Ini();
-
-  // Every live customer of the current scene; the random-event code calls these when
-  // the shopping event starts or ends (Ini) and when the music event ends (ContinueWait).
-  static void NotifyCustomerAction();
-  static void NotifyCustomerWaitAction();
-  static const std::vector<Customer*>& LiveCustomers();
-
- private:
-  static std::vector<Customer*>& Registry();
-  bool registered_ = false;
 };

@@ -169,11 +169,12 @@ TEST(CustomerPatience, WithGoodsInHandAnAngryCustomerGoesToPay) {
 
 TEST(CustomerPatience, NobodyGetsAngryDuringTheMusicEventAndItsEndGivesTenSecondsAgain) {
   StoreScene s;
-  StoreScene::SetEvents(false, true, false);
+  RandomEvent* events = s.Events();
+  events->MusicEventStart();
   Customer* c = WaitingAtSunflowerRack(s, {});
   s.Step(15.0f);
   EXPECT_FALSE(c->isAnger);
-  StoreScene::EndMusic();
+  events->MusicEventEnd();
   s.Step(9.9f);
   EXPECT_FALSE(c->isAnger);
   s.Step(0.2f);
@@ -243,14 +244,16 @@ TEST(CustomerWalking, APathErrorIsLoggedAndTheCustomerKeepsStanding) {
 
 TEST(CustomerWalking, SpeedIsFiveDuringTheShoppingEventAndThreeOtherwise) {
   StoreScene s;
+  RandomEvent* events = s.Events();
   Customer* c = s.MakeCustomer({0, 0, -2}, {{S, 2}});
   s.Frame();
   EXPECT_FLOAT_EQ(c->pathMover->maxSpeed, 3.0f);
   EXPECT_FLOAT_EQ(c->animator->GetFloat("Speed"), 0.6f);
-  StoreScene::SetEvents(true, false, false);
-  Customer::NotifyCustomerAction();
+  events->ShoppingEventStart();
   EXPECT_FLOAT_EQ(c->pathMover->maxSpeed, 5.0f);
   EXPECT_FLOAT_EQ(c->animator->GetFloat("Speed"), 1.0f);
+  events->ShoppingEventEnd();
+  EXPECT_FLOAT_EQ(c->pathMover->maxSpeed, 3.0f);
 }
 
 TEST(CustomerBubble, ShowsTakenSlashWantedAndTheCheckoutIconHidesAfterThreeSeconds) {

@@ -18,6 +18,7 @@
 #include "engine/navigation.h"
 #include "engine/physics.h"
 #include "engine/visuals.h"
+#include "progression/random_event.h"
 #include "staff/thief.h"
 #include "store/cart.h"
 #include "store/character_manager.h"
@@ -70,20 +71,13 @@ class StoreScene : public GameScene {
     common->checkoutCounterList = {counter0, counter1};
   }
 
-  ~StoreScene() { SetEvents(false, false, false); }
-
-  // The random-event flags customers and thieves read.
-  static void SetEvents(bool shopping, bool music, bool patrol) {
-    static bool isShopping = false, isMusic = false, isPatrol = false;
-    isShopping = shopping, isMusic = music, isPatrol = patrol;
-    Customer::isShoppingEvent = [] { return isShopping; };
-    Customer::isMusicEvent = [] { return isMusic; };
-    Thief::isPatrolEvent = [] { return isPatrol; };
-  }
-  // The music event ends: customers standing at racks get their patience again.
-  static void EndMusic() {
-    SetEvents(false, false, false);
-    Customer::NotifyCustomerWaitAction();
+  // The random events, whose flags and notifications customers and thieves follow.
+  RandomEvent* Events() {
+    if (RandomEvent* events = RandomEvent::InstanceIfExists()) return events;
+    scene().BeginBuild();
+    auto* events = scene().CreateObject("RandomEvent")->AddComponent<RandomEvent>();
+    scene().EndBuild();
+    return events;
   }
 
   AssetManager* wallet = nullptr;

@@ -149,7 +149,7 @@ TEST(ThiefSteal, AnEmptyCounterOrThePatrolEventSendsItAwayQuietly) {
     ThiefScene s;
     s.counter1->areaData.areaState = AreaState::Hide;
     if (patrol) s.counter0->areaData.getCount = 15;
-    StoreScene::SetEvents(false, false, patrol);
+    if (patrol) s.Events()->PatrolEventStart();
     Thief* thief = s.MakeThief();
     s.Frame();
     s.Frame();
