@@ -39,11 +39,12 @@ TEST_F(OfflineTest, WholeHoursAwayPayUpToSixHours) {
     int kinds;
     bool panel;
     int reward;
-  } cases[] = {
-      {59 * 60, 2, false, 0},    {60 * 60, 2, true, 4},      {3 * 3600 + 3599, 2, true, 12},
-      {10 * 3600, 4, true, 48},  {std::nullopt, 2, false, 0},          {2 * 86400, 1, true, 12},
-      {2 * 3600, 0, true, 0},  // no goods yet: the panel still opens, offering x0
-  };
+  } cases[] =
+      {
+          {59 * 60, 2, false, 0},   {60 * 60, 2, true, 4},       {3 * 3600 + 3599, 2, true, 12},
+          {10 * 3600, 4, true, 48}, {std::nullopt, 2, false, 0}, {2 * 86400, 1, true, 12},
+          {2 * 3600, 0, true, 0},  // no goods yet: the panel still opens, offering x0
+      };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.away.value_or(-1));
     MainManager::curUIPanel = UIPanel::Main;

@@ -182,9 +182,9 @@ class ProgressionScene : public GameScene {
     events->eventDescribeText = TextObject("Describe", &root->transform);
     events->eventEffectText = TextObject("Effect", &root->transform);
     events->eventTriggerText = TextObject("Trigger", &root->transform);
-    RandomEventEffectGrid** grids[] = {&events->spinachEffectGrid, nullptr,
+    RandomEventEffectGrid** grids[] = {&events->spinachEffectGrid,  nullptr,
                                        &events->shoppingEffectGrid, &events->fitnessEffectGrid,
-                                       &events->jetEffectGrid,     &events->patrolEffectGrid,
+                                       &events->jetEffectGrid,      &events->patrolEffectGrid,
                                        &events->musicEffectGrid};
     for (int k = 0; k < 7; ++k) {
       if (!grids[k]) continue;

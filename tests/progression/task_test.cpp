@@ -136,7 +136,8 @@ TEST_F(TaskTest, ClaimingTheLastTaskClosesThePanelAndHidesTheButton) {
 }
 
 TEST_F(TaskTest, ACountWhileAnotherPanelIsOpenLeavesThatPanelAlone) {
-  game.SeedTasks({Record(TaskType::Catch, 1, true), Record(TaskType::Event, 5, true), Record(TaskType::Video, 7, true)});
+  game.SeedTasks(
+      {Record(TaskType::Catch, 1, true), Record(TaskType::Event, 5, true), Record(TaskType::Video, 7, true)});
   Task* task = Start();
   MainManager::curUIPanel = UIPanel::BlindBox;
   task->VideoEvent();  // a redraw ad's reward counts for the Video task
