@@ -181,6 +181,18 @@ TEST(CustomerPatience, NobodyGetsAngryDuringTheMusicEventAndItsEndGivesTenSecond
   EXPECT_TRUE(c->isAnger);
 }
 
+TEST(CustomerPatience, ALeavingAngryCustomerGetsNoNewPatienceWhenTheMusicEnds) {
+  StoreScene s;
+  RandomEvent* events = s.Events();
+  Customer* c = WaitingAtSunflowerRack(s, {});
+  s.Step(10.1f);
+  ASSERT_TRUE(c->isAnger);
+  EXPECT_EQ(c->rackArea, nullptr) << "it stands at no rack any more";
+  events->MusicEventStart();
+  events->MusicEventEnd();
+  EXPECT_FALSE(c->waitTween.IsActive()) << "a second anger would ask for a second replacement";
+}
+
 TEST(CustomerCheckout, ChoosesTheNearerBuiltCounterAndATieGoesToCounterZero) {
   struct Case {
     engine::Vec3 at;
