@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/visuals.h"
+#include "progression/random_event.h"
 #include "staff/thief_arrow.h"
 #include "store/character_manager.h"
 #include "store/checkout_counter.h"
@@ -18,7 +19,10 @@ namespace {
 
 constexpr float kHandSpacing = 0.1f;
 
-bool IsOn(const std::function<bool()>& flag) { return flag && flag(); }
+bool PatrolOn() {
+  const RandomEvent* events = RandomEvent::InstanceIfExists();
+  return events && events->isPatrol;
+}
 
 void HideArrow() {
   if (ThiefArrow* arrow = ThiefArrow::InstanceIfExists()) arrow->HideThiefArrow();
@@ -53,7 +57,7 @@ void Thief::Update() {
     return;
   if (animator) animator->SetBool("IsRun", false);
   isSteal = true;
-  if (IsOn(isPatrolEvent) || tarCheckoutCounter->moneyObjStack.empty()) {
+  if (PatrolOn() || tarCheckoutCounter->moneyObjStack.empty()) {
     CommonUnit::Delay(this, kEscapeDelay, [this] { Escape(); });
     return;
   }

@@ -32,7 +32,8 @@ class Thief : public Character {
   static constexpr float kDropForceY = 100.0f;
   static constexpr float kDropForceXZ = 300.0f;  // x and z drawn from [-300, 300]
 
-  // The patrol event (set by the random-event code; wiring, kept across scene loads).
+  // Unused: the patrol flag is read from RandomEvent itself. Kept only while the
+  // random-event code still assigns it.
   static inline std::function<bool()> isPatrolEvent;
 
   Thief() { characterType = CharacterType::Thief; }

@@ -17,7 +17,15 @@
 
 namespace {
 
-bool IsOn(const std::function<bool()>& flag) { return flag && flag(); }
+bool ShoppingOn() {
+  const RandomEvent* events = RandomEvent::InstanceIfExists();
+  return events && events->isShopping;
+}
+
+bool MusicOn() {
+  const RandomEvent* events = RandomEvent::InstanceIfExists();
+  return events && events->isMusic;
+}
 
 }  // namespace
 
@@ -172,7 +180,7 @@ void Customer::Over() {
 }
 
 void Customer::Anger() {
-  if (IsOn(isMusicEvent)) return;
+  if (MusicOn()) return;
   if (customerUI) customerUI->Anger();
   isAnger = true;
   if (rackArea) std::erase(rackArea->customerList, this);
@@ -225,7 +233,7 @@ void Customer::OnPathComplete(const engine::Path& p) {
 }
 
 void Customer::Ini() {
-  const float walkSpeed = IsOn(isShoppingEvent) ? kShoppingSpeed : kWalkSpeed;
+  const float walkSpeed = ShoppingOn() ? kShoppingSpeed : kWalkSpeed;
   if (pathMover) pathMover->maxSpeed = walkSpeed;
   if (animator) animator->SetFloat("Speed", walkSpeed / 5.0f);
 }

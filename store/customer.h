@@ -61,10 +61,10 @@ class Customer : public Character {
   static constexpr float kShoppingSpeed = 5.0f;
   static constexpr float kWalkSpeed = 3.0f;
 
-  // Random-event flags read here (the random-event code sets these; wiring, kept
-  // across scene loads). Without them the events count as off.
-  static inline std::function<bool()> isShoppingEvent;  // faster walking
-  static inline std::function<bool()> isMusicEvent;     // nobody gets angry
+  // Unused: the shopping and music flags are read from RandomEvent itself. Kept only
+  // while the random-event code still assigns them.
+  static inline std::function<bool()> isShoppingEvent;
+  static inline std::function<bool()> isMusicEvent;
 
   Customer() { characterType = CharacterType::Customer; }
 
