@@ -43,20 +43,33 @@ int main(int argc, char** argv) {
   render::AddCrowd(scene, shapes, figures);
 
   const float dt = 1.0f / 60.0f;
+  using Clock = std::chrono::steady_clock;
+  double stepSeconds = 0, drawSeconds = 0, gpuSeconds = 0;
+  auto since = [](Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); };
   auto frame = [&] {
+    auto t0 = Clock::now();
     window->PollEvents(&scene.ui);
     scene.Frame(dt);
+    stepSeconds += since(t0);
+    t0 = Clock::now();
     renderer->Draw(scene, window->drawableWidth(), window->drawableHeight());
+    drawSeconds += since(t0);
+    t0 = Clock::now();
     window->SwapBuffers();
+    glFinish();
+    gpuSeconds += since(t0);
   };
   for (int i = 0; i < 30; ++i) frame();  // warm-up: text atlas, buffers
   glFinish();
+  stepSeconds = drawSeconds = gpuSeconds = 0;
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < frames; ++i) frame();
   glFinish();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const render::RenderStats& st = renderer->stats();
   std::cout << "shapes: " << st.shapes << " ui quads: " << st.uiQuads << " draw calls: " << st.drawCalls << "\n";
+  std::cout << "per frame (ms): scene step " << 1000 * stepSeconds / frames << ", draw calls "
+            << 1000 * drawSeconds / frames << ", swap + finish " << 1000 * gpuSeconds / frames << "\n";
   std::cout << "fps: " << static_cast<double>(frames) / seconds << "\n";
   return 0;
 }

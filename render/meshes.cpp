@@ -86,7 +86,8 @@ void Disc(Builder& b, float y, float r, bool up, int segments) {
   }
 }
 
-constexpr int kSegments = 16;
+// Few segments: llvmpipe shades vertices on one thread, and the look is low-poly anyway.
+constexpr int kSegments = 12;
 
 Mesh Cylinder() {
   Builder b;
@@ -111,7 +112,8 @@ std::vector<ProfilePoint> RoundedProfile(float radius, float halfStraight, float
     const float a = -kPi / 2 + (kPi / 2) * static_cast<float>(i) / static_cast<float>(steps);
     p.push_back({radius * std::cos(a), (radius * std::sin(a) - halfStraight) * yScale, std::cos(a), std::sin(a)});
   }
-  for (int i = 0; i <= steps; ++i) {  // top cap, from the equator up to the pole
+  // Top cap, from the equator up to the pole; a sphere shares the equator ring.
+  for (int i = halfStraight > 0 ? 0 : 1; i <= steps; ++i) {
     const float a = (kPi / 2) * static_cast<float>(i) / static_cast<float>(steps);
     p.push_back({radius * std::cos(a), (radius * std::sin(a) + halfStraight) * yScale, std::cos(a), std::sin(a)});
   }
@@ -120,14 +122,14 @@ std::vector<ProfilePoint> RoundedProfile(float radius, float halfStraight, float
 
 Mesh Sphere() {
   Builder b;
-  Revolve(b, RoundedProfile(0.5f, 0.0f, 1.0f, 5), kSegments);
+  Revolve(b, RoundedProfile(0.5f, 0.0f, 1.0f, 4), kSegments);
   return b.mesh;
 }
 
 Mesh Capsule() {
   Builder b;
   // Built as a 1:2 capsule (radius 0.5, height 2) and squeezed into height 1.
-  Revolve(b, RoundedProfile(0.5f, 0.5f, 0.5f, 4), kSegments);
+  Revolve(b, RoundedProfile(0.5f, 0.5f, 0.5f, 3), kSegments);
   return b.mesh;
 }
 

@@ -93,6 +93,13 @@ SpriteLook BuildSpriteLook(const std::string& rawId) {
     add(Part(Prim::RoundRect, 0.2f, 0.42f, 0.8f, 0.58f, white, 1, -45));
   } else if (Has(id, "btn") || Has(id, "button")) {
     Button(l, NamedColor(id, named) ? named : Rgb(88, 196, 72));
+  } else if (Has(id, "joystick") || Has(id, "knob")) {
+    if (Has(id, "knob") || Has(id, "handle") || Has(id, "thumb")) {
+      add(Part(Prim::Ellipse, 0, 0, 1, 1, white));
+    } else {
+      add(Part(Prim::Ellipse, 0, 0, 1, 1, Rgb(255, 255, 255, 90)));
+      add(Part(Prim::Ring, 0, 0, 1, 1, white, 0, 0, 0.08f));
+    }
   } else if (Has(id, "sunflower") && Has(id, "oil")) {
     add(Part(Prim::RoundRect, 0.3f, 0.06f, 0.7f, 0.66f, Rgb(250, 200, 40), 0.5f));
     add(Part(Prim::RoundRect, 0.42f, 0.6f, 0.58f, 0.86f, Rgb(250, 215, 90), 0.3f));
@@ -134,7 +141,7 @@ SpriteLook BuildSpriteLook(const std::string& rawId) {
     add(Part(Prim::Ring, 0.28f, 0.38f, 0.72f, 0.9f, Rgb(150, 150, 160), 0, 0, 0.3f));
     add(Part(Prim::RoundRect, 0.18f, 0.08f, 0.82f, 0.6f, Rgb(250, 190, 40), 0.3f));
     add(Part(Prim::Ellipse, 0.44f, 0.26f, 0.56f, 0.4f, Rgb(120, 80, 20)));
-  } else if (Has(id, "check") || Has(id, "tick") || Has(id, "done") || Has(id, "finish")) {
+  } else if (Has(id, "check") || word("tick") || word("done") || Has(id, "finish")) {
     add(Part(Prim::RoundRect, 0.12f, 0.36f, 0.5f, 0.5f, Rgb(80, 190, 70), 1, -45));
     add(Part(Prim::RoundRect, 0.3f, 0.42f, 0.92f, 0.56f, Rgb(80, 190, 70), 1, 50));
   } else if (Has(id, "star")) {
@@ -198,13 +205,6 @@ SpriteLook BuildSpriteLook(const std::string& rawId) {
   } else if (Has(id, "hand") || Has(id, "finger") || Has(id, "guide")) {
     add(Part(Prim::RoundRect, 0.38f, 0.4f, 0.62f, 0.98f, Rgb(250, 210, 170), 1));
     add(Part(Prim::RoundRect, 0.22f, 0.04f, 0.8f, 0.6f, Rgb(250, 210, 170), 0.6f));
-  } else if (Has(id, "joystick") || Has(id, "knob")) {
-    if (Has(id, "knob") || Has(id, "handle") || Has(id, "thumb")) {
-      add(Part(Prim::Ellipse, 0, 0, 1, 1, white));
-    } else {
-      add(Part(Prim::Ellipse, 0, 0, 1, 1, Rgb(255, 255, 255, 90)));
-      add(Part(Prim::Ring, 0, 0, 1, 1, white, 0, 0, 0.08f));
-    }
   } else if (Has(id, "ring") || Has(id, "outline")) {
     add(Part(Prim::Ring, 0, 0, 1, 1, white, 0, 0, 0.15f));
   } else if (Has(id, "circle") || word("dot") || word("round")) {

@@ -35,9 +35,11 @@ void main() {
 }
 )";
 
-// Shape codes match render::Prim. Distances are in the element's local units; fwidth
-// turns them into pixels for a one-pixel soft edge at any scale or distance.
-const char* kFragment = R"(#version 330 core
+// Three small fragment programs instead of one with a branch per shape: llvmpipe
+// runs every branch of a shader for every pixel, so each program does only its own
+// work. Distances are in the element's local units; fwidth turns them into pixels for
+// a one-pixel soft edge at any scale or distance.
+const char* kTextFragment = R"(#version 330 core
 in vec2 vUV;
 in vec2 vLocal;
 flat in vec2 vHalf;
@@ -45,23 +47,50 @@ in vec4 vColor;
 flat in vec4 vShape;
 uniform sampler2D uTex;
 out vec4 fragColor;
+void main() {
+  if (vShape.w < 0.999 && (vLocal.x + vHalf.x) > 2.0 * vHalf.x * vShape.w) discard;
+  vec4 c = texture(uTex, vUV) * vColor;
+  if (c.a <= 0.002) discard;
+  fragColor = c;
+}
+)";
 
-float sdRoundBox(vec2 p, vec2 b, float r) {
-  vec2 q = abs(p) - b + vec2(r);
-  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+// Rounded boxes; circles are boxes with full corners; a line width > 0 leaves the outline only.
+const char* kBoxFragment = R"(#version 330 core
+in vec2 vUV;
+in vec2 vLocal;
+flat in vec2 vHalf;
+in vec4 vColor;
+flat in vec4 vShape;
+out vec4 fragColor;
+void main() {
+  if (vShape.w < 0.999 && (vLocal.x + vHalf.x) > 2.0 * vHalf.x * vShape.w) discard;
+  float r = vShape.y;
+  vec2 q = abs(vLocal) - vHalf + vec2(r);
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+  float t = vShape.z;
+  d = t > 0.0 ? abs(d + t * 0.5) - t * 0.5 : d;
+  float px = max(length(fwidth(vLocal)) * 0.70710678, 1e-5);
+  float cover = clamp(0.5 - d / px, 0.0, 1.0);
+  if (cover <= 0.002) discard;
+  fragColor = vColor * cover;
 }
-float sdEllipse(vec2 p, vec2 ab) {
-  float k = length(p / ab);
-  return (k - 1.0) * min(ab.x, ab.y);
-}
-// Isosceles triangle with its tip at the top edge and its base on the bottom edge.
+)";
+
+// Triangles (tip at the top edge) and five-point stars, picked by vShape.x.
+const char* kFigureFragment = R"(#version 330 core
+in vec2 vUV;
+in vec2 vLocal;
+flat in vec2 vHalf;
+in vec4 vColor;
+flat in vec4 vShape;
+out vec4 fragColor;
 float sdTriangle(vec2 p, vec2 h) {
   vec2 q = vec2(h.x, 2.0 * h.y);
   p = vec2(abs(p.x), h.y - p.y);
   vec2 a = p - q * clamp(dot(p, q) / dot(q, q), 0.0, 1.0);
   vec2 b = p - q * vec2(clamp(p.x / q.x, 0.0, 1.0), 1.0);
-  float s = -sign(q.y);
-  vec2 d = min(vec2(dot(a, a), s * (p.x * q.y - p.y * q.x)), vec2(dot(b, b), s * (p.y - q.y)));
+  vec2 d = min(vec2(dot(a, a), -(p.x * q.y - p.y * q.x)), vec2(dot(b, b), -(p.y - q.y)));
   return -sqrt(d.x) * sign(d.y);
 }
 float sdStar5(vec2 p, float r, float rf) {
@@ -76,33 +105,10 @@ float sdStar5(vec2 p, float r, float rf) {
   float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
   return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
 }
-
 void main() {
-  int kind = int(vShape.x + 0.5);
   if (vShape.w < 0.999 && (vLocal.x + vHalf.x) > 2.0 * vHalf.x * vShape.w) discard;
-  if (kind == 0) {
-    vec4 c = texture(uTex, vUV) * vColor;
-    if (c.a <= 0.002) discard;
-    fragColor = c;
-    return;
-  }
   float m = min(vHalf.x, vHalf.y);
-  float d;
-  if (kind == 1) {
-    d = sdRoundBox(vLocal, vHalf, min(vShape.y, m));
-  } else if (kind == 2) {
-    d = sdEllipse(vLocal, vHalf);
-  } else if (kind == 3) {
-    d = sdTriangle(vLocal, vHalf);
-  } else if (kind == 4) {
-    float t = vShape.z;
-    d = abs(sdEllipse(vLocal, vHalf - vec2(t * 0.5))) - t * 0.5;
-  } else if (kind == 5) {
-    float t = vShape.z;
-    d = abs(sdRoundBox(vLocal, vHalf - vec2(t * 0.5), max(min(vShape.y, m) - t * 0.5, 0.0))) - t * 0.5;
-  } else {
-    d = sdStar5(vLocal / m, 0.95, 0.5) * m;
-  }
+  float d = vShape.x < 4.5 ? sdTriangle(vLocal, vHalf) : sdStar5(vLocal / m, 0.95, 0.5) * m;
   float px = max(length(fwidth(vLocal)) * 0.70710678, 1e-5);
   float cover = clamp(0.5 - d / px, 0.0, 1.0);
   if (cover <= 0.002) discard;
@@ -122,13 +128,17 @@ UiPass::~UiPass() {
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (ebo_) glDeleteBuffers(1, &ebo_);
   if (white_) glDeleteTextures(1, &white_);
-  if (program_) glDeleteProgram(program_);
+  for (unsigned int p : programs_)
+    if (p) glDeleteProgram(p);
 }
 
 bool UiPass::Init(std::string* error) {
-  program_ = BuildProgram(kVertex, kFragment, error);
-  if (!program_) return false;
-  texLoc_ = glGetUniformLocation(program_, "uTex");
+  const char* fragments[kProgramCount] = {kTextFragment, kBoxFragment, kFigureFragment};
+  for (int i = 0; i < kProgramCount; ++i) {
+    programs_[i] = BuildProgram(kVertex, fragments[i], error);
+    if (!programs_[i]) return false;
+  }
+  texLoc_ = glGetUniformLocation(programs_[kTextProgram], "uTex");
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);
@@ -163,7 +173,7 @@ const std::string& UiPass::TermText(const std::string& key) {
 }
 
 void UiPass::AddQuad(const UiElement& e, const Placement& place, float cx, float cy, float hw, float hh, float radians,
-                     const float uv[4], const engine::Color& c, const float shape[4], int page) {
+                     const float uv[4], const engine::Color& c, const float shape[4], int program, int page) {
   const float cs = std::cos(radians), sn = std::sin(radians);
   const float corner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
   const float cornerUv[4][2] = {{uv[0], uv[3]}, {uv[2], uv[3]}, {uv[2], uv[1]}, {uv[0], uv[1]}};
@@ -189,10 +199,11 @@ void UiPass::AddQuad(const UiElement& e, const Placement& place, float cx, float
     v.color[0] = c.r, v.color[1] = c.g, v.color[2] = c.b, v.color[3] = c.a;
     for (int k = 0; k < 4; ++k) v.shape[k] = shape[k];
   }
-  // Shapes draw with any texture bound; only a text on another atlas page starts a new batch.
+  // Consecutive quads of one program share a draw call; texts also need the same atlas page.
   const std::size_t quad = vertices_.size() / 4 - 1;
-  if (batches_.empty() || (page >= 0 && batches_.back().page >= 0 && batches_.back().page != page))
-    batches_.push_back({page, quad, 0});
+  if (batches_.empty() || batches_.back().program != program ||
+      (page >= 0 && batches_.back().page >= 0 && batches_.back().page != page))
+    batches_.push_back({program, page, quad, 0});
   if (page >= 0) batches_.back().page = page;
   ++batches_.back().quadCount;
 }
@@ -207,7 +218,7 @@ void UiPass::AddImage(const UiElement& e, const Placement& place, engine::Vec2 m
     const float a = e.alpha;
     const float shape[4] = {static_cast<float>(Prim::RoundRect), hh, 0, e.fill};
     AddQuad(e, place, mn.x + w * 0.5f, mn.y + h * 0.5f, hw, hh, 0, kNoUv, {0.42f * a, 0.8f * a, 0.3f * a, a}, shape,
-            -1);
+            kBoxProgram, -1);
     return;
   }
   const auto* img = static_cast<const engine::Image*>(e.component);
@@ -220,11 +231,16 @@ void UiPass::AddImage(const UiElement& e, const Placement& place, engine::Vec2 m
     const float hw = std::fabs(x1 - x0) * 0.5f, hh = std::fabs(y1 - y0) * 0.5f;
     if (hw <= 0 || hh <= 0) continue;
     const float m = std::min(hw, hh);
-    const float shape[4] = {static_cast<float>(part.prim), part.radius * m, part.thickness * m, e.fill};
+    // Ellipses and rings draw as boxes with full round corners.
+    const bool round = part.prim == Prim::Ellipse || part.prim == Prim::Ring;
+    const bool outline = part.prim == Prim::Ring || part.prim == Prim::RoundRectBorder;
+    const bool figure = part.prim == Prim::Triangle || part.prim == Prim::Star;
+    const float shape[4] = {static_cast<float>(part.prim), round ? m : std::min(part.radius * m, m),
+                            outline ? part.thickness * m : 0.0f, e.fill};
     const engine::Color c{part.color.r * img->color.r * a, part.color.g * img->color.g * a,
                           part.color.b * img->color.b * a, a};
     AddQuad(e, place, (x0 + x1) * 0.5f, (y0 + y1) * 0.5f, hw, hh, part.rotation * engine::kDeg2Rad, kNoUv, c, shape,
-            -1);
+            figure ? kFigureProgram : kBoxProgram, -1);
   }
 }
 
@@ -259,7 +275,7 @@ void UiPass::AddText(const UiElement& e, const Placement& place, engine::Vec2 mn
   if (t->align == engine::TextAlign::Right) cx = mx.x - w * 0.5f;
   const float uv[4] = {img->u0, img->v0, img->u1, img->v1};
   const float shape[4] = {static_cast<float>(Prim::Textured), 0, 0, 1};
-  AddQuad(e, place, cx, (mn.y + mx.y) * 0.5f, w * 0.5f, h * 0.5f, 0, uv, {a, a, a, a}, shape, img->page);
+  AddQuad(e, place, cx, (mn.y + mx.y) * 0.5f, w * 0.5f, h * 0.5f, 0, uv, {a, a, a, a}, shape, kTextProgram, img->page);
 }
 
 void UiPass::AddElement(const UiElement& e, const Placement& place, TextRenderer& text) {
@@ -342,14 +358,17 @@ void UiPass::Draw(const FrameData& frame, const Mat4& viewProjection, const engi
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
                  GL_STATIC_DRAW);
   }
-  glUseProgram(program_);
+  glUseProgram(programs_[kTextProgram]);
   glUniform1i(texLoc_, 0);
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // colours are premultiplied
+  int current = -1;
   for (const Batch& b : batches_) {
+    if (b.program != current) glUseProgram(programs_[b.program]);
+    current = b.program;
     const unsigned int tex = b.page >= 0 ? text.PageTexture(b.page) : 0;
     glBindTexture(GL_TEXTURE_2D, tex ? tex : white_);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,

@@ -41,8 +41,10 @@ class UiPass {
     float color[4];  // premultiplied
     float shape[4];  // kind, corner radius, line width, fill share
   };
+  enum Program { kTextProgram, kBoxProgram, kFigureProgram, kProgramCount };
   struct Batch {
-    int page;
+    int program;
+    int page;  // text atlas page, -1 while the batch holds no text
     std::size_t firstQuad, quadCount;
   };
   // Where a canvas's reference units go: the screen, or a billboard in the world.
@@ -60,10 +62,10 @@ class UiPass {
                TextRenderer& text);
   // A quad centred at (cx, cy) with half size (hw, hh), turned by `radians`, in element-local units.
   void AddQuad(const UiElement& e, const Placement& place, float cx, float cy, float hw, float hh, float radians,
-               const float uv[4], const engine::Color& premultiplied, const float shape[4], int page);
+               const float uv[4], const engine::Color& premultiplied, const float shape[4], int program, int page);
   const std::string& TermText(const std::string& key);
 
-  unsigned int program_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0, white_ = 0;
+  unsigned int programs_[kProgramCount] = {}, vao_ = 0, vbo_ = 0, ebo_ = 0, white_ = 0;
   int texLoc_ = -1;
   std::size_t vertexCapacity_ = 0, indexQuads_ = 0;
   std::vector<Vertex> vertices_;
