@@ -12,6 +12,8 @@
 #include "progression/random_event_btn.h"
 #include "progression/random_event_effect_grid.h"
 #include "progression/task.h"
+#include "staff/thief.h"
+#include "store/customer.h"
 
 // ---- EventAction ----
 
@@ -95,6 +97,19 @@ void RandomEvent::Awake() {
   PlayerController::isJetEvent = [] {
     RandomEvent* events = Live();
     return events && events->isJet;
+  };
+  // Customers and thieves read theirs the same way.
+  Customer::isShoppingEvent = [] {
+    RandomEvent* events = Live();
+    return events && events->isShopping;
+  };
+  Customer::isMusicEvent = [] {
+    RandomEvent* events = Live();
+    return events && events->isMusic;
+  };
+  Thief::isPatrolEvent = [] {
+    RandomEvent* events = Live();
+    return events && events->isPatrol;
   };
 }
 
