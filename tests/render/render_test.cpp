@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "alloc_counter.h"
 #include "engine/scene.h"
 #include "render/demo_scene.h"
 #include "render/reference_mapping.h"
@@ -43,6 +44,14 @@ TEST(RenderDemo, ScreenshotShowsTheWorldAndThePanel) {
   }
   EXPECT_GT(renderer->stats().shapes, 30);
   EXPECT_GT(renderer->stats().uiQuads, 20);
+  {
+    // Once its texts are cached, an unchanged frame is drawn without heap allocations.
+    render_test::AllocationCount count;
+    renderer->Draw(scene, w, h);
+    renderer->Draw(scene, w, h);
+    EXPECT_EQ(count.count(), 0);
+    EXPECT_EQ(renderer->stats().textsRasterized, 0);
+  }
 
   const char* dir = std::getenv("FTS_SCREENSHOT_DIR");
   const std::string path = (dir ? std::string(dir) + "/" : ::testing::TempDir()) + "render_demo.png";

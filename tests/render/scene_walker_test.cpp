@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "alloc_counter.h"
 #include "engine/animator.h"
 #include "engine/camera.h"
 #include "engine/scene.h"
@@ -237,6 +238,28 @@ TEST_F(SceneWalkerTest, TheDemoSceneHasACameraShapesAndUi) {
   for (const auto& e : frame.ui)
     titleFound |= e.kind == render::UiElement::Kind::Text && e.component->gameObject() == demo.title;
   EXPECT_TRUE(titleFound);
+}
+
+TEST_F(SceneWalkerTest, ASteadySceneIsCollectedWithoutAllocating) {
+  render::BuildDemoScene(scene);
+  render::AddCrowd(scene, 300, 10);
+  for (int i = 0; i < 5; ++i) {  // the buffers and the trail history settle
+    scene.Frame(1.0f / 60.0f);
+    Collect();
+  }
+  long allocations = 0;
+  for (int i = 0; i < 120; ++i) {
+    scene.Frame(1.0f / 60.0f);
+    render_test::AllocationCount count;
+    Collect();
+    allocations += count.count();
+  }
+  EXPECT_EQ(allocations, 0);
+  EXPECT_GT(frame.ShapeCount(), 300u);
+  render_test::AllocationCount probe;  // the counter does see allocations
+  auto* p = new std::vector<int>(8);
+  delete p;
+  EXPECT_EQ(probe.count(), 2);
 }
 
 }  // namespace
