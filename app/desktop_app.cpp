@@ -41,7 +41,7 @@ int TakeScreenshot(const Options& options, render::Window& window, render::Rende
   while (scene.time.unscaledTime - start < seconds) scene.Frame(kFixedFrame);
   if (!options.openPanel.empty()) {
     if (CloseOpenPanel()) scene.Run(0.3f, kFixedFrame);
-    if (!OpenPanelByName(options.openPanel)) {
+    if (options.openPanel != "none" && !OpenPanelByName(options.openPanel)) {
       std::cerr << "farmtoshelf: --open-panel: unknown panel " << options.openPanel << "\n";
       return 2;
     }

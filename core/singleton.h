@@ -16,7 +16,7 @@ class Singleton : public engine::Component {
   // object named "(singleton) T". None once the instance has been destroyed.
   static T* Instance() {
     if (applicationIsQuitting) return nullptr;
-    std::lock_guard<std::mutex> guard(_lock);
+    std::lock_guard<std::recursive_mutex> guard(_lock);
     EnsureRegistered();
     if (T* live = _Instance.Get()) return live;
     if (hadInstance_) {
@@ -38,7 +38,7 @@ class Singleton : public engine::Component {
   // The instance if one exists in the scene; never creates one.
   static T* InstanceIfExists() {
     if (applicationIsQuitting) return nullptr;
-    std::lock_guard<std::mutex> guard(_lock);
+    std::lock_guard<std::recursive_mutex> guard(_lock);
     EnsureRegistered();
     if (T* live = _Instance.Get()) return live;
     if (hadInstance_) return nullptr;
@@ -75,7 +75,7 @@ class Singleton : public engine::Component {
     applicationIsQuitting = false;
   }
   static inline engine::WeakRef<T> _Instance;
-  static inline std::mutex _lock;
+  static inline std::recursive_mutex _lock;  // recursive: a new instance's Awake may ask for it again
   static inline bool hadInstance_ = false;
   static inline bool registered_ = false;
 };

@@ -29,9 +29,11 @@ struct Parts {
 };
 
 constexpr engine::Color kWhite{1, 1, 1, 1};
+constexpr float kPadHeight = 0.06f;  // above every floor, so pads never fight floors for depth
 
 // The purchase pad: a blue square with the amount still owed floating above it.
 void AddPurchasePad(engine::Scene& scene, Area* area, engine::GameObject* root, Vec3 localPos, float size) {
+  localPos.y = kPadHeight + 0.01f;
   engine::GameObject* pad = MakeObject(scene, "BuildArea", &root->transform, localPos);
   AddShape(pad, ShapeKind::Plane, {size, 0.05f, size}, colors::kBuildPad);
   AddTriggerBox(pad, {size, 1.0f, size}, "BuildArea", {0, 0.5f, 0});
@@ -48,6 +50,7 @@ void AddPurchasePad(engine::Scene& scene, Area* area, engine::GameObject* root, 
 // A trigger pad of the built area, a child of its model.
 AreaGround* AddPad(engine::Scene& scene, engine::GameObject* model, int num, bool isPush, Vec3 localPos,
                    Vec3 size = {1.6f, 0.05f, 1.6f}) {
+  localPos.y = kPadHeight;
   engine::GameObject* pad = MakeObject(scene, "AreaGround" + std::to_string(num), &model->transform, localPos);
   pad->layer = kPadLayer;
   auto* mesh = AddShape(pad, ShapeKind::Plane, {size.x, 0.05f, size.z}, colors::kPad);

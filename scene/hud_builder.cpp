@@ -50,7 +50,8 @@ engine::Button* SideButton(engine::Scene& scene, engine::Transform& bar, const s
 }  // namespace
 
 engine::GameObject* MakePanelBG(engine::Scene& scene, engine::Transform& canvas) {
-  engine::GameObject* bg = MakeImage(scene, canvas, "PanelBG", {540, 960}, {1080, 1920}, "dim", {0, 0, 0, 0.55f}, true);
+  engine::GameObject* bg =
+      MakeImage(scene, canvas, "PanelBG", {540, 960}, {1080, 1920}, "mask", {0, 0, 0, 0.55f}, true);
   bg->SetActive(false);
   return bg;
 }
@@ -216,7 +217,7 @@ void BuildQuests(HudContext& hud, engine::Transform& canvas, engine::Transform& 
   engine::Scene& scene = hud.scene;
   auto* quests = scene.CreateObject("MainQuests")->AddComponent<MainQuests>();
   hud.quests = quests;
-  engine::Button* btn = SideButton(scene, leftBar, "QuestsBtn", {90, 1500}, "btn_quests", "StrQuestsBtn");
+  engine::Button* btn = SideButton(scene, leftBar, "QuestsBtn", {90, 1490}, "icon_quest", "StrQuestsBtn");
   btn->AddListener([quests] { quests->QuestsBtnOnclick(); });
   quests->questsBtn = btn->gameObject();
   quests->tipImg =
@@ -259,7 +260,7 @@ void BuildSettings(HudContext& hud, engine::Transform& leftBar) {
   auto* setting = scene.CreateObject("Setting")->AddComponent<Setting>();
   setting->panelCanvas = canvasObj->GetComponent<engine::Canvas>();
   setting->panelCanvas->SetEnabled(false);
-  engine::Button* btn = SideButton(scene, leftBar, "SettingBtn", {90, 1660}, "btn_setting", "StrSettingBtn");
+  engine::Button* btn = SideButton(scene, leftBar, "SettingBtn", {90, 1660}, "icon_setting", "StrSettingBtn");
   btn->AddListener([setting] { setting->SettingBtnOnclick(); });
   auto& canvas = canvasObj->transform;
   setting->bg = MakePanelBG(scene, canvas);
@@ -307,7 +308,7 @@ void BuildSettings(HudContext& hud, engine::Transform& leftBar) {
 void BuildHelp(HudContext& hud, engine::Transform& canvas, engine::Transform& leftBar) {
   engine::Scene& scene = hud.scene;
   auto* help = scene.CreateObject("Help")->AddComponent<Help>();
-  engine::Button* btn = SideButton(scene, leftBar, "HelpBtn", {90, 1060}, "btn_help", "StrHelpBtn");
+  engine::Button* btn = SideButton(scene, leftBar, "HelpBtn", {90, 980}, "icon_help", "StrHelpBtn");
   btn->AddListener([help] { help->HelpBtnOnclick(); });
   help->panelBG = MakePanelBG(scene, canvas);
   Vec2 size{900, 1100};

@@ -49,7 +49,7 @@ engine::GameObject* WaitMark(engine::Scene& scene, engine::Transform& parent) {
 void BuildTasks(engine::Scene& scene, engine::Transform& canvas, engine::Transform& leftBar) {
   auto* task = scene.CreateObject("Task")->AddComponent<Task>();
   engine::Button* btn =
-      BarButton(scene, leftBar, "TaskBtn", {90, 1350}, "btn_task", "StrTaskBtn", [task] { task->TaskBtnOnclick(); });
+      BarButton(scene, leftBar, "TaskBtn", {90, 1320}, "icon_task", "StrTaskBtn", [task] { task->TaskBtnOnclick(); });
   task->taskBtn = btn->gameObject();
   task->tipImg =
       MakeImage(scene, btn->gameObject()->transform, "TipImg", {50, 50}, {40, 40}, "dot_red", {1, 0.2f, 0.2f, 1});
@@ -83,16 +83,18 @@ void BuildTasks(engine::Scene& scene, engine::Transform& canvas, engine::Transfo
 void BuildSignIn(HudContext& hud, engine::Transform& canvas, engine::Transform& leftBar) {
   engine::Scene& scene = hud.scene;
   // The sign-in object is the panel root that flies in from its button.
+  // The dimmed background goes first so the panel is drawn over it.
+  engine::GameObject* bg = MakePanelBG(scene, canvas);
   engine::GameObject* root = MakeRect(scene, canvas, "SignIn", {0, 0}, {10, 10});
   auto* sign = root->AddComponent<SignIn>();
+  sign->pangelBG = bg;
   sign->rewardCountList.assign(hud.d.signInRewards.begin(), hud.d.signInRewards.end());
-  engine::Button* btn = BarButton(scene, leftBar, "SignInBtn", {90, 1200}, "btn_signin", "StrSignInBtn",
+  engine::Button* btn = BarButton(scene, leftBar, "SignInBtn", {90, 1150}, "icon_calendar", "StrSignInBtn",
                                   [sign] { sign->SignInBtnOnclick(); });
   sign->signInBtn = btn->gameObject();
   sign->tipImg =
       MakeImage(scene, btn->gameObject()->transform, "TipImg", {50, 50}, {40, 40}, "dot_red", {1, 0.2f, 0.2f, 1});
   sign->tipImg->SetActive(false);
-  sign->pangelBG = MakePanelBG(scene, canvas);
   Vec2 size{960, 1200};
   sign->signInPanel = MakePanel(scene, root->transform, "SignInPanel", size, "StrSignInTitle");
   sign->signInPanel->transform.localPosition = {540, 960, 0};
@@ -225,7 +227,7 @@ void BuildMoneyMan(engine::Scene& scene, engine::Transform& canvas, engine::Tran
                    engine::GameObject*& acquireBtn, engine::GameObject*& acquireWait) {
   auto* mm = scene.CreateObject("MoneyMan")->AddComponent<MoneyMan>();
   engine::GameObject* holder = MakeRect(scene, rightBar, "MoneyManHolder", {880, 1200}, {10, 10});
-  mm->MoneyManBtn = MakeButton(scene, holder->transform, "MoneyManBtn", {125, 0}, {150, 150}, "btn_moneyman", kWhite,
+  mm->MoneyManBtn = MakeButton(scene, holder->transform, "MoneyManBtn", {125, 0}, {150, 150}, "icon_moneyman", kWhite,
                                [mm] { mm->MoneyManBtnOnclick(); });
   mm->MoneyManBtn->gameObject()->SetActive(false);
   mm->panelBG = MakePanelBG(scene, canvas);

@@ -85,19 +85,19 @@ void BuildGround(engine::Scene& scene, const SceneDescription& d) {
       ->GetComponent<engine::MeshRenderer>()
       ->material = "grass";
   // The shop floor and its low walls, open on the street side where customers come in.
-  MakeShape(scene, "ShopFloor", &world->transform, ShapeKind::Box, {0, 0.01f, 12}, {34, 0.02f, 20}, colors::kFloor);
-  MakeShape(scene, "FarmPath", &world->transform, ShapeKind::Box, {0, 0.01f, -6}, {6, 0.02f, 28}, colors::kPath);
-  MakeShape(scene, "Street", &world->transform, ShapeKind::Box, {21, 0.01f, 8}, {5, 0.02f, 30}, colors::kPath);
+  MakeShape(scene, "ShopFloor", &world->transform, ShapeKind::Box, {0, 0.015f, 12}, {34, 0.03f, 20}, colors::kFloor);
+  MakeShape(scene, "FarmPath", &world->transform, ShapeKind::Box, {0, 0.01f, -8}, {6, 0.02f, 20}, colors::kPath);
+  MakeShape(scene, "Street", &world->transform, ShapeKind::Box, {20.5f, 0.01f, 9}, {5, 0.02f, 22}, colors::kPath);
   struct Wall {
     Vec3 pos, size;
   };
   const Wall walls[] = {
       {{0, 0.4f, 22}, {34, 0.8f, 0.3f}},     // back
       {{-17, 0.4f, 12}, {0.3f, 0.8f, 20}},   // west
-      {{17, 0.4f, 19}, {0.3f, 0.8f, 6}},     // east, north of the door
-      {{17, 0.4f, 5.5f}, {0.3f, 0.8f, 3}},   // east, between door and exit
-      {{-10, 0.4f, 2}, {14, 0.8f, 0.3f}},    // front, west part
-      {{10.5f, 0.4f, 2}, {13, 0.8f, 0.3f}},  // front, east part
+      {{17, 0.4f, 18.5f}, {0.3f, 0.8f, 7}},  // east, north of the door
+      {{17, 0.4f, 5.5f}, {0.3f, 0.8f, 7}},   // east, south of the door
+      {{-10, 0.4f, 2}, {14, 0.8f, 0.3f}},    // front, west of the farm gate
+      {{10.5f, 0.4f, 2}, {13, 0.8f, 0.3f}},  // front, east of the farm gate
   };
   for (const auto& w : walls) {
     MakeShape(scene, "Wall", &world->transform, ShapeKind::Box, w.pos, w.size, {0.95f, 0.92f, 0.85f, 1});
