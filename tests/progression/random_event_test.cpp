@@ -6,6 +6,8 @@
 
 #include "progression/random_event_btn.h"
 #include "progression_scene.h"
+#include "staff/thief.h"
+#include "store/customer.h"
 
 namespace {
 
@@ -108,6 +110,25 @@ TEST_F(RandomEventTest, NotificationsReachLiveSubscribersAtStartAndEnd) {
     EXPECT_EQ(c.action->Count(), 1u);
     c.action->Remove(kept);
   }
+}
+
+TEST_F(RandomEventTest, TheOtherSubsystemsHooksFollowTheFlags) {
+  RandomEvent* events = game.Events();
+  game.Frame();
+  const std::pair<RandomEventType, std::function<bool()>*> hooks[] = {
+      {RandomEventType::Spinach, &PlayerController::isSpinachEvent},
+      {RandomEventType::Jet, &PlayerController::isJetEvent},
+      {RandomEventType::Shopping, &Customer::isShoppingEvent},
+      {RandomEventType::Music, &Customer::isMusicEvent},
+      {RandomEventType::Patrol, &Thief::isPatrolEvent}};
+  for (const auto& [kind, hook] : hooks) {
+    ASSERT_TRUE(*hook);
+    EXPECT_FALSE((*hook)());
+    Trigger(events, kind);
+    EXPECT_TRUE((*hook)());
+  }
+  game.Step(301, 0.5f);
+  for (const auto& [kind, hook] : hooks) EXPECT_FALSE((*hook)());
 }
 
 TEST_F(RandomEventTest, ADeclinedEventNeverReturnsAndATriggeredOneDoes) {
