@@ -4,6 +4,7 @@
 #include <chrono>
 #include <iostream>
 
+#include "app/ad_overlay_view.h"
 #include "app/panel_control.h"
 #include "characters/player_controller.h"
 #include "core/config.h"
@@ -102,6 +103,7 @@ int RunDesktop(const Options& options) {
     played += dt;
     if (!languageApplied && scene.activeSceneName() == kGameSceneName) {
       ApplyLanguage(options);
+      AdOverlayView::AddTo(scene);
       languageApplied = true;
     }
     renderer->Draw(scene, window->drawableWidth(), window->drawableHeight());
