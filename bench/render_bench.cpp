@@ -5,9 +5,11 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <vector>
 
 #include "render/demo_scene.h"
 #include "render/renderer.h"
@@ -42,6 +44,10 @@ int main(int argc, char** argv) {
   render::BuildDemoScene(scene);
   render::AddCrowd(scene, shapes, figures);
 
+  // The figures walk round a circle, as the game moves its characters.
+  std::vector<engine::Transform*> walkers;
+  for (const auto& o : scene.objects())
+    if (o->name == "Walker") walkers.push_back(&o->transform);
   const float dt = 1.0f / 60.0f;
   using Clock = std::chrono::steady_clock;
   double stepSeconds = 0, drawSeconds = 0, gpuSeconds = 0;
@@ -49,6 +55,12 @@ int main(int argc, char** argv) {
   auto frame = [&] {
     auto t0 = Clock::now();
     window->PollEvents(&scene.ui);
+    const float t = static_cast<float>(scene.time.time);
+    for (std::size_t i = 0; i < walkers.size(); ++i) {
+      const float a = 6.2832f * static_cast<float>(i) / static_cast<float>(walkers.size()) + t * 0.5f;
+      walkers[i]->localPosition = {8.0f * std::cos(a), 0, 2 + 6.0f * std::sin(a)};
+      walkers[i]->SetEulerAngles({0, -a * engine::kRad2Deg, 0});
+    }
     scene.Frame(dt);
     stepSeconds += since(t0);
     t0 = Clock::now();
@@ -67,7 +79,8 @@ int main(int argc, char** argv) {
   glFinish();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const render::RenderStats& st = renderer->stats();
-  std::cout << "shapes: " << st.shapes << " ui quads: " << st.uiQuads << " draw calls: " << st.drawCalls << "\n";
+  std::cout << "shapes: " << st.shapes << " (culled " << st.culled << ")"
+            << " ui quads: " << st.uiQuads << " draw calls: " << st.drawCalls << "\n";
   std::cout << "per frame (ms): scene step " << 1000 * stepSeconds / frames << ", draw calls "
             << 1000 * drawSeconds / frames << ", swap + finish " << 1000 * gpuSeconds / frames << "\n";
   std::cout << "fps: " << static_cast<double>(frames) / seconds << "\n";

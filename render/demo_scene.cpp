@@ -1,5 +1,6 @@
 #include "render/demo_scene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/animator.h"
@@ -63,8 +64,8 @@ DemoScene BuildDemoScene(engine::Scene& s) {
   s.BeginBuild();
 
   d.camera = s.CreateObject("Main Camera");
-  d.camera->transform.localPosition = {0, 13, -13};
-  d.camera->transform.SetEulerAngles({40, 0, 0});
+  d.camera->transform.localPosition = {0, 17, -15};
+  d.camera->transform.SetEulerAngles({45, 0, 0});
   d.camera->AddComponent<engine::Camera>()->fieldOfView = 40;
 
   Shape(s, "Ground", ShapeKind::Plane, {0, 0, 0}, {40, 1, 40}, Color::FromBytes(120, 190, 90))
@@ -163,13 +164,15 @@ DemoScene BuildDemoScene(engine::Scene& s) {
 
 void AddCrowd(engine::Scene& s, int shapes, int figures) {
   s.BeginBuild();
-  const int perRow = 50;
+  // Packed into the ground the demo camera sees, so every shape is drawn (the worst case).
+  const int perRow = 40;
+  const int rows = std::max(1, (shapes + perRow - 1) / perRow);
   for (int i = 0; i < shapes; ++i) {
-    const float x = -17.0f + 0.7f * static_cast<float>(i % perRow);
-    const float z = -10.0f + 0.9f * static_cast<float>(i / perRow);
+    const float x = -6.0f + 12.0f * static_cast<float>(i % perRow) / static_cast<float>(perRow - 1);
+    const float z = -5.0f + 18.0f * static_cast<float>(i / perRow) / static_cast<float>(std::max(1, rows - 1));
     const bool box = i % 3 != 0;
-    Shape(s, box ? "CrowdBox" : "CrowdCylinder", box ? ShapeKind::Box : ShapeKind::Cylinder, {x, 0.25f, z},
-          {0.4f, 0.5f, 0.4f},
+    Shape(s, box ? "CrowdBox" : "CrowdCylinder", box ? ShapeKind::Box : ShapeKind::Cylinder, {x, 0.2f, z},
+          {0.22f, 0.4f, 0.22f},
           Color{0.5f + 0.5f * std::sin(static_cast<float>(i)), 0.6f, 0.5f + 0.5f * std::cos(static_cast<float>(i)), 1});
   }
   for (int i = 0; i < figures; ++i) {

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/localization.h"
+#include "render/culling.h"
 #include "render/reference_mapping.h"
 
 namespace render {
@@ -31,6 +32,8 @@ void Renderer::Draw(const engine::Scene& scene, int width, int height) {
   }
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
   const Mat4 viewProjection = Mat4::Perspective(fov, aspect, 0.3f, 500.0f) * Mat4::ViewFromCamera(eye, look);
+
+  stats_.culled = static_cast<int>(CullFrame(frame_, viewProjection));
 
   glViewport(0, 0, width, height);
   const engine::Color sky = SkyColor();

@@ -17,7 +17,8 @@
 namespace render {
 
 struct RenderStats {
-  int shapes = 0;
+  int shapes = 0;  // drawn, after culling
+  int culled = 0;  // shapes outside the view
   int uiElements = 0;
   int uiQuads = 0;
   int drawCalls = 0;
