@@ -1,6 +1,5 @@
-// A small test scene built from engine components only (ground, a field, a shop,
-// trees, a running figure with a trail, a particle burst, a world label, and a
-// screen canvas with a panel, the title "Farm to Shelf", a slider and a button).
+// A small test scene from engine components only (ground, field, shop, a running
+// figure, particles, a world label, a screen panel with "Farm to Shelf" and a button).
 // Used by the render tests and the benchmark until the real game scene exists.
 #pragma once
 

@@ -1,7 +1,6 @@
-// The voice mixer behind the SDL audio backend: voices play synthesized clips
-// (render/synth.h) with loop, volume, pause and mute, under a global listener pause,
-// and are summed with a soft limiter so the output never clips. Control calls come
-// from the main thread, Mix() from the audio thread; a mutex guards the voices.
+// The voice mixer behind the SDL audio backend: synthesized clips with loop, volume,
+// pause and mute under a listener pause, summed through a soft limiter. Control calls
+// come from the main thread and Mix() from the audio thread (a mutex guards voices).
 #pragma once
 
 #include <cstdint>

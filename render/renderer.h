@@ -1,7 +1,6 @@
-// The front end's frame: reads the scene graph (shapes, particles, trails, the main
-// camera) and the UI tree and draws them with OpenGL 3.3 - the lit world, then the
-// world-space labels, then the screen UI on top. Needs a current GL context (see
-// render/window.h). Used by app/ and the render tests and benchmark.
+// The front end's frame: reads the scene graph and UI tree and draws the lit world,
+// the world-space labels, then the screen UI, with OpenGL 3.3. Needs a current GL
+// context (render/window.h). Used by app/, the render tests and the benchmark.
 #pragma once
 
 #include <memory>

@@ -1,7 +1,6 @@
-// Walks the scene graph once per frame, depth first from the roots in creation
-// order, composing world matrices on the way and skipping inactive subtrees and
-// faded-out UI. Collects shapes (with running figures bobbing, particle bursts and
-// trail dots) and UI elements into FrameData. Used by the Renderer; needs no GL.
+// One depth-first walk of the scene per frame: composes world poses, skips inactive or
+// faded-out subtrees, and gathers shapes (bobbing runners, particle bursts, trail dots)
+// and UI elements into FrameData. Used by the Renderer; needs no GL.
 #pragma once
 
 #include <cstdint>

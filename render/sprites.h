@@ -1,7 +1,6 @@
-// Sprite looks drawn in code: each sprite id maps to a few vector primitives
-// (rounded rectangles, ellipses, triangles, rings, stars) laid out in the image's
-// rectangle. Ids are matched by the words they contain ("icon_sunflower", "btn_green",
-// "panel", "circle", "arrow"); an unknown id is one rounded rectangle. Used by the UI pass.
+// Sprite looks drawn in code: a sprite id ("icon_sunflower", "btn_green", "panel",
+// "circle", "arrow") maps by the words it contains to a few vector shapes in the image's
+// rectangle; an unknown id is one rounded rectangle. Used by the UI pass.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,6 @@
-// Text through SDL2_ttf and the Noto fonts: lays a text out (rich-text colours, line
-// breaks, wrapping, script runs with the right face, direction and script for the
-// shaper, right-to-left run order), rasterizes it into premultiplied RGBA and keeps
-// the result in texture atlas pages keyed by (text, size, colours, font, wrap, align),
-// so an unchanged text costs one lookup per frame. Used by the UI pass.
+// Text through SDL2_ttf and the Noto fonts: layout (colour spans, wrapping, script runs,
+// right-to-left order), rasterizing to premultiplied RGBA, and atlas pages keyed by
+// text, size, colours, font, wrap and alignment. Used by the UI pass.
 #pragma once
 
 #include <cstdint>

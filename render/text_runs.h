@@ -1,7 +1,6 @@
-// The pure part of text layout, with no fonts involved: rich-text colour spans
-// ("<color=#87EB48>+1</color>"), splitting a line into runs that one font face can
-// shape (Latin/Cyrillic, Arabic, Devanagari, CJK) with their bidi levels, and putting
-// the runs into display order. Used by text.cpp; tested on its own.
+// Text layout without fonts: rich-text colour spans ("<color=#87EB48>+1</color>"),
+// splitting a line into runs one face can shape (with bidi levels), and display order.
+// Used by text.cpp; tested on its own.
 #pragma once
 
 #include <functional>

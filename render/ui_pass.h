@@ -1,8 +1,6 @@
-// The UI pass: world-space canvases as camera-facing quads at their 3D anchors (far
-// ones first), then the screen canvases by sorting order and hierarchy order. Sprite
-// looks are drawn as anti-aliased vector shapes in the fragment shader and texts from
-// the text atlas, all in one vertex stream, so a frame takes one draw call per atlas
-// page change. Used by the Renderer.
+// The UI pass: world-space canvases as camera-facing quads (far first), then screen
+// canvases by sorting and hierarchy order; vector sprites and atlas texts in one vertex
+// stream, one draw call per run of one shader. Used by the Renderer.
 #pragma once
 
 #include <string>

@@ -1,8 +1,6 @@
-// The desktop window: SDL2 with an OpenGL 3.3 core context (functions through
-// libepoxy), portrait 540 x 960 by default, resizable, F11 for full screen. Mouse
-// and touch become engine::UISystem pointer events in reference units; Esc and
-// closing the window are reported to the app; arrow keys and WASD give a direction.
-// Used by app/ and the render tests and benchmark.
+// The desktop window: SDL2 with an OpenGL 3.3 core context (libepoxy), 540 x 960,
+// resizable, F11 full screen; mouse/touch become UI pointer events in reference units,
+// Esc and closing are reported, arrows/WASD give a direction. Used by app/ and tests.
 #pragma once
 
 #include <memory>

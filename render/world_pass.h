@@ -1,7 +1,6 @@
-// The 3D pass: the six shape meshes uploaded once, and every shape instance of the
-// frame drawn instanced by kind (one draw call per kind), lit by one directional
-// light plus ambient, opaque first (ground plane last, so early depth rejects it
-// behind objects) and then the see-through ones blended. Used by the Renderer.
+// The 3D pass: six shape meshes uploaded once, every instance drawn instanced by kind
+// under one directional light plus ambient; opaque first (ground plane last, so depth
+// rejects it behind objects), then see-through shapes blended. Used by the Renderer.
 #pragma once
 
 #include <array>
