@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
   glFinish();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const render::RenderStats& st = renderer->stats();
-  std::cout << "shapes: " << st.shapes << " (culled " << st.culled << ")"
+  std::cout << "shapes: " << st.shapes << " (culled " << st.culled << "), triangles: " << st.triangles
             << " ui quads: " << st.uiQuads << " draw calls: " << st.drawCalls << "\n";
   std::cout << "per frame (ms): scene step " << 1000 * stepSeconds / frames << ", draw calls "
             << 1000 * drawSeconds / frames << ", swap + finish " << 1000 * gpuSeconds / frames << "\n";

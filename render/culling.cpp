@@ -25,30 +25,50 @@ void FrustumPlanes(const Mat4& m, Plane out[6]) {
   }
 }
 
+// Every shape fits the unit box, so half the box diagonal bounds it.
+float BoundingRadius(const float* m) {
+  const float sx = m[0] * m[0] + m[1] * m[1] + m[2] * m[2];
+  const float sy = m[4] * m[4] + m[5] * m[5] + m[6] * m[6];
+  const float sz = m[8] * m[8] + m[9] * m[9] + m[10] * m[10];
+  return 0.5f * std::sqrt(sx + sy + sz);
+}
+
 }  // namespace
 
-std::size_t CullInstances(std::vector<ShapeInstance>& instances, const Mat4& viewProjection) {
+std::size_t CullInstances(std::vector<ShapeInstance>& instances, const CullView& view, std::size_t* detailed) {
   Plane planes[6];
-  FrustumPlanes(viewProjection, planes);
+  FrustumPlanes(view.viewProjection, planes);
   const std::size_t before = instances.size();
   std::erase_if(instances, [&planes](const ShapeInstance& s) {
     const float* m = s.model;
-    // Every shape fits the unit box, so half the box diagonal bounds it.
-    const float sx = m[0] * m[0] + m[1] * m[1] + m[2] * m[2];
-    const float sy = m[4] * m[4] + m[5] * m[5] + m[6] * m[6];
-    const float sz = m[8] * m[8] + m[9] * m[9] + m[10] * m[10];
-    const float radius = 0.5f * std::sqrt(sx + sy + sz);
+    const float radius = BoundingRadius(m);
     for (const Plane& p : planes)
       if (p.a * m[12] + p.b * m[13] + p.c * m[14] + p.d < -radius) return true;
     return false;
   });
+  std::size_t full = instances.size();
+  if (view.pixelsAtUnitDepth > 0) {
+    const Mat4& vp = view.viewProjection;
+    // Clip w is the depth in front of the camera.
+    auto large = [&](const ShapeInstance& s) {
+      const float* m = s.model;
+      const float w = vp.m[3] * m[12] + vp.m[7] * m[13] + vp.m[11] * m[14] + vp.m[15];
+      return w <= 1e-3f || BoundingRadius(m) * view.pixelsAtUnitDepth >= view.detailPixels * w;
+    };
+    full = static_cast<std::size_t>(std::partition(instances.begin(), instances.end(), large) - instances.begin());
+  }
+  if (detailed) *detailed = full;
   return before - instances.size();
 }
 
-std::size_t CullFrame(FrameData& frame, const Mat4& viewProjection) {
+std::size_t CullFrame(FrameData& frame, const CullView& view) {
   std::size_t removed = 0;
-  for (auto& list : frame.opaque) removed += CullInstances(list, viewProjection);
-  for (auto& list : frame.transparent) removed += CullInstances(list, viewProjection);
+  for (int k = 0; k < kShapeKindCount; ++k) {
+    removed += CullInstances(frame.opaque[k], view, &frame.opaqueDetailed[k]);
+    CullView full = view;
+    full.pixelsAtUnitDepth = 0;
+    removed += CullInstances(frame.transparent[k], full, nullptr);
+  }
   return removed;
 }
 

@@ -1,6 +1,6 @@
-// Frustum culling of shape instances on the CPU: instances whose bounding sphere lies
-// wholly outside the view are dropped before upload, so llvmpipe (which shades
-// vertices on the calling thread) only works on what can be seen. Used by the Renderer.
+// Frustum culling and level of detail for shape instances on the CPU: instances wholly
+// outside the view are dropped, and round shapes small on screen are marked for the
+// low-detail mesh (llvmpipe pays for every vertex and triangle). Used by the Renderer.
 #pragma once
 
 #include <vector>
@@ -10,11 +10,17 @@
 
 namespace render {
 
-// Removes, in place and keeping order, the instances outside the clip volume of
-// `viewProjection`. Returns how many were removed.
-std::size_t CullInstances(std::vector<ShapeInstance>& instances, const Mat4& viewProjection);
+struct CullView {
+  Mat4 viewProjection;
+  float pixelsAtUnitDepth = 0;  // screen pixels per world unit one unit in front; 0: no low detail
+  float detailPixels = 12;      // bounding radius on screen below which the low-detail mesh is used
+};
 
-// CullInstances over every list of the frame.
-std::size_t CullFrame(FrameData& frame, const Mat4& viewProjection);
+// Removes the instances outside the view and moves those drawn in full detail to the
+// front; returns how many were removed and sets *detailed to the full-detail count.
+std::size_t CullInstances(std::vector<ShapeInstance>& instances, const CullView& view, std::size_t* detailed);
+
+// CullInstances over every list of the frame (see-through shapes stay in full detail).
+std::size_t CullFrame(FrameData& frame, const CullView& view);
 
 }  // namespace render

@@ -40,9 +40,14 @@ struct UiElement {
   int canvas = 0;   // index into FrameData::canvases
 };
 
+constexpr std::size_t kAllDetailed = static_cast<std::size_t>(-1);
+
 struct FrameData {
   std::array<std::vector<ShapeInstance>, kShapeKindCount> opaque;
   std::array<std::vector<ShapeInstance>, kShapeKindCount> transparent;
+  // How many opaque instances at the front of each list take the full-detail mesh
+  // (set by culling; until then all of them).
+  std::array<std::size_t, kShapeKindCount> opaqueDetailed{};
   std::vector<CanvasInfo> canvases;
   std::vector<UiElement> ui;  // hierarchy order (depth first)
   bool hasCamera = false;
@@ -53,6 +58,7 @@ struct FrameData {
 
   void Clear() {
     for (auto& v : opaque) v.clear();
+    opaqueDetailed.fill(kAllDetailed);
     for (auto& v : transparent) v.clear();
     canvases.clear();
     ui.clear();

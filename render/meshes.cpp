@@ -86,22 +86,23 @@ void Disc(Builder& b, float y, float r, bool up, int segments) {
   }
 }
 
-// Few segments: llvmpipe shades vertices on one thread, and the look is low-poly anyway.
-constexpr int kSegments = 12;
+// Few segments: llvmpipe shades vertices on one thread and sets up every triangle, and
+// the look is low-poly anyway.
+int Segments(Detail d) { return d == Detail::High ? 10 : 6; }
 
-Mesh Cylinder() {
+Mesh Cylinder(Detail d) {
   Builder b;
-  Revolve(b, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, kSegments);
-  Disc(b, 0.5f, 0.5f, true, kSegments);
-  Disc(b, -0.5f, 0.5f, false, kSegments);
+  Revolve(b, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, Segments(d));
+  Disc(b, 0.5f, 0.5f, true, Segments(d));
+  Disc(b, -0.5f, 0.5f, false, Segments(d));
   return b.mesh;
 }
 
-Mesh Cone() {
+Mesh Cone(Detail d) {
   Builder b;
   // Side normals lean up by the slope (radius 0.5 over height 1).
-  Revolve(b, {{0.5f, -0.5f, 1, 0.5f}, {0.0f, 0.5f, 1, 0.5f}}, kSegments);
-  Disc(b, -0.5f, 0.5f, false, kSegments);
+  Revolve(b, {{0.5f, -0.5f, 1, 0.5f}, {0.0f, 0.5f, 1, 0.5f}}, Segments(d));
+  Disc(b, -0.5f, 0.5f, false, Segments(d));
   return b.mesh;
 }
 
@@ -120,16 +121,16 @@ std::vector<ProfilePoint> RoundedProfile(float radius, float halfStraight, float
   return p;
 }
 
-Mesh Sphere() {
+Mesh Sphere(Detail d) {
   Builder b;
-  Revolve(b, RoundedProfile(0.5f, 0.0f, 1.0f, 4), kSegments);
+  Revolve(b, RoundedProfile(0.5f, 0.0f, 1.0f, d == Detail::High ? 3 : 2), Segments(d));
   return b.mesh;
 }
 
-Mesh Capsule() {
+Mesh Capsule(Detail d) {
   Builder b;
   // Built as a 1:2 capsule (radius 0.5, height 2) and squeezed into height 1.
-  Revolve(b, RoundedProfile(0.5f, 0.5f, 0.5f, 3), kSegments);
+  Revolve(b, RoundedProfile(0.5f, 0.5f, 0.5f, d == Detail::High ? 3 : 1), Segments(d));
   return b.mesh;
 }
 
@@ -143,20 +144,20 @@ Mesh Plane() {
 
 }  // namespace
 
-Mesh BuildShapeMesh(engine::ShapeKind kind) {
+Mesh BuildShapeMesh(engine::ShapeKind kind, Detail detail) {
   switch (kind) {
     case engine::ShapeKind::Box:
       return Box();
     case engine::ShapeKind::Cylinder:
-      return Cylinder();
+      return Cylinder(detail);
     case engine::ShapeKind::Sphere:
-      return Sphere();
+      return Sphere(detail);
     case engine::ShapeKind::Cone:
-      return Cone();
+      return Cone(detail);
     case engine::ShapeKind::Plane:
       return Plane();
     case engine::ShapeKind::Capsule:
-      return Capsule();
+      return Capsule(detail);
   }
   return Box();
 }

@@ -22,9 +22,12 @@ struct Mesh {
   std::vector<std::uint16_t> indices;  // triangles, counter-clockwise seen from outside (right-handed)
 };
 
+// Round shapes come in two levels of detail; small ones on screen use the low one.
+enum class Detail { High, Low };
+
 // Box: 1x1x1. Cylinder and cone: diameter 1, height 1 (the cone's tip at +y).
 // Sphere: diameter 1. Plane: 1x1 in x and z at y = 0, facing up. Capsule: diameter 1,
 // height 1, with round caps shaped for a 1:2 capsule (size it (d, 2d, d)).
-Mesh BuildShapeMesh(engine::ShapeKind kind);
+Mesh BuildShapeMesh(engine::ShapeKind kind, Detail detail = Detail::High);
 
 }  // namespace render

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <cmath>
+
 #include "engine/localization.h"
 #include "render/culling.h"
 #include "render/reference_mapping.h"
@@ -33,7 +35,10 @@ void Renderer::Draw(const engine::Scene& scene, int width, int height) {
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
   const Mat4 viewProjection = Mat4::Perspective(fov, aspect, 0.3f, 500.0f) * Mat4::ViewFromCamera(eye, look);
 
-  stats_.culled = static_cast<int>(CullFrame(frame_, viewProjection));
+  CullView cull;
+  cull.viewProjection = viewProjection;
+  cull.pixelsAtUnitDepth = static_cast<float>(height) * 0.5f / std::tan(fov * engine::kDeg2Rad * 0.5f);
+  stats_.culled = static_cast<int>(CullFrame(frame_, cull));
 
   glViewport(0, 0, width, height);
   const engine::Color sky = SkyColor();
@@ -44,6 +49,7 @@ void Renderer::Draw(const engine::Scene& scene, int width, int height) {
   ui_.Draw(frame_, viewProjection, eye, look, fov, ReferenceMapping::ForWindow(width, height), text_);
 
   stats_.shapes = static_cast<int>(frame_.ShapeCount());
+  stats_.triangles = world_.triangles();
   stats_.uiElements = static_cast<int>(frame_.ui.size());
   stats_.uiQuads = ui_.quads();
   stats_.drawCalls = world_.drawCalls() + ui_.drawCalls();

@@ -18,6 +18,7 @@ namespace render {
 struct RenderStats {
   int shapes = 0;  // drawn, after culling
   int culled = 0;  // shapes outside the view
+  int triangles = 0;
   int uiElements = 0;
   int uiQuads = 0;
   int drawCalls = 0;

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "render/gl_program.h"
@@ -51,11 +52,12 @@ constexpr engine::ShapeKind kOrder[kShapeKindCount] = {engine::ShapeKind::Box,  
 }  // namespace
 
 WorldPass::~WorldPass() {
-  for (ShapeMesh& m : meshes_) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ebo);
-  }
+  for (auto* set : {&meshes_, &lowMeshes_})
+    for (ShapeMesh& m : *set) {
+      glDeleteVertexArrays(1, &m.vao);
+      glDeleteBuffers(1, &m.vbo);
+      glDeleteBuffers(1, &m.ebo);
+    }
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
   if (program_) glDeleteProgram(program_);
 }
@@ -66,9 +68,11 @@ bool WorldPass::Init(std::string* error) {
   viewProjLoc_ = glGetUniformLocation(program_, "uViewProj");
   lightLoc_ = glGetUniformLocation(program_, "uLightDir");
   glGenBuffers(1, &instanceBuffer_);
-  for (int k = 0; k < kShapeKindCount; ++k) {
-    const Mesh mesh = BuildShapeMesh(static_cast<engine::ShapeKind>(k));
-    ShapeMesh& m = meshes_[k];
+  for (int i = 0; i < 2 * kShapeKindCount; ++i) {
+    const int k = i % kShapeKindCount;
+    const Detail detail = i < kShapeKindCount ? Detail::High : Detail::Low;
+    const Mesh mesh = BuildShapeMesh(static_cast<engine::ShapeKind>(k), detail);
+    ShapeMesh& m = detail == Detail::High ? meshes_[k] : lowMeshes_[k];
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
@@ -95,9 +99,8 @@ bool WorldPass::Init(std::string* error) {
   return true;
 }
 
-void WorldPass::DrawKind(int kind, std::size_t first, std::size_t count) {
+void WorldPass::DrawKind(const ShapeMesh& m, std::size_t first, std::size_t count) {
   if (count == 0) return;
-  const ShapeMesh& m = meshes_[kind];
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   const std::uintptr_t base = first * sizeof(ShapeInstance);
@@ -106,10 +109,12 @@ void WorldPass::DrawKind(int kind, std::size_t first, std::size_t count) {
                           reinterpret_cast<const void*>(base + static_cast<std::uintptr_t>(a) * 16));
   glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
   ++drawCalls_;
+  triangles_ += m.indexCount / 3 * static_cast<int>(count);
 }
 
 void WorldPass::Draw(const FrameData& frame, const Mat4& viewProjection) {
   drawCalls_ = 0;
+  triangles_ = 0;
   const std::size_t total = frame.ShapeCount();
   if (total == 0) return;
   // One buffer per frame: opaque kinds in draw order, then the see-through ones.
@@ -152,14 +157,16 @@ void WorldPass::Draw(const FrameData& frame, const Mat4& viewProjection) {
   glDisable(GL_BLEND);
   for (engine::ShapeKind k : kOrder) {
     const int i = static_cast<int>(k);
-    DrawKind(i, firstOpaque[i], frame.opaque[i].size());
+    const std::size_t n = frame.opaque[i].size(), detailed = std::min(n, frame.opaqueDetailed[i]);
+    DrawKind(meshes_[i], firstOpaque[i], detailed);
+    DrawKind(lowMeshes_[i], firstOpaque[i] + detailed, n - detailed);
   }
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   for (engine::ShapeKind k : kOrder) {
     const int i = static_cast<int>(k);
-    DrawKind(i, firstTransparent[i], frame.transparent[i].size());
+    DrawKind(meshes_[i], firstTransparent[i], frame.transparent[i].size());
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);

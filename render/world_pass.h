@@ -21,19 +21,21 @@ class WorldPass {
   bool Init(std::string* error);
   void Draw(const FrameData& frame, const Mat4& viewProjection);
   int drawCalls() const { return drawCalls_; }
+  int triangles() const { return triangles_; }
 
  private:
   struct ShapeMesh {
     unsigned int vao = 0, vbo = 0, ebo = 0;
     int indexCount = 0;
   };
-  void DrawKind(int kind, std::size_t firstInstance, std::size_t count);
+  void DrawKind(const ShapeMesh& mesh, std::size_t firstInstance, std::size_t count);
 
-  std::array<ShapeMesh, kShapeKindCount> meshes_{};
+  std::array<ShapeMesh, kShapeKindCount> meshes_{}, lowMeshes_{};
   unsigned int program_ = 0, instanceBuffer_ = 0;
   int viewProjLoc_ = -1, lightLoc_ = -1;
   std::size_t capacity_ = 0;  // instances the buffer holds
   int drawCalls_ = 0;
+  int triangles_ = 0;
 };
 
 }  // namespace render

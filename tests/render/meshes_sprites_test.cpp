@@ -10,9 +10,11 @@
 namespace {
 
 TEST(ShapeMeshes, FitTheUnitBoxAndFaceOutwards) {
-  for (int k = 0; k < render::kShapeKindCount; ++k) {
+  for (int i = 0; i < 2 * render::kShapeKindCount; ++i) {
+    const int k = i % render::kShapeKindCount;
     const auto kind = static_cast<engine::ShapeKind>(k);
-    const render::Mesh m = render::BuildShapeMesh(kind);
+    const auto detail = i < render::kShapeKindCount ? render::Detail::High : render::Detail::Low;
+    const render::Mesh m = render::BuildShapeMesh(kind, detail);
     ASSERT_FALSE(m.indices.empty()) << k;
     ASSERT_EQ(m.indices.size() % 3, 0u);
     float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
@@ -23,8 +25,11 @@ TEST(ShapeMeshes, FitTheUnitBoxAndFaceOutwards) {
     }
     for (int a = 0; a < 3; ++a) {
       if (kind == engine::ShapeKind::Plane && a == 1) continue;
-      EXPECT_NEAR(lo[a], -0.5f, 1e-4f) << "kind " << k << " axis " << a;
-      EXPECT_NEAR(hi[a], 0.5f, 1e-4f) << "kind " << k << " axis " << a;
+      // Inside the unit box and nearly filling it (round shapes are inscribed polygons).
+      EXPECT_GE(lo[a], -0.5f - 1e-4f) << "kind " << k << " axis " << a;
+      EXPECT_LE(lo[a], -0.42f) << "kind " << k << " axis " << a;
+      EXPECT_LE(hi[a], 0.5f + 1e-4f) << "kind " << k << " axis " << a;
+      EXPECT_GE(hi[a], 0.42f) << "kind " << k << " axis " << a;
     }
     // Counter-clockwise winding seen from outside: the face normal agrees with the vertex normals.
     for (std::size_t i = 0; i < m.indices.size(); i += 3) {
@@ -38,6 +43,13 @@ TEST(ShapeMeshes, FitTheUnitBoxAndFaceOutwards) {
       EXPECT_GT(engine::Vec3::Dot(n, avg), 0.0f) << "kind " << k << " triangle " << i / 3;
     }
   }
+}
+
+TEST(ShapeMeshes, LowDetailHasFewerTriangles) {
+  for (auto kind :
+       {engine::ShapeKind::Cylinder, engine::ShapeKind::Sphere, engine::ShapeKind::Cone, engine::ShapeKind::Capsule})
+    EXPECT_LT(render::BuildShapeMesh(kind, render::Detail::Low).indices.size(),
+              render::BuildShapeMesh(kind, render::Detail::High).indices.size() * 2 / 3);
 }
 
 TEST(Sprites, UnknownIdsAreOneRoundedRectangleInTheImageColour) {
