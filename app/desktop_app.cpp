@@ -39,7 +39,13 @@ int TakeScreenshot(const Options& options, render::Window& window, render::Rende
   RunUntilGameScene(scene);
   ApplyLanguage(options);
   double start = scene.time.unscaledTime;
-  while (scene.time.unscaledTime - start < seconds) scene.Frame(kFixedFrame);
+  // With --open-panel the shot is of a running game: panels that open by themselves
+  // at the start (the sign-in calendar) are closed as soon as they appear.
+  bool closeSelfOpened = !options.openPanel.empty();
+  while (scene.time.unscaledTime - start < seconds) {
+    scene.Frame(kFixedFrame);
+    if (closeSelfOpened && scene.time.unscaledTime - start > 0.5) CloseOpenPanel();
+  }
   if (!options.openPanel.empty()) {
     if (CloseOpenPanel()) scene.Run(0.3f, kFixedFrame);
     if (options.openPanel != "none" && !OpenPanelByName(options.openPanel)) {

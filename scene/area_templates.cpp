@@ -98,6 +98,15 @@ AreaUI* MakeAreaLabel(engine::Scene& scene, engine::Transform* parent, Vec3 loca
 
 // ---- fields ----
 
+// A green stalk under a growth point; the grown good sits on its top.
+void AddStalk(engine::Scene& scene, engine::Transform* point, float height) {
+  point->localPosition.y += height;
+  MakeShape(scene, "Stalk", point, ShapeKind::Cylinder, {0, -height / 2, 0}, {0.08f, height, 0.08f},
+            {0.3f, 0.62f, 0.25f, 1});
+  MakeShape(scene, "Leaf", point, ShapeKind::Sphere, {0.12f, -height * 0.55f, 0}, {0.3f, 0.06f, 0.16f},
+            {0.35f, 0.7f, 0.3f, 1});
+}
+
 Area* BuildSunflowerField(engine::Scene& scene, const AreaDescription& d) {
   SunflowerField* f;
   Parts p = MakeRoot(scene, d, f);
@@ -109,6 +118,7 @@ Area* BuildSunflowerField(engine::Scene& scene, const AreaDescription& d) {
           MakePoint(scene, "GrowPoint", &p.model->transform,
                     {-1.2f + 1.2f * static_cast<float>(x), 0.2f, -1.2f + 1.2f * static_cast<float>(z)}));
   f->sunflowerArray.assign(f->sunflowerPosArray.size(), nullptr);
+  for (engine::Transform* point : f->sunflowerPosArray) AddStalk(scene, point, 0.7f);
   AddPad(scene, p.model, 0, false, {0, 0.02f, -2.9f});
   f->GetPoint = MakePoint(scene, "GetPoint", &p.model->transform, {0, 0, -2.9f});
   f->PushPoint = f->GetPoint;
@@ -123,6 +133,7 @@ Area* BuildCornField(engine::Scene& scene, const AreaDescription& d) {
   MakeSolid(scene, &p.model->transform, {0, 0.5f, 0}, {4, 1, 4});
   f->cornPointArray.push_back(MakePoint(scene, "GrowPoint0", &p.model->transform, {-0.9f, 0.2f, 0}));
   f->cornPointArray.push_back(MakePoint(scene, "GrowPoint1", &p.model->transform, {0.9f, 0.2f, 0}));
+  for (engine::Transform* point : f->cornPointArray) AddStalk(scene, point, 1.1f);
   AddPad(scene, p.model, 0, false, {0, 0.02f, -2.9f});
   f->GetPoint = MakePoint(scene, "GetPoint", &p.model->transform, {0, 0, -2.9f});
   f->PushPoint = f->GetPoint;
