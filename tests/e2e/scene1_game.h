@@ -1,0 +1,355 @@
+// Scene1Game: the end-to-end fixture. Builds the real Scene1 as the game does (a temp
+// data folder with its SQLite save, a fixed clock, the assets and translations, the
+// ad settings, the registered scenes), steps it at 1/60 s, and plays it only through
+// pointer events: taps on buttons and the floating joystick.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ads/ads_manager.h"
+#include "areas/area.h"
+#include "characters/gesture_controller.h"
+#include "characters/item.h"
+#include "characters/player_controller.h"
+#include "core/asset_manager.h"
+#include "core/main_manager.h"
+#include "core/scene_data.h"
+#include "engine/clock.h"
+#include "engine/files.h"
+#include "engine/localization.h"
+#include "engine/prefs.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
+#include "scene/game_scenes.h"
+#include "scene/scene_description.h"
+#include "store/checkout_counter.h"
+#include "store/customer.h"
+
+namespace e2e {
+
+constexpr float kFrame = 1.0f / 60.0f;
+// Where a finger goes down to steer, and how far it drags.
+constexpr engine::Vec2 kStickCentre{540, 700};
+constexpr float kStickDrag = 150;
+// Half the player's width plus a margin: how far routes keep from solids and pads.
+constexpr float kPlayerGirth = 0.5f;
+
+// 2024-03-05 10:00:00, a Tuesday.
+inline engine::DateTime StartDate() {
+  engine::DateTime d;
+  d.year = 2024, d.month = 3, d.day = 5, d.hour = 10;
+  return d;
+}
+
+inline float FlatDistance(engine::Vec3 a, engine::Vec3 b) {
+  const float dx = a.x - b.x, dz = a.z - b.z;
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+// The price of each good at the till, as the shop's price list has it.
+inline std::int32_t PriceOf(ItemType good) {
+  switch (good) {
+    case ItemType::Sunflower:
+    case ItemType::Corn:
+      return 1;
+    case ItemType::Honey:
+    case ItemType::Wool:
+      return 2;
+    case ItemType::SunflowerOil:
+    case ItemType::CornFlour:
+      return 3;
+    case ItemType::Bread:
+      return 6;
+  }
+  return 0;
+}
+
+// Watches one checkout counter and records each sale as it ends: a customer leaves
+// the queue only when its sale is over, carrying the goods it paid for.
+class SaleWatch {
+ public:
+  explicit SaleWatch(CheckoutCounter* counter) : counter_(counter) {}
+  // Call once per frame.
+  void Observe() {
+    std::vector<engine::WeakRef<Customer>> now;
+    for (Customer* c : counter_->customerSettleQueneList) now.emplace_back(c);
+    for (const auto& before : last_) {
+      Customer* c = before.Get();
+      if (!c) continue;
+      bool stays = false;
+      for (const auto& n : now) stays = stays || n == c;
+      if (!stays) Record(*c);
+    }
+    last_ = std::move(now);
+  }
+  int sales = 0;                 // sales that ended
+  int angrySales = 0;            // of which by angry customers, who pay half, rounded up
+  std::int32_t paid = 0;         // what the sales came to
+  std::map<ItemType, int> sold;  // goods sold, by kind
+
+ private:
+  void Record(const Customer& c) {
+    std::int32_t price = 0;
+    for (const Item* item : c.handItemList) {
+      if (!item) continue;
+      price += PriceOf(item->itemType);
+      sold[item->itemType] += 1;
+    }
+    if (c.isAnger) {
+      price = (price + 1) / 2;
+      ++angrySales;
+    }
+    paid += price;
+    ++sales;
+  }
+  CheckoutCounter* counter_;
+  std::vector<engine::WeakRef<Customer>> last_;
+};
+
+class Scene1Game {
+ public:
+  explicit Scene1Game(std::uint64_t seed = 1) : seed_(seed) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "fts-e2e-XXXXXX").string();
+    if (char* made = mkdtemp(pattern.data())) dataDir_ = made;
+    engine::DataFolder::SetPath(dataDir_);
+    engine::Prefs::SetGlobal(engine::Prefs::Open(dataDir_ + "/prefs.sqlite"));
+    engine::Clock::SetFixed(StartDate());
+    engine::Resources::SetRoot(FTS_ASSETS_DIR);
+    engine::Localization::LoadFolder(FTS_ASSETS_DIR "/i18n");
+    AdsManager::ConfigureDefaults(AdsManager::Settings{});
+    RegisterGameScenes();
+  }
+  ~Scene1Game() {
+    scene_.reset();
+    engine::Prefs::SetGlobal(nullptr);
+    std::error_code ec;
+    if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
+  }
+  Scene1Game(const Scene1Game&) = delete;
+  Scene1Game& operator=(const Scene1Game&) = delete;
+
+  const std::string& dataDir() const { return dataDir_; }
+
+  // The authored scene text, read the way the builder reads it.
+  static SceneDescription Description() {
+    std::string error;
+    auto text = engine::Resources::LoadText("scenes/Scene1");
+    auto d = text ? ParseSceneDescription(*text, "scenes/Scene1.json", &error) : std::nullopt;
+    EXPECT_TRUE(d.has_value()) << error;
+    return d ? *d : SceneDescription{};
+  }
+  // Saves every area of the scene as built (nothing owed, empty stocks).
+  static void SaveEveryAreaBuilt() {
+    for (const AreaDescription& a : Description().areas) {
+      AreaData data;
+      data.areaState = AreaState::Build;
+      data.needMoney = 0;
+      engine::Prefs::Global().SetString("Scene1/" + a.Key(), data.ToJson());
+    }
+  }
+  // The saved record of an area, or nothing.
+  static std::optional<AreaData> SavedArea(const std::string& key) {
+    return AreaData::FromJson(engine::Prefs::Global().GetString("Scene1/" + key));
+  }
+  static std::int32_t SavedMoney() { return engine::Prefs::Global().GetInt("Scene1/moneyCount"); }
+  // Saves a staff member as hired at `level` and unlocked, under its character keys.
+  static void SaveHired(const std::string& key, int level = 1) {
+    engine::Prefs::Global().SetInt("Scene1/" + key, level);
+    engine::Prefs::Global().SetInt("Scene1/" + key + "Unlock", 1);
+  }
+  engine::Scene& scene() { return *scene_; }
+
+  // A fresh engine scene with Scene1 loaded, as the loader leaves it.
+  void Load() {
+    scene_ = std::make_unique<engine::Scene>(seed_);
+    SceneData::SetSceneID("Scene1");
+    scene_->LoadScene(kGameSceneName);
+  }
+  // The scene is dropped and built again on the same save, as a relaunch.
+  void Restart() {
+    scene_.reset();
+    Load();
+  }
+
+  // The frame length of every step (1/60 s unless a test picks 1/30 s for a long run).
+  float frameLength = kFrame;
+  // Called after every frame, to watch the game as it runs.
+  std::function<void()> onFrame;
+
+  void Frame() {
+    scene_->Frame(frameLength);
+    if (onFrame) onFrame();
+  }
+  void Step(float seconds) {
+    for (int i = 0, n = static_cast<int>(std::lround(seconds / frameLength)); i < n; ++i) Frame();
+  }
+  // Steps until `done` holds or `seconds` pass; true when it held.
+  bool StepUntil(const std::function<bool()>& done, float seconds) {
+    for (int i = 0, n = static_cast<int>(std::lround(seconds / frameLength)); i < n; ++i) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+
+  // ---- look-ups ----
+  template <class T = Area>
+  T* Find(const std::string& name) const {
+    engine::GameObject* g = FindAny(name);
+    return g ? g->GetComponent<T>() : nullptr;
+  }
+  engine::GameObject* FindAny(const std::string& name) const {
+    for (const auto& o : scene_->objects())
+      if (!o->isDestroyed() && o->name == name) return o.get();
+    return nullptr;
+  }
+  PlayerController* player() const { return PlayerController::Instance; }
+  engine::Vec3 playerPos() const { return player()->transform()->Position(); }
+  AssetManager* wallet() const { return AssetManager::InstanceIfExists(); }
+
+  // ---- taps ----
+  // Presses and releases on the centre of a button, as a finger does; fails the test
+  // when something else lies on top of it.
+  void Tap(engine::GameObject* button) {
+    ASSERT_NE(button, nullptr);
+    auto* rect = button->GetComponent<engine::UIRect>();
+    ASSERT_NE(rect, nullptr) << button->name;
+    engine::Vec2 mn, mx;
+    rect->ScreenRect(mn, mx);
+    const engine::Vec2 at{(mn.x + mx.x) / 2, (mn.y + mx.y) / 2};
+    engine::GameObject* hit = scene_->ui.HitTest(at);
+    ASSERT_TRUE(hit && hit->transform.IsChildOf(&button->transform))
+        << button->name << " is covered by " << (hit ? hit->name : std::string("nothing"));
+    scene_->ui.PointerDown(at);
+    scene_->ui.PointerUp(at);
+    Frame();
+  }
+  // The active button `button` of the open panel object named `panel`, or null.
+  engine::GameObject* ButtonOf(const std::string& panel, const std::string& button = "CloseBtn") const {
+    engine::GameObject* p = FindAny(panel);
+    if (!p || !p->activeInHierarchy()) return nullptr;
+    engine::Transform* b = p->transform.Find(button);
+    return b && b->gameObject()->activeInHierarchy() ? b->gameObject() : nullptr;
+  }
+  // Lets the start-up run (offline check, sign-in) and closes, by taps, every panel
+  // that opened by itself, until the screen is back to the game.
+  void CloseSelfOpeningPanels() {
+    Step(0.5f);
+    for (int round = 0; round < 6 && MainManager::curUIPanel != UIPanel::Main; ++round) {
+      const std::pair<const char*, const char*> closers[] = {
+          {"OfflinePanel", "SingleBtn"}, {"SignInPanel", "CloseBtn"}, {"EventPanel", "CloseBtn"},
+          {"MoneyManPanel", "CloseBtn"}, {"TaskPanel", "CloseBtn"},   {"QuestsPanel", "CloseBtn"}};
+      for (const auto& [panel, button] : closers)
+        if (engine::GameObject* close = ButtonOf(panel, button)) {
+          Tap(close);
+          break;
+        }
+      Step(0.5f);
+    }
+    ASSERT_EQ(MainManager::curUIPanel, UIPanel::Main) << "a panel stayed open";
+  }
+
+  // ---- the joystick ----
+  // Points the held stick so the player walks along world direction `d` (x, z):
+  // the player turns the stick's direction by -30 degrees about up, so the finger
+  // drags along d turned by +30 degrees, screen (x, y) = world (x, z).
+  void Steer(engine::Vec3 d) {
+    d.y = 0;
+    const float len = d.Length();
+    if (len < 1e-4f) return;
+    const engine::Vec3 s = engine::Quat::Euler(0, 30, 0) * (d * (1.0f / len));
+    const GestureController* stick = GestureController::InstanceIfExists();
+    if (!pressed_ || !stick || stick->downType == DownType::Up) {
+      // (Again) after a camera shot stopped the stick.
+      if (pressed_) scene_->ui.PointerUp(lastDrag_);
+      scene_->ui.PointerDown(kStickCentre);
+      pressed_ = true;
+    }
+    lastDrag_ = {kStickCentre.x + s.x * kStickDrag, kStickCentre.y + s.z * kStickDrag};
+    scene_->ui.PointerMove(lastDrag_);
+  }
+  void Release() {
+    if (!pressed_) return;
+    scene_->ui.PointerUp(lastDrag_);
+    pressed_ = false;
+  }
+  // Walks through the way points (x, z) with the stick, then lets go. Fails the test
+  // when the player does not get within `reach` of each point in time.
+  void WalkPath(const std::vector<engine::Vec3>& points, float reach = 0.25f, float secondsPerPoint = 20) {
+    for (const engine::Vec3& p : points) {
+      const bool arrived = StepUntil(
+          [&] {
+            if (FlatDistance(playerPos(), p) < reach) return true;
+            Steer(p - playerPos());
+            return false;
+          },
+          secondsPerPoint);
+      if (!arrived) {
+        Release();
+        ADD_FAILURE() << "the player did not reach (" << p.x << ", " << p.z << "); it stands at (" << playerPos().x
+                      << ", " << playerPos().z << ")";
+        return;
+      }
+    }
+    Release();
+    Frame();
+  }
+  // Way points from the player to `goal` over the walking graph, with the player's
+  // girth, keeping clear of every pad and circle the player would react to except
+  // those on the objects in `allowed` (and their children).
+  std::vector<engine::Vec3> Route(engine::Vec3 goal, const std::vector<engine::GameObject*>& allowed) const {
+    engine::GridGraph graph = scene_->navigation.graph;
+    graph.characterRadius = kPlayerGirth;
+    graph.Scan(scene_->physics);
+    static const char* kTouchy[] = {"AreaGround", "BuildArea", "HireCircle", "UpgradeCircle", "BlindBox"};
+    for (engine::Collider* c : scene_->physics.colliders()) {
+      if (!c->isTrigger || !c->isActiveAndEnabled()) continue;
+      engine::GameObject* o = c->gameObject();
+      bool touchy = false;
+      for (const char* tag : kTouchy) touchy = touchy || o->CompareTag(tag);
+      bool ok = false;
+      for (engine::GameObject* a : allowed) ok = ok || (a && o->transform.IsChildOf(&a->transform));
+      if (!touchy || ok) continue;
+      engine::Vec3 mn, mx;
+      c->Bounds(mn, mx);
+      int x0, z0, x1, z1;
+      graph.WorldToCell(mn - engine::Vec3{kPlayerGirth, 0, kPlayerGirth}, x0, z0);
+      graph.WorldToCell(mx + engine::Vec3{kPlayerGirth, 0, kPlayerGirth}, x1, z1);
+      for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) graph.SetWalkable(x, z, false);
+    }
+    engine::Path path = graph.FindPath(playerPos(), goal);
+    EXPECT_FALSE(path.error) << "no way to (" << goal.x << ", " << goal.z << "): " << path.errorLog;
+    std::vector<engine::Vec3> points(path.vectorPath.begin() + (path.vectorPath.empty() ? 0 : 1),
+                                     path.vectorPath.end());
+    return points;
+  }
+  // Walks to the centre of `target` (a pad or any object) by the joystick, touching
+  // no other pad on the way.
+  void WalkTo(engine::GameObject* target) {
+    ASSERT_NE(target, nullptr);
+    WalkPath(Route(target->transform.Position(), {target}));
+  }
+  // Walks to a point, touching no pad on the way.
+  void WalkTo(engine::Vec3 point) { WalkPath(Route(point, {})); }
+
+ private:
+  std::uint64_t seed_;
+  std::string dataDir_;
+  std::unique_ptr<engine::Scene> scene_;
+  bool pressed_ = false;
+  engine::Vec2 lastDrag_;
+};
+
+}  // namespace e2e
