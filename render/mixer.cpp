@@ -37,7 +37,7 @@ void Mixer::Play(std::uint64_t voice, const std::string& clip, bool loop, float 
     v->clip = std::move(samples);
     v->position = 0;
     v->loop = loop;
-    v->volume = volume;
+    v->volume = std::clamp(volume, 0.0f, 1.0f);
     v->paused = false;
     return;
   }
