@@ -172,7 +172,7 @@ void BuildStaff(HudContext& hud, engine::Transform& canvas) {
     grid->character = hud.index.FindCharacter(key);
     grid->hirePrice = price;
     MakeImage(scene, row->transform, "Portrait", {-330, 0}, {150, 150},
-              key.rfind("Cashier", 0) == 0 ? "icon_cashier" : "icon_employee", kWhite);
+              key.rfind("Cashier", 0) == 0 ? "icon_worker" : "icon_employee", kWhite);
     MakeTermText(scene, row->transform, "Name", {-60, 40}, "Str" + key.substr(0, key.size() - 1), 40, kDark, {360, 60});
     MakeText(scene, row->transform, "Number", {-60, -30}, "#" + key.substr(key.size() - 1), 34, kDark, {360, 50});
     grid->hireBtn = MakeButton(scene, row->transform, "HireBtn", {270, 0}, {240, 110}, "btn_green", kWhite,
@@ -226,6 +226,7 @@ void BuildQuests(HudContext& hud, engine::Transform& canvas, engine::Transform& 
   quests->panelBG = MakePanelBG(scene, canvas);
   Vec2 size{940, 1100};
   quests->questsPanel = MakePanel(scene, canvas, "QuestsPanel", size, "StrQuestsTitle");
+  quests->questsPanel->SetActive(true);  // opened by scaling alone
   MakeCloseButton(scene, quests->questsPanel, size, [quests] { quests->CloseBtnOnclick(); });
   float y = 300;
   for (int i = 0; i < 3; ++i) {

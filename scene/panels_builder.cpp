@@ -97,6 +97,7 @@ void BuildSignIn(HudContext& hud, engine::Transform& canvas, engine::Transform& 
   sign->tipImg->SetActive(false);
   Vec2 size{960, 1200};
   sign->signInPanel = MakePanel(scene, root->transform, "SignInPanel", size, "StrSignInTitle");
+  sign->signInPanel->SetActive(true);  // opened by scaling alone
   sign->signInPanel->transform.localPosition = {540, 960, 0};
   MakeCloseButton(scene, sign->signInPanel, size, [sign] { sign->SignInCloseBtnOnclick(); });
   for (int i = 0; i < 7; ++i) {
@@ -133,6 +134,7 @@ void BuildRandomEvents(engine::Scene& scene, engine::Transform& canvas, engine::
   ev->panelBG = MakePanelBG(scene, canvas);
   Vec2 size{900, 1000};
   ev->eventPanel = MakePanel(scene, canvas, "EventPanel", size, "StrEventTitle");
+  ev->eventPanel->SetActive(true);  // opened by scaling alone
   MakeCloseButton(scene, ev->eventPanel, size, [ev] { ev->CloseBtnOnclick(); });
   auto& p = ev->eventPanel->transform;
   ev->eventImg =
@@ -212,6 +214,7 @@ void BuildOffline(engine::Scene& scene, engine::Transform& canvas, engine::GameO
   off->panelBG = MakePanelBG(scene, canvas);
   Vec2 size{880, 900};
   off->offlinePanel = MakePanel(scene, canvas, "OfflinePanel", size, "StrOfflineTitle");
+  off->offlinePanel->SetActive(true);  // opened by scaling alone
   auto& p = off->offlinePanel->transform;
   MakeImage(scene, p, "Icon", {0, 160}, {200, 200}, "icon_money", {1, 0.85f, 0.2f, 1});
   off->offlineRewardText = MakeText(scene, p, "Reward", {0, -20}, "x0", 64, kGold, {600, 100});
@@ -233,6 +236,7 @@ void BuildMoneyMan(engine::Scene& scene, engine::Transform& canvas, engine::Tran
   mm->panelBG = MakePanelBG(scene, canvas);
   Vec2 size{880, 900};
   mm->moneyManPanel = MakePanel(scene, canvas, "MoneyManPanel", size, "StrMoneyManTitle");
+  mm->moneyManPanel->SetActive(true);  // opened by scaling alone
   MakeCloseButton(scene, mm->moneyManPanel, size, [mm] { mm->CloseBtnOnclick(); });
   auto& p = mm->moneyManPanel->transform;
   MakeImage(scene, p, "Portrait", {0, 150}, {220, 220}, "icon_moneyman", kWhite);
