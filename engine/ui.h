@@ -22,7 +22,7 @@ class Canvas : public Component {
  public:
   bool worldSpace = false;  // world labels: drawn in the 3D view, never hit by the pointer
   int sortingOrder = 0;
-  // Reference units per world unit for world-space canvases.
+  // World units per reference unit for world-space canvases.
   float worldScale = 0.01f;
 };
 

@@ -91,11 +91,16 @@ SpriteLook BuildSpriteLook(const std::string& rawId) {
     add(Part(Prim::Ellipse, 0.04f, 0.04f, 0.96f, 0.96f, Rgb(228, 72, 60)));
     add(Part(Prim::RoundRect, 0.2f, 0.42f, 0.8f, 0.58f, white, 1, 45));
     add(Part(Prim::RoundRect, 0.2f, 0.42f, 0.8f, 0.58f, white, 1, -45));
+  } else if (Has(id, "switch")) {
+    // An on/off switch: a pill, green when on, grey when off; the knob is its own image.
+    bool on = !Has(id, "off");
+    add(Part(Prim::RoundRect, 0, 0, 1, 1, on ? Rgb(88, 196, 72) : Rgb(170, 170, 170), 1));
   } else if (Has(id, "btn") || Has(id, "button")) {
     Button(l, NamedColor(id, named) ? named : Rgb(88, 196, 72));
   } else if (Has(id, "joystick") || Has(id, "knob")) {
     if (Has(id, "knob") || Has(id, "handle") || Has(id, "thumb")) {
-      add(Part(Prim::Ellipse, 0, 0, 1, 1, white));
+      add(Part(Prim::Ellipse, 0, 0, 1, 1, Rgb(120, 120, 120, 120)));
+      add(Part(Prim::Ellipse, 0.06f, 0.06f, 0.94f, 0.94f, white));
     } else {
       add(Part(Prim::Ellipse, 0, 0, 1, 1, Rgb(255, 255, 255, 90)));
       add(Part(Prim::Ring, 0, 0, 1, 1, white, 0, 0, 0.08f));
