@@ -1,0 +1,109 @@
+// Frames per second of the real game at 540 x 960: Scene1 with every area built, the
+// staff hired and the full customer population walking, drawn by the front end.
+// glFinish before the clock is read. Prints "fps: X". Flags: --frames N --width W --height H.
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+
+#include "app/command_line.h"
+#include "app/game_setup.h"
+#include "app/panel_control.h"
+#include "core/scene_data.h"
+#include "engine/prefs.h"
+#include "engine/resources.h"
+#include "render/renderer.h"
+#include "render/window.h"
+#include "scene/game_scenes.h"
+#include "scene/scene_description.h"
+#include "store/customer.h"
+
+namespace {
+
+// Every area built with stocked racks, the staff hired, so the shop is at full size.
+void WriteBuiltSave() {
+  auto text = engine::Resources::LoadText("scenes/Scene1");
+  std::string error;
+  auto d = text ? ParseSceneDescription(*text, "scenes/Scene1.json", &error) : std::nullopt;
+  if (!d) return;
+  for (const auto& a : d->areas) {
+    if (a.type == AreaType::RecycleCan) continue;
+    AreaData rec;
+    rec.areaState = AreaState::Build;
+    rec.getCount = a.Key().find("Rack") != std::string::npos ? 8 : 0;
+    SceneData::SetString(a.Key(), rec.ToJson());
+  }
+  for (const char* key : {"Employee0", "Employee1", "Cashier0", "Cashier1"}) {
+    SceneData::SetInt(key, 3);
+    SceneData::SetInt(std::string(key) + "Unlock", 1);
+  }
+  SceneData::SetInt("Novice", 5);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int frames = 600, width = 540, height = 960;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const int v = std::atoi(argv[i + 1]);
+    if (!std::strcmp(argv[i], "--frames")) frames = v;
+    if (!std::strcmp(argv[i], "--width")) width = v;
+    if (!std::strcmp(argv[i], "--height")) height = v;
+  }
+  Options options;
+  options.dataDir = (std::filesystem::temp_directory_path() / ("fts-bench-" + std::to_string(::getpid()))).string();
+  std::filesystem::remove_all(options.dataDir);
+  SetupResult setup = SetUpGame(options);
+  if (!setup.ok) {
+    std::cerr << setup.error << "\n";
+    return 1;
+  }
+  WriteBuiltSave();
+  render::WindowOptions wo;
+  wo.width = width;
+  wo.height = height;
+  wo.vsync = false;
+  std::string error;
+  auto window = render::Window::Open(wo, &error);
+  if (!window) {
+    std::cerr << "no window: " << error << "\n";
+    return 1;
+  }
+  auto renderer = render::Renderer::Create(&error);
+  if (!renderer) {
+    std::cerr << "no renderer: " << error << "\n";
+    return 1;
+  }
+  {
+    engine::Scene scene(1);
+    scene.LoadScene(kGameSceneName);
+    // Let the shop fill up: the calendar closed, customers spawned and walking.
+    for (int i = 0; i < 60 * 40; ++i) {
+      scene.Frame(1.0f / 60.0f);
+      if (i == 30) CloseOpenPanel();
+    }
+    using Clock = std::chrono::steady_clock;
+    auto frame = [&] {
+      window->PollEvents(nullptr);
+      scene.Frame(1.0f / 60.0f);
+      renderer->Draw(scene, window->drawableWidth(), window->drawableHeight());
+      window->SwapBuffers();
+    };
+    for (int i = 0; i < 30; ++i) frame();  // warm-up: text atlas, buffers
+    glFinish();
+    const auto start = Clock::now();
+    for (int i = 0; i < frames; ++i) frame();
+    glFinish();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const render::RenderStats& st = renderer->stats();
+    std::cout << "customers: " << scene.FindObjectsOfType<Customer>().size() << ", shapes: " << st.shapes << " (culled "
+              << st.culled << "), ui quads: " << st.uiQuads << ", draw calls: " << st.drawCalls << "\n";
+    std::cout << "fps: " << static_cast<double>(frames) / seconds << "\n";
+  }
+  renderer.reset();
+  std::filesystem::remove_all(options.dataDir);
+  return 0;
+}
