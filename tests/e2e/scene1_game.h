@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -79,27 +80,43 @@ inline std::int32_t PriceOf(ItemType good) {
 // the queue only when its sale is over, carrying the goods it paid for.
 class SaleWatch {
  public:
-  explicit SaleWatch(CheckoutCounter* counter) : counter_(counter) {}
+  explicit SaleWatch(CheckoutCounter* counter) : counter_(counter), lastTotal_(counter->totalMoneyCount) {}
   // Call once per frame.
   void Observe() {
     std::vector<engine::WeakRef<Customer>> now;
     for (Customer* c : counter_->customerSettleQueneList) now.emplace_back(c);
+    std::int32_t due = 0;
+    int ended = 0;
     for (const auto& before : last_) {
       Customer* c = before.Get();
       if (!c) continue;
       bool stays = false;
       for (const auto& n : now) stays = stays || n == c;
-      if (!stays) Record(*c);
+      if (!stays) {
+        due += Record(*c);
+        ++ended;
+      }
     }
+    // The takings of the sales that ended this frame land on the counter at once
+    // (unless the player collects them right away, or the counter is full).
+    if (ended > 0 && !counter_->isPlayerMoneyStay) {
+      const std::int32_t expected = std::min(lastTotal_ + due, CheckoutCounter::kMaxMoney);
+      if (counter_->totalMoneyCount == expected)
+        ++matched;
+      else
+        ++mismatched;
+    }
+    lastTotal_ = counter_->totalMoneyCount;
     last_ = std::move(now);
   }
-  int sales = 0;                 // sales that ended
-  int angrySales = 0;            // of which by angry customers, who pay half, rounded up
-  std::int32_t paid = 0;         // what the sales came to
-  std::map<ItemType, int> sold;  // goods sold, by kind
+  int sales = 0;                    // sales that ended
+  int angrySales = 0;               // of which by angry customers, who pay half, rounded up
+  std::int32_t paid = 0;            // what the sales came to
+  std::map<ItemType, int> sold;     // goods sold, by kind
+  int matched = 0, mismatched = 0;  // frames whose sales raised the counter's total by their price, or not
 
  private:
-  void Record(const Customer& c) {
+  std::int32_t Record(const Customer& c) {
     std::int32_t price = 0;
     for (const Item* item : c.handItemList) {
       if (!item) continue;
@@ -112,8 +129,10 @@ class SaleWatch {
     }
     paid += price;
     ++sales;
+    return price;
   }
   CheckoutCounter* counter_;
+  std::int32_t lastTotal_;
   std::vector<engine::WeakRef<Customer>> last_;
 };
 
@@ -235,26 +254,42 @@ class Scene1Game {
     scene_->ui.PointerUp(at);
     Frame();
   }
-  // The active button `button` of the open panel object named `panel`, or null.
-  engine::GameObject* ButtonOf(const std::string& panel, const std::string& button = "CloseBtn") const {
-    engine::GameObject* p = FindAny(panel);
-    if (!p || !p->activeInHierarchy()) return nullptr;
-    engine::Transform* b = p->transform.Find(button);
-    return b && b->gameObject()->activeInHierarchy() ? b->gameObject() : nullptr;
+  // The button that closes the panel now owning the screen, or null when none does.
+  engine::GameObject* CloseButtonOfOpenPanel() const {
+    struct Closer {
+      UIPanel panel;
+      const char* object;
+      const char* button;  // the offline panel closes by taking its reward
+    };
+    static const Closer kClosers[] = {{UIPanel::SignIn, "SignInPanel", "CloseBtn"},
+                                      {UIPanel::Offline, "OfflinePanel", "SingleBtn"},
+                                      {UIPanel::Event, "EventPanel", "CloseBtn"},
+                                      {UIPanel::MoneyMan, "MoneyManPanel", "CloseBtn"},
+                                      {UIPanel::Task, "TaskPanel", "CloseBtn"},
+                                      {UIPanel::MainQuests, "QuestsPanel", "CloseBtn"},
+                                      {UIPanel::Setting, "SettingPanel", "CloseBtn"},
+                                      {UIPanel::Help, "HelpPanel", "CloseBtn"},
+                                      {UIPanel::Staff, "HirePanel", "CloseBtn"},
+                                      {UIPanel::Staff, "UpgradePanel", "CloseBtn"},
+                                      {UIPanel::BlindBox, "BlindPanel", "BlindWindow/CloseBtn"},
+                                      {UIPanel::BlindBox, "BlindPanel", "ResultWindow/TakeBtn"}};
+    for (const Closer& c : kClosers) {
+      if (c.panel != MainManager::curUIPanel) continue;
+      engine::GameObject* p = FindAny(c.object);
+      if (!p || !p->activeInHierarchy() || p->transform.LossyScale().x <= 0) continue;
+      engine::Transform* b = p->transform.Find(c.button);
+      if (b && b->gameObject()->activeInHierarchy()) return b->gameObject();
+    }
+    return nullptr;
   }
   // Lets the start-up run (offline check, sign-in) and closes, by taps, every panel
   // that opened by itself, until the screen is back to the game.
   void CloseSelfOpeningPanels() {
     Step(0.5f);
     for (int round = 0; round < 6 && MainManager::curUIPanel != UIPanel::Main; ++round) {
-      const std::pair<const char*, const char*> closers[] = {
-          {"OfflinePanel", "SingleBtn"}, {"SignInPanel", "CloseBtn"}, {"EventPanel", "CloseBtn"},
-          {"MoneyManPanel", "CloseBtn"}, {"TaskPanel", "CloseBtn"},   {"QuestsPanel", "CloseBtn"}};
-      for (const auto& [panel, button] : closers)
-        if (engine::GameObject* close = ButtonOf(panel, button)) {
-          Tap(close);
-          break;
-        }
+      engine::GameObject* close = CloseButtonOfOpenPanel();
+      ASSERT_NE(close, nullptr) << "no way to close panel " << static_cast<int>(MainManager::curUIPanel);
+      Tap(close);
       Step(0.5f);
     }
     ASSERT_EQ(MainManager::curUIPanel, UIPanel::Main) << "a panel stayed open";
