@@ -146,14 +146,25 @@ void PhysicsWorld::DropContacts(const Collider* c) {
 
 void PhysicsWorld::ResolveSolids() {
   // Dynamic bodies with a solid sphere are pushed out of solid boxes in the ground plane.
+  // The static solid boxes are gathered once per step (most colliders are triggers).
+  std::vector<BoxCollider*> boxes;
+  bool boxesGathered = false;
   for (Collider* c : colliders_) {
+    if (c->isTrigger) continue;
     auto* s = dynamic_cast<SphereCollider*>(c);
-    if (!s || s->isTrigger || !s->isActiveAndEnabled()) continue;
+    if (!s || !s->isActiveAndEnabled()) continue;
     Rigidbody* body = s->attachedRigidbody();
     if (!body || !body->isActiveAndEnabled()) continue;
-    for (Collider* o : colliders_) {
-      auto* box = dynamic_cast<BoxCollider*>(o);
-      if (!box || box->isTrigger || !box->isActiveAndEnabled() || box->attachedRigidbody()) continue;
+    if (!boxesGathered) {
+      boxesGathered = true;
+      for (Collider* o : colliders_) {
+        if (o->isTrigger) continue;
+        auto* box = dynamic_cast<BoxCollider*>(o);
+        if (!box || !box->isActiveAndEnabled() || box->attachedRigidbody()) continue;
+        boxes.push_back(box);
+      }
+    }
+    for (BoxCollider* box : boxes) {
       Vec3 center = s->WorldCenter();
       Vec3 q = ClosestOnBox(*box, center);
       Vec3 d = center - q;
@@ -176,20 +187,37 @@ void PhysicsWorld::Step(float dt) {
 
   // Overlaps of this step, between a collider with a rigid body and any other collider.
   std::set<std::pair<std::uint64_t, std::uint64_t>> now;
-  std::vector<Collider*> active;
   // A collider takes part once started, so an object made during a frame meets its
-  // first contacts with its own components started and listening.
+  // first contacts with its own components started and listening. Each one's body
+  // and world bounds are looked up once; nothing moves while the pairs are tested.
+  struct Entry {
+    Collider* collider;
+    Rigidbody* body;
+    Vec3 mn, mx;
+  };
+  std::vector<Entry> active;
+  active.reserve(colliders_.size());
   for (Collider* c : colliders_)
-    if (c->isActiveAndEnabled() && c->hasStarted()) active.push_back(c);
-  for (Collider* a : active) {
-    Rigidbody* ra = a->attachedRigidbody();
+    if (c->isActiveAndEnabled() && c->hasStarted()) {
+      Entry e{c, c->attachedRigidbody(), {}, {}};
+      c->Bounds(e.mn, e.mx);
+      active.push_back(e);
+    }
+  for (const Entry& ea : active) {
+    Rigidbody* ra = ea.body;
     if (!ra) continue;
-    for (Collider* b : active) {
+    Collider* a = ea.collider;
+    for (const Entry& eb : active) {
+      Collider* b = eb.collider;
       if (a == b) continue;
-      Rigidbody* rb = b->attachedRigidbody();
+      Rigidbody* rb = eb.body;
       if (rb == ra) continue;
       if (!a->isTrigger && !b->isTrigger) continue;  // solids only push, they do not report
       if (rb && b->number_ < a->number_) continue;   // the pair is seen from the lower number
+      // Apart bounds rule a contact out, as they do first thing in Overlaps.
+      if (ea.mn.x > eb.mx.x || ea.mx.x < eb.mn.x || ea.mn.y > eb.mx.y || ea.mx.y < eb.mn.y || ea.mn.z > eb.mx.z ||
+          ea.mx.z < eb.mn.z)
+        continue;
       if (!Overlaps(*a, *b)) continue;
       now.insert({std::min(a->number_, b->number_), std::max(a->number_, b->number_)});
     }

@@ -68,9 +68,22 @@ void Scene::WakePending() {
   // Wake in creation order; components on inactive objects wait for activation.
   auto pending = std::move(pendingWake_);
   pendingWake_.clear();
+  std::size_t requeued = 0;
   for (Component* c : pending) {
     if (c->awoken_ || c->destroyed_) continue;
+    if (buildDepth_ > 0 || !c->owner_->activeInHierarchy()) {
+      // Still waiting. The list holds each component once, so no search is needed,
+      // unless an Awake below has queued it again (checked after the loop).
+      pendingWake_.push_back(c);
+      ++requeued;
+      continue;
+    }
     WakeComponent(c);
+  }
+  if (pendingWake_.size() != requeued) {
+    // Wakes queued more: keep the first entry of each component, in order.
+    std::unordered_set<Component*> seen;
+    std::erase_if(pendingWake_, [&seen](Component* c) { return !seen.insert(c).second; });
   }
 }
 
@@ -135,7 +148,12 @@ void Scene::StartPending() {
   // Objects created by a Start are started in the same pass.
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     GameObject* g = objects_[i].get();
-    if (g->destroyed_ || !g->activeInHierarchy()) continue;
+    if (g->destroyed_) continue;
+    // Most objects have nothing left to start: look at the flags before the hierarchy.
+    bool waiting = false;
+    for (const auto& c : g->components_)
+      if (!c->started_ && c->awoken_ && c->enabled_ && !c->destroyed_) waiting = true;
+    if (!waiting || !g->activeInHierarchy()) continue;
     for (std::size_t k = 0; k < g->components_.size(); ++k) {
       Component* c = g->components_[k].get();
       if (c->started_ || !c->awoken_ || !c->enabled_ || c->destroyed_) continue;
@@ -155,7 +173,7 @@ void Scene::FixedSteps() {
     time.deltaTime = time.fixedDeltaTime;
     for (std::size_t i = 0; i < objects_.size(); ++i) {
       GameObject* g = objects_[i].get();
-      if (g->destroyed_ || !g->activeInHierarchy()) continue;
+      if (g->destroyed_ || g->components_.empty() || !g->activeInHierarchy()) continue;
       for (std::size_t k = 0; k < g->components_.size(); ++k) {
         Component* c = g->components_[k].get();
         if (c->started_ && c->enabled_ && !c->destroyed_ && g->activeInHierarchy()) c->FixedUpdate();
@@ -187,7 +205,7 @@ void Scene::Frame(float unscaledDelta) {
   // Frame updates, in creation order so runs are deterministic.
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     GameObject* g = objects_[i].get();
-    if (g->destroyed_ || !g->activeInHierarchy()) continue;
+    if (g->destroyed_ || g->components_.empty() || !g->activeInHierarchy()) continue;
     for (std::size_t k = 0; k < g->components_.size(); ++k) {
       Component* c = g->components_[k].get();
       if (c->started_ && c->enabled_ && !c->destroyed_ && g->activeInHierarchy()) c->Update();
@@ -202,7 +220,7 @@ void Scene::Frame(float unscaledDelta) {
   // Late updates: cameras, followers and labels after all movement.
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     GameObject* g = objects_[i].get();
-    if (g->destroyed_ || !g->activeInHierarchy()) continue;
+    if (g->destroyed_ || g->components_.empty() || !g->activeInHierarchy()) continue;
     for (std::size_t k = 0; k < g->components_.size(); ++k) {
       Component* c = g->components_[k].get();
       if (c->started_ && c->enabled_ && !c->destroyed_ && g->activeInHierarchy()) c->LateUpdate();
