@@ -2,16 +2,45 @@
 
 #include <chrono>
 #include <iomanip>
+#include <iostream>
 
+#include "app/autoplay/autoplay_session.h"
+#include "app/autoplay/balance_report.h"
 #include "core/asset_manager.h"
 #include "engine/scene.h"
 #include "scene/game_scenes.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
+// Without --seconds the autoplay plays until the quest line is done, at most this long.
+constexpr double kAutoplayLimit = 4 * 3600.0;
+
+int RunAutoplay(const Options& options, std::ostream& out) {
+  auto wallStart = std::chrono::steady_clock::now();
+  engine::Scene scene(options.seed);
+  autoplay::SessionOptions session;
+  session.seconds = options.secondsGiven ? options.seconds : kAutoplayLimit;
+  session.stopWhenDone = !options.secondsGiven;
+  session.frame = kFrame;
+  session.progress = &out;
+  const autoplay::Pacing pacing = autoplay::RunSession(scene, session);
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  out << "autoplay: wall time " << std::fixed << std::setprecision(2) << wall << " s\n";
+  if (!options.balanceReport.empty()) {
+    std::string error;
+    if (!autoplay::WriteBalanceReport(pacing, options.balanceReport, options.seed, &error)) {
+      std::cerr << "farmtoshelf: --balance-report: " << error << "\n";
+      return 1;
+    }
+    out << "balance report written to " << options.balanceReport << " (balance.csv, balance.png)\n";
+  }
+  return 0;
 }
 
+}  // namespace
+
 int RunHeadless(const Options& options, std::ostream& out) {
+  if (options.autoplay) return RunAutoplay(options, out);
   double seconds = options.secondsGiven ? options.seconds : 600.0;
   auto wallStart = std::chrono::steady_clock::now();
   engine::Scene scene(options.seed);

@@ -1,0 +1,962 @@
+#include "app/autoplay/auto_player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "areas/area.h"
+#include "characters/player_controller.h"
+#include "core/common_unit.h"
+#include "core/main_manager.h"
+#include "engine/ads_sdk.h"
+#include "engine/scene.h"
+#include "production/bee_field.h"
+#include "production/bread_machine.h"
+#include "production/corn_field.h"
+#include "production/corn_flour_machine.h"
+#include "production/producer.h"
+#include "production/sheep_field.h"
+#include "production/sunflower_field.h"
+#include "production/sunflower_oil_machine.h"
+#include "progression/blind_box.h"
+#include "progression/day_btn.h"
+#include "progression/main_quest_gird.h"
+#include "progression/main_quests.h"
+#include "progression/sign_in.h"
+#include "progression/task.h"
+#include "progression/task_grid.h"
+#include "scene/game_scenes.h"
+#include "staff/hire_grid.h"
+#include "staff/staff_manager.h"
+#include "staff/staff_upgrade_grid.h"
+#include "staff/thief.h"
+#include "store/checkout_counter.h"
+#include "store/customer.h"
+#include "store/rack.h"
+
+namespace autoplay {
+
+namespace {
+
+constexpr double kTapPause = 0.35;         // unscaled seconds between two taps
+constexpr double kLookInterval = 0.25;     // how often the figures are looked for again
+constexpr double kErrandInterval = 0.5;    // how often the side bar is checked
+constexpr float kPadReach = 0.3f;          // how close to a pad's centre the walk ends
+constexpr double kBlindBoxInterval = 600;  // the blind box at most this often
+constexpr int kBlindBoxPrice = 100;
+constexpr int kRedrawBelow = 60;  // a prize under this is drawn again by an ad
+
+bool Shown(const engine::GameObject* obj) { return obj && !obj->isDestroyed() && obj->activeInHierarchy(); }
+
+float Flat(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+int Price(ItemType good) {
+  const auto& prices = CommonUnit::itemPrice();
+  auto it = prices.find(good);
+  return it == prices.end() ? 1 : it->second;
+}
+
+int HandCount(const Character* c, ItemType good) {
+  int n = 0;
+  for (const Item* item : c->handItemList)
+    if (item && item->itemType == good) ++n;
+  return n;
+}
+
+// The one kind of good in the hand, or false when the hand is empty or mixed.
+bool HandGood(const Character* c, ItemType& good) {
+  bool any = false;
+  for (const Item* item : c->handItemList) {
+    if (!item) continue;
+    if (any && item->itemType != good) return false;
+    good = item->itemType;
+    any = true;
+  }
+  return any;
+}
+
+// What a rack kind holds.
+bool RackGood(AreaType type, ItemType& good) {
+  switch (type) {
+    case AreaType::SunflowerRack:
+      good = ItemType::Sunflower;
+      return true;
+    case AreaType::HoneyRack:
+      good = ItemType::Honey;
+      return true;
+    case AreaType::SunflowerOilRack:
+      good = ItemType::SunflowerOil;
+      return true;
+    case AreaType::CornRack:
+      good = ItemType::Corn;
+      return true;
+    case AreaType::CornFlourRack:
+      good = ItemType::CornFlour;
+      return true;
+    case AreaType::WoolRack:
+      good = ItemType::Wool;
+      return true;
+    case AreaType::BreadRack:
+      good = ItemType::Bread;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// What a producing area makes.
+bool MadeGood(AreaType type, ItemType& good) {
+  switch (type) {
+    case AreaType::SunflowerField:
+      good = ItemType::Sunflower;
+      return true;
+    case AreaType::CornField:
+      good = ItemType::Corn;
+      return true;
+    case AreaType::BeeField:
+      good = ItemType::Honey;
+      return true;
+    case AreaType::SheepField:
+      good = ItemType::Wool;
+      return true;
+    case AreaType::SunflowerOilMachine:
+      good = ItemType::SunflowerOil;
+      return true;
+    case AreaType::CornFlourMachine:
+      good = ItemType::CornFlour;
+      return true;
+    case AreaType::BreadMachine:
+      good = ItemType::Bread;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The piles of a converter field or machine, as the player sees them.
+struct Piles {
+  std::vector<ItemType> inputGoods;
+  std::vector<const std::vector<Item*>*> inputs;
+  const std::vector<Item*>* output = nullptr;
+  int capacity = 0;
+  bool producing = false;
+};
+
+bool PilesOf(Area* area, Piles& p) {
+  auto* producer = dynamic_cast<Producer*>(area);
+  if (!producer) return false;
+  p.capacity = producer->maxItemCount;
+  p.producing = producer->isProduce;
+  switch (area->areaType) {
+    case AreaType::BeeField: {
+      auto* f = static_cast<BeeField*>(area);
+      p.inputGoods = {ItemType::Sunflower};
+      p.inputs = {&f->sunflowerStack};
+      p.output = &f->honeyStack;
+      return true;
+    }
+    case AreaType::SheepField: {
+      auto* f = static_cast<SheepField*>(area);
+      p.inputGoods = {ItemType::Corn};
+      p.inputs = {&f->cornStack};
+      p.output = &f->woolStack;
+      return true;
+    }
+    case AreaType::SunflowerOilMachine: {
+      auto* m = static_cast<SunflowerOilMachine*>(area);
+      p.inputGoods = {ItemType::Sunflower};
+      p.inputs = {&m->sunflowerStack};
+      p.output = &m->sunflowerOilStack;
+      return true;
+    }
+    case AreaType::CornFlourMachine: {
+      auto* m = static_cast<CornFlourMachine*>(area);
+      p.inputGoods = {ItemType::Corn};
+      p.inputs = {&m->cornStack};
+      p.output = &m->cornFlourStack;
+      return true;
+    }
+    case AreaType::BreadMachine: {
+      auto* m = static_cast<BreadMachine*>(area);
+      p.inputGoods = {ItemType::Honey, ItemType::CornFlour};
+      p.inputs = {&m->honeyStack, &m->cornFlourStack};
+      p.output = &m->breadStack;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// Grown plants on a crop field.
+int Grown(Area* area) {
+  const std::vector<Item*>* plants = nullptr;
+  if (area->areaType == AreaType::SunflowerField) plants = &static_cast<SunflowerField*>(area)->sunflowerArray;
+  if (area->areaType == AreaType::CornField) plants = &static_cast<CornField*>(area)->cornArray;
+  if (!plants) return 0;
+  return static_cast<int>(std::count_if(plants->begin(), plants->end(), [](const Item* i) { return i != nullptr; }));
+}
+
+// Still wanted of `good` by a customer that is shopping.
+int Remaining(const Customer* c, ItemType good) {
+  if (c->isEnd) return 0;
+  const auto* entry = c->tarItemDic.Entry(good);
+  return entry ? std::max(0, (*entry)[0] - (*entry)[1]) : 0;
+}
+
+const char* KindName(int kind) {
+  static const char* kNames[] = {"none",  "buy",   "hire",    "upgrade", "blind box",
+                                 "serve", "fetch", "deliver", "recycle", "step off"};
+  return kNames[kind];
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(engine::Scene& scene) : scene_(scene), view_(scene), finger_(scene), walker_(finger_) {}
+
+double AutoPlayer::playTime() const { return view_.bound() ? scene_.time.unscaledTime - boundAt_ : 0.0; }
+
+void AutoPlayer::Trace(const std::string& line) {
+  if (!trace) return;
+  std::ostringstream out;
+  out.setf(std::ios::fixed);
+  out.precision(1);
+  out << "[" << playTime() << " s, $" << view_.money() << "] " << line;
+  trace(out.str());
+}
+
+void AutoPlayer::BeforeFrame() {
+  if (scene_.activeSceneName() != kGameSceneName) {
+    if (view_.bound()) view_.Unbind();
+    return;
+  }
+  const double now = scene_.time.unscaledTime;
+  if (!view_.bound()) {
+    if (!view_.Bind()) return;
+    boundAt_ = now;
+    job_ = {};
+    errand_ = Errand::None;
+    purchases_ = -1;
+    Trace("Scene1 is up: " + std::to_string(view_.areas().size()) + " areas");
+  }
+  if (!view_.player()) return;
+  if (now >= nextLook_) {
+    view_.RefreshMovers();
+    nextLook_ = now + kLookInterval;
+    for (const Customer* c : view_.customers())
+      if (c->itemBox && c->gameObject()->id() > lastCustomerId_) {
+        // Served customers carry their packed box out; each is counted once.
+        lastCustomerId_ = c->gameObject()->id();
+        view_.CountServed(1);
+      }
+  }
+  CountPurchases();
+
+  if (engine::AdsSdk::Overlay().isShowing) {
+    HandleAd();
+    return;
+  }
+  const UIPanel panel = MainManager::curUIPanel;
+  if (panel == UIPanel::CVC) {
+    // A camera shot holds the screen; the stick is dead until it ends.
+    finger_.Release();
+    return;
+  }
+  if (panel != UIPanel::Main) {
+    finger_.Release();
+    HandlePanel(panel);
+    return;
+  }
+  if (errand_ != Errand::None) {
+    // The panel we opened has closed again.
+    if (errand_ == Errand::BlindBox) lastBlindBox_ = playTime();
+    errand_ = Errand::None;
+    if (job_.kind == JobKind::Hire || job_.kind == JobKind::Upgrade || job_.kind == JobKind::BlindBox) job_ = {};
+    // The walk resumes from a fresh plan.
+    job_.arrived = false;
+    walker_.Stop();
+  }
+  if (view_.player()->isCatch) {
+    Chase();
+    return;
+  }
+  if (PickUpLooseMoney()) return;
+  if (now >= nextErrandCheck_) {
+    nextErrandCheck_ = now + kErrandInterval;
+    const bool paying = job_.kind == JobKind::Buy && job_.arrived;
+    if (!paying && StartErrand()) return;
+  }
+  RunJob();
+}
+
+void AutoPlayer::CountPurchases() {
+  const int count = view_.AreasBuilt() + view_.StaffLevels();
+  if (purchases_ >= 0 && count != purchases_) lastPurchase_ = playTime();
+  purchases_ = count;
+}
+
+bool AutoPlayer::TapOnce(const engine::GameObject* button) {
+  const double now = scene_.time.unscaledTime;
+  if (now < tapReadyAt_) return false;
+  if (!finger_.Tap(button)) return false;
+  tapReadyAt_ = now + kTapPause;
+  return true;
+}
+
+void AutoPlayer::HandleAd() {
+  walker_.Stop();
+  // The reward is earned once the countdown has run out; closing earlier forfeits it.
+  if (engine::AdsSdk::Overlay().rewardEarned)
+    if (TapOnce(view_.overlayClose())) Trace("closes the rewarded ad");
+}
+
+void AutoPlayer::HandlePanel(UIPanel panel) {
+  walker_.Stop();
+  // A pad we walked onto on purpose opened this panel.
+  if (panel == UIPanel::Staff && (job_.kind == JobKind::Hire || job_.kind == JobKind::Upgrade)) errand_ = Errand::Staff;
+  if (panel == UIPanel::BlindBox && job_.kind == JobKind::BlindBox) errand_ = Errand::BlindBox;
+  if (scene_.time.unscaledTime < tapReadyAt_) return;
+  auto close = [&](const char* panelName) {
+    if (TapOnce(view_.PanelChild(panelName, "CloseBtn"))) Trace(std::string("closes ") + panelName);
+  };
+  switch (panel) {
+    case UIPanel::SignIn: {
+      if (SignIn* s = view_.signIn())
+        for (DayBtn* day : s->dayBtnList)
+          if (day && day->signInType == SignInType::SignIn && TapOnce(day->gameObject())) {
+            Trace("claims sign-in day " + std::to_string(day->dayNum + 1));
+            return;
+          }
+      close("SignInPanel");
+      return;
+    }
+    case UIPanel::MainQuests: {
+      MainQuests* q = view_.quests();
+      if (q && !q->mainQuestGirdList.empty()) {
+        MainQuestGird* row = q->mainQuestGirdList[0];
+        if (row && row->isShow && Shown(row->acquireBtn) && TapOnce(row->acquireBtn)) {
+          Trace("claims quest " + std::to_string(row->questsNum));
+          return;
+        }
+      }
+      close("QuestsPanel");
+      return;
+    }
+    case UIPanel::Task: {
+      if (Task* t = view_.task())
+        for (TaskGrid* grid : t->taskGrids)
+          if (grid && Shown(grid->acquireBtn) && TapOnce(grid->acquireBtn)) {
+            Trace("claims a daily task");
+            return;
+          }
+      close("TaskPanel");
+      return;
+    }
+    case UIPanel::Staff: {
+      StaffManager* staff = view_.staff();
+      if (!staff) return;
+      const int money = view_.money();
+      if (Shown(staff->hirePanel)) {
+        for (HireGrid* grid : staff->hireGrids)
+          if (grid && job_.kind == JobKind::Hire && grid->character == job_.staff && grid->hireBtn &&
+              Shown(grid->hireBtn->gameObject()) && money >= grid->hirePrice) {
+            if (TapOnce(grid->hireBtn->gameObject())) Trace("hires " + grid->character->SaveKey());
+            return;
+          }
+        close("HirePanel");
+      } else if (Shown(staff->upgradePanel)) {
+        for (StaffUpgradeGrid* grid : staff->upgradeGrids) {
+          if (!grid || job_.kind != JobKind::Upgrade || grid->character != job_.staff || !grid->upgradeBtn) continue;
+          const int level = grid->character->characterLevel;
+          const bool affordable = level >= 1 && level < static_cast<int>(grid->upgradePrices.size()) &&
+                                  money >= grid->upgradePrices[static_cast<std::size_t>(level)];
+          if (Shown(grid->upgradeBtn->gameObject()) && affordable) {
+            if (TapOnce(grid->upgradeBtn->gameObject()))
+              Trace("upgrades " + grid->character->SaveKey() + " from level " + std::to_string(level));
+            return;
+          }
+        }
+        close("UpgradePanel");
+      }
+      return;
+    }
+    case UIPanel::Event: {
+      if (!eventTriggered_) {
+        if (TapOnce(view_.PanelChild("EventPanel", "TriggerBtn"))) {
+          eventTriggered_ = true;
+          errandSince_ = scene_.time.unscaledTime;
+          Trace("takes the random event");
+        }
+        return;
+      }
+      // The effect starts when the ad pays; a panel still open long after is given up.
+      if (scene_.time.unscaledTime - errandSince_ > 3.0) close("EventPanel");
+      return;
+    }
+    case UIPanel::BlindBox: {
+      BlindBox* box = view_.blindBox();
+      if (!box) return;
+      if (Shown(box->resultWindow)) {
+        if (!redrawUsed_ && box->rewardCount < kRedrawBelow) {
+          if (TapOnce(view_.PanelChild("ResultWindow", "RedrawBtn"))) {
+            redrawUsed_ = true;
+            Trace("draws the blind box again (prize " + std::to_string(box->rewardCount) + ")");
+          }
+          return;
+        }
+        if (TapOnce(view_.PanelChild("ResultWindow", "TakeBtn")))
+          Trace("takes the blind box prize of " + std::to_string(box->rewardCount));
+        return;
+      }
+      if (Shown(box->blindWindow)) {
+        if (job_.kind == JobKind::BlindBox && view_.money() >= kBlindBoxPrice && !job_.drawn) {
+          if (TapOnce(view_.PanelChild("BlindWindow", "DrawBtn"))) {
+            job_.drawn = true;
+            Trace("draws the blind box");
+          }
+          return;
+        }
+        if (TapOnce(view_.PanelChild("BlindWindow", "CloseBtn"))) Trace("leaves the blind box");
+      }
+      return;
+    }
+    case UIPanel::Offline:
+      if (TapOnce(view_.PanelChild("OfflinePanel", "SingleBtn"))) Trace("takes the offline earnings");
+      return;
+    case UIPanel::MoneyMan:
+      close("MoneyManPanel");
+      return;
+    case UIPanel::Setting:
+      close("SettingPanel");
+      return;
+    case UIPanel::Help:
+      close("HelpPanel");
+      return;
+    default:
+      return;
+  }
+}
+
+bool AutoPlayer::StartErrand() {
+  if (scene_.time.unscaledTime < tapReadyAt_) return false;
+  auto open = [&](const char* buttonName, Errand errand, const char* what) {
+    engine::GameObject* button = view_.Button(buttonName);
+    if (!button || !TapOnce(button)) return false;
+    walker_.Stop();
+    errand_ = errand;
+    errandSince_ = scene_.time.unscaledTime;
+    Trace(what);
+    return true;
+  };
+  if (MainQuests* q = view_.quests(); q && Shown(q->tipImg) && open("QuestsBtn", Errand::Quests, "opens the quests"))
+    return true;
+  if (Task* t = view_.task(); t && Shown(t->tipImg) && open("TaskBtn", Errand::Tasks, "opens the daily tasks"))
+    return true;
+  if (SignIn* s = view_.signIn(); s && Shown(s->tipImg) && open("SignInBtn", Errand::SignIn, "opens the sign-in"))
+    return true;
+  for (engine::GameObject* b : view_.EventButtons())
+    if (TapOnce(b)) {
+      walker_.Stop();
+      errand_ = Errand::Event;
+      eventTriggered_ = false;
+      errandSince_ = scene_.time.unscaledTime;
+      Trace("opens a random event");
+      return true;
+    }
+  return false;
+}
+
+void AutoPlayer::Chase() {
+  Thief* target = nullptr;
+  const engine::Vec3 me = view_.playerPos();
+  for (Thief* t : view_.thieves()) {
+    if (!t->isSteal || t->handItemList.empty()) continue;
+    if (!target || Flat(t->transform()->Position(), me) < Flat(target->transform()->Position(), me)) target = t;
+  }
+  if (!target) {
+    finger_.Release();
+    return;
+  }
+  walker_.Stop();
+  job_.arrived = false;
+  // Aim a little ahead of the runner so the net meets it.
+  engine::Vec3 aim = target->transform()->Position();
+  if (target->pathMover) aim += target->pathMover->velocity() * 0.3f;
+  if (Flat(aim, me) > 0.05f) finger_.Steer(aim - me);
+}
+
+bool AutoPlayer::PickUpLooseMoney() {
+  const engine::Vec3 me = view_.playerPos();
+  engine::GameObject* nearest = nullptr;
+  for (engine::GameObject* m : view_.looseMoney()) {
+    if (m->transform.parent()) continue;  // already flying to the player
+    if (!nearest || Flat(m->transform.Position(), me) < Flat(nearest->transform.Position(), me)) nearest = m;
+  }
+  if (!nearest) return false;
+  job_.arrived = false;
+  walker_.Stop();
+  finger_.Steer(nearest->transform.Position() - me);
+  return true;
+}
+
+void AutoPlayer::Begin(Job job, const std::string& why) {
+  job.since = playTime();
+  job.lastChange = job.since;
+  job_ = job;
+  walker_.Stop();
+  Trace(std::string(KindName(static_cast<int>(job.kind))) + (job.area ? " " + job.area->key : std::string()) +
+        (job.pad >= 0 ? "/" + std::to_string(job.pad) : std::string()) + (why.empty() ? "" : ": " + why));
+}
+
+void AutoPlayer::RunJob() {
+  const double t = playTime();
+  if (job_.kind == JobKind::None) {
+    Job next = ChooseJob();
+    if (next.kind == JobKind::None) {
+      finger_.Release();
+      return;
+    }
+    job_ = next;
+  }
+  if (!job_.arrived) {
+    const engine::Vec3 me = view_.playerPos();
+    if (!walker_.walking()) {
+      walker_.GoTo(scene_.navigation.graph, view_.KeepOut(), me, job_.spot, kPadReach);
+    }
+    if (walker_.Step(me, t)) {
+      job_.arrived = true;
+      job_.since = t;
+      job_.lastChange = t;
+      job_.lastCount = -1;
+    } else if (walker_.stuck()) {
+      if (++job_.replans > 3) {
+        Trace("gives up a walk that does not get there");
+        walker_.Stop();
+        job_ = {};
+        return;
+      }
+      walker_.Stop();
+    }
+    return;
+  }
+  if (Stand()) {
+    job_ = {};
+    walker_.Stop();
+  }
+}
+
+// One frame of standing at the job's spot; true when the job is done.
+bool AutoPlayer::Stand() {
+  finger_.Release();
+  const double t = playTime();
+  const PlayerController* me = view_.player();
+  auto watch = [&](int count) {
+    if (count != job_.lastCount) {
+      job_.lastCount = count;
+      job_.lastChange = t;
+    }
+    return t - job_.lastChange;
+  };
+  switch (job_.kind) {
+    case JobKind::Buy: {
+      if (view_.StateOf(*job_.area) == AreaState::Build) return true;
+      const double still = watch(job_.area->area->areaData.needMoney);
+      return still > (view_.money() < 1 ? 1.0 : 4.0);
+    }
+    case JobKind::Hire:
+    case JobKind::Upgrade:
+    case JobKind::BlindBox:
+      // The panel opens on touching the circle; back here means it did not.
+      if (t - job_.since > 1.0) {
+        Job off;
+        off.kind = JobKind::StepOff;
+        const engine::Vec3 c = job_.spot;
+        off.spot = c + engine::Vec3{0, 0, 2.6f};
+        Begin(off, "to step on again");
+        return false;
+      }
+      return false;
+    case JobKind::StepOff:
+      return true;
+    case JobKind::Serve: {
+      auto* counter = static_cast<CheckoutCounter*>(job_.area->area);
+      const bool queue = !counter->customerSettleQueneList.empty() && !counter->isCashier;
+      const double still =
+          watch(static_cast<int>(counter->customerSettleQueneList.size()) * 1000 + counter->totalMoneyCount);
+      if (!queue && counter->totalMoneyCount < CheckoutCounter::kMoneyPerBundle) return still > 0.4;
+      // Give the other jobs a turn now and then; the queue waits without losing patience.
+      return t - job_.since > 25 || (still > 6 && !counter->isSettle);
+    }
+    case JobKind::Fetch: {
+      const int have = HandCount(me, job_.good);
+      const double still = watch(have);
+      if (me->HandFull() || have >= job_.want) return true;
+      Piles piles;
+      const bool producer = PilesOf(job_.area->area, piles);
+      const double patience = producer ? (piles.producing ? 3.5 : 0.8) : 2.3;
+      return still > patience;
+    }
+    case JobKind::Deliver: {
+      const double still = watch(HandCount(me, job_.good));
+      return job_.lastCount == 0 || still > 1.0;
+    }
+    case JobKind::Recycle: {
+      const double still = watch(static_cast<int>(me->handItemList.size()));
+      return me->handItemList.empty() || still > 1.5;
+    }
+    default:
+      return true;
+  }
+}
+
+AutoPlayer::Job AutoPlayer::ChooseJob() {
+  Job job;
+  if (ChoosePurchase(job)) return job;
+  if (ChooseUpgrade(job)) return job;
+  // Now and then, with money to spare, a go at the blind box.
+  const int money = view_.money();
+  if (playTime() - lastBlindBox_ > kBlindBoxInterval && money >= 3 * kBlindBoxPrice && view_.AreasBuilt() >= 8) {
+    job.kind = JobKind::BlindBox;
+    job.spot = view_.blindBoxPad();
+    redrawUsed_ = false;
+    lastBlindBox_ = playTime();
+    Begin(job, "money to spare");
+    return job_;
+  }
+  if (ChooseWork(job)) return job;
+  return {};
+}
+
+bool AutoPlayer::ChoosePurchase(Job& job) {
+  const int money = view_.money();
+  int cheapest = -1;
+  Job best;
+  int bestPrice = 0, bestOrder = 0;
+  auto consider = [&](const Job& j, int price, int order) {
+    if (cheapest < 0 || price < cheapest) cheapest = price;
+    if (price > money) return;
+    if (best.kind == JobKind::None || price < bestPrice || (price == bestPrice && order < bestOrder)) {
+      best = j;
+      bestPrice = price;
+      bestOrder = order;
+    }
+  };
+  for (AreaView& a : view_.areas()) {
+    if (view_.StateOf(a) != AreaState::Wait || a.purchaseHalf <= 0) continue;
+    // A good's rack comes before the good: customers would wait at a rack not there.
+    ItemType good;
+    if (MadeGood(a.area->areaType, good)) {
+      bool rackBuilt = false;
+      for (AreaView& r : view_.areas()) {
+        ItemType held;
+        if (RackGood(r.area->areaType, held) && held == good && view_.StateOf(r) == AreaState::Build) rackBuilt = true;
+      }
+      if (!rackBuilt) continue;
+    }
+    Job j;
+    j.kind = JobKind::Buy;
+    j.area = &a;
+    j.spot = a.purchasePad;
+    consider(j, a.area->areaData.needMoney, a.questOrder);
+  }
+  if (StaffManager* staff = view_.staff(); staff && view_.HireCircleShown())
+    for (HireGrid* grid : staff->hireGrids) {
+      if (!grid || !grid->character || !grid->character->isUnlock || grid->character->characterLevel > 0) continue;
+      Job j;
+      j.kind = JobKind::Hire;
+      j.staff = grid->character;
+      j.spot = view_.hireCircle();
+      consider(j, grid->hirePrice, 50);
+    }
+  if (best.kind != JobKind::None) {
+    Begin(best, "costs " + std::to_string(bestPrice));
+    job = job_;
+    return true;
+  }
+  // Short of the cheapest: fetch the takings first when they make it up.
+  if (cheapest > 0 && money + view_.counterMoney() >= cheapest) {
+    AreaView* richest = nullptr;
+    for (AreaView& a : view_.areas())
+      if (a.area->areaType == AreaType::CheckoutCounter && view_.StateOf(a) == AreaState::Build &&
+          static_cast<CheckoutCounter*>(a.area)->totalMoneyCount >= CheckoutCounter::kMoneyPerBundle &&
+          (!richest || static_cast<CheckoutCounter*>(a.area)->totalMoneyCount >
+                           static_cast<CheckoutCounter*>(richest->area)->totalMoneyCount))
+        richest = &a;
+    if (richest && richest->pads.size() >= 2) {
+      Job j;
+      j.kind = JobKind::Serve;
+      j.area = richest;
+      j.pad = 1;
+      j.spot = (richest->pads[0] + richest->pads[1]) * 0.5f;
+      Begin(j, "collects for a purchase of " + std::to_string(cheapest));
+      job = job_;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool AutoPlayer::ChooseUpgrade(Job& job) {
+  StaffManager* staff = view_.staff();
+  if (!staff || !view_.UpgradeCircleShown()) return false;
+  const int money = view_.money();
+  // What the next area or hire still needs: upgrades wait for it unless the last
+  // purchase is long ago.
+  int pending = 0;
+  for (AreaView& a : view_.areas())
+    if (view_.StateOf(a) == AreaState::Wait && a.purchaseHalf > 0 &&
+        (pending == 0 || a.area->areaData.needMoney < pending))
+      pending = a.area->areaData.needMoney;
+  const bool longWait = playTime() - lastPurchase_ > 150;
+  StaffUpgradeGrid* best = nullptr;
+  int bestPrice = 0;
+  for (StaffUpgradeGrid* grid : staff->upgradeGrids) {
+    if (!grid || !grid->character || !grid->character->isUnlock) continue;
+    const int level = grid->character->characterLevel;
+    if (level < 1 || level >= Character::kMaxLevel || level >= static_cast<int>(grid->upgradePrices.size())) continue;
+    const int price = grid->upgradePrices[static_cast<std::size_t>(level)];
+    if (price > money) continue;
+    if (!longWait && pending > 0 && money - price < pending) continue;
+    if (!best || price < bestPrice) best = grid, bestPrice = price;
+  }
+  if (!best) return false;
+  job.kind = JobKind::Upgrade;
+  job.staff = best->character;
+  job.spot = view_.upgradeCircle();
+  Begin(job, best->character->SaveKey() + " for " + std::to_string(bestPrice));
+  job = job_;
+  return true;
+}
+
+bool AutoPlayer::ChooseWork(Job& job) {
+  PlayerController* me = view_.player();
+  const engine::Vec3 here = view_.playerPos();
+  const float speed = std::max(1.0f, me->moveSpeed);
+  const int carry = std::max(1, me->maxItemCount);
+  const std::vector<Customer*> customers = view_.customers();
+
+  struct Option {
+    Job job;
+    float score = -1;
+    std::string why;
+  };
+  Option best;
+  auto offer = [&](const Job& j, float value, float seconds, const std::string& why) {
+    const float score = value / std::max(0.5f, seconds);
+    if (score > best.score) best = {j, score, why};
+  };
+  auto travel = [&](engine::Vec3 a, engine::Vec3 b) { return Flat(a, b) * 1.25f / speed; };
+
+  // How short each built rack is of what the shoppers want.
+  struct RackNeed {
+    AreaView* rack = nullptr;
+    int stock = 0, room = 0, need = 0;
+    bool waiting = false;
+  };
+  std::map<ItemType, RackNeed> racks;
+  for (AreaView& a : view_.areas()) {
+    ItemType good;
+    if (!RackGood(a.area->areaType, good) || view_.StateOf(a) != AreaState::Build || a.pads.empty()) continue;
+    auto* rack = static_cast<Rack*>(a.area);
+    RackNeed n;
+    n.rack = &a;
+    n.stock = static_cast<int>(rack->stack.size());
+    n.room = rack->maxItemCount - n.stock;
+    int want = 0;
+    for (const Customer* c : customers) {
+      const int r = Remaining(c, good);
+      if (r <= 0) continue;
+      if (c->rackArea == rack) n.waiting = true;
+      want += c->curItemType == good ? r : r / 2;
+    }
+    n.need = want - n.stock;
+    racks[good] = n;
+  }
+
+  // Where a good can be picked up now: crop fields and the output of producers.
+  struct Source {
+    AreaView* area;
+    int pad;
+    int available;
+  };
+  auto sourcesOf = [&](ItemType good) {
+    std::vector<Source> out;
+    for (AreaView& a : view_.areas()) {
+      ItemType made;
+      if (!MadeGood(a.area->areaType, made) || made != good || view_.StateOf(a) != AreaState::Build) continue;
+      Piles piles;
+      if (PilesOf(a.area, piles)) {
+        if (a.pads.size() >= 2) out.push_back({&a, 1, static_cast<int>(piles.output->size())});
+      } else if (!a.pads.empty()) {
+        out.push_back({&a, 0, Grown(a.area)});
+      }
+    }
+    return out;
+  };
+  // A trip to fetch `good` for a target at `dest`: the best source, its yield and the time.
+  auto planFetch = [&](ItemType good, engine::Vec3 dest, int wanted, Job& fetch, int& yield, float& seconds) {
+    float bestRate = -1;
+    for (const Source& s : sourcesOf(good)) {
+      const int got = std::min({wanted, carry,
+                                s.available + (s.area->area->areaType == AreaType::SunflowerField ||
+                                                       s.area->area->areaType == AreaType::CornField
+                                                   ? 1
+                                                   : 0)});
+      if (got <= 0) continue;
+      const engine::Vec3 at = s.area->pads[static_cast<std::size_t>(s.pad)];
+      const float secs = travel(here, at) + travel(at, dest) + 1.5f;
+      const float rate = static_cast<float>(got) / secs;
+      if (rate > bestRate) {
+        bestRate = rate;
+        fetch = {};
+        fetch.kind = JobKind::Fetch;
+        fetch.area = s.area;
+        fetch.pad = s.pad;
+        fetch.good = good;
+        fetch.spot = at;
+        fetch.want = got;
+        yield = got;
+        seconds = secs;
+      }
+    }
+    return bestRate > 0;
+  };
+
+  ItemType held = ItemType::Sunflower;
+  const bool holding = HandGood(me, held);
+  if (!me->handItemList.empty() && !holding) {
+    // A mixed hand goes to the bin; nothing takes it as it is.
+    for (AreaView& a : view_.areas())
+      if (a.area->areaType == AreaType::RecycleCan && !a.pads.empty()) {
+        Job j;
+        j.kind = JobKind::Recycle;
+        j.area = &a;
+        j.pad = 0;
+        j.spot = a.pads[0];
+        Begin(j, "a mixed hand");
+        job = job_;
+        return true;
+      }
+  }
+
+  // ---- stocking the racks ----
+  for (auto& [good, n] : racks) {
+    if (n.room <= 0) continue;
+    const engine::Vec3 dest = n.rack->pads[0];
+    const int urgent = std::max(0, n.need);
+    auto value = [&](int units) {
+      const int useful = std::min(units, urgent);
+      return static_cast<float>(Price(good)) *
+                 (2.0f * static_cast<float>(useful) + 0.4f * static_cast<float>(units - useful)) +
+             (n.waiting && n.stock == 0 ? 6.0f : 0.0f);
+    };
+    if (holding && held == good) {
+      Job j;
+      j.kind = JobKind::Deliver;
+      j.area = n.rack;
+      j.pad = 0;
+      j.good = good;
+      j.spot = dest;
+      const int units = std::min(n.room, HandCount(me, good));
+      offer(j, value(units), travel(here, dest) + 0.5f, "stocks " + std::to_string(units));
+    } else if (me->handItemList.empty()) {
+      Job fetch;
+      int yield = 0;
+      float secs = 0;
+      if (planFetch(good, dest, n.room, fetch, yield, secs))
+        offer(fetch, value(yield), secs, "for the rack, " + std::to_string(yield));
+    }
+  }
+
+  // ---- feeding the converters and machines ----
+  for (AreaView& a : view_.areas()) {
+    Piles piles;
+    ItemType made;
+    if (!PilesOf(a.area, piles) || view_.StateOf(a) != AreaState::Build || a.pads.empty() ||
+        !MadeGood(a.area->areaType, made))
+      continue;
+    auto it = racks.find(made);
+    if (it == racks.end()) continue;
+    const RackNeed& out = it->second;
+    const int ahead = static_cast<int>(piles.output->size());
+    const int outRoom = std::max(0, out.room - ahead);
+    if (outRoom <= 0) continue;
+    const int outNeed = std::max(0, out.need - ahead);
+    for (std::size_t i = 0; i < piles.inputGoods.size(); ++i) {
+      const ItemType good = piles.inputGoods[i];
+      const int room = piles.capacity - static_cast<int>(piles.inputs[i]->size());
+      if (room <= 0) continue;
+      // Two inputs: the one that is behind limits the output.
+      int other = 1000;
+      for (std::size_t k = 0; k < piles.inputs.size(); ++k)
+        if (k != i) other = static_cast<int>(piles.inputs[k]->size());
+      auto value = [&](int units) {
+        const int made = std::min(units, other + 1);
+        const int useful = std::min(made, outNeed);
+        return static_cast<float>(Price(made > 0 ? it->first : good)) *
+               (1.5f * static_cast<float>(useful) + 0.35f * static_cast<float>(std::min(made, outRoom) - useful));
+      };
+      const engine::Vec3 dest = a.pads[0];
+      if (holding && held == good) {
+        Job j;
+        j.kind = JobKind::Deliver;
+        j.area = &a;
+        j.pad = 0;
+        j.good = good;
+        j.spot = dest;
+        const int units = std::min(room, HandCount(me, good));
+        offer(j, value(units), travel(here, dest) + 0.5f, "feeds " + std::to_string(units));
+      } else if (me->handItemList.empty()) {
+        Job fetch;
+        int yield = 0;
+        float secs = 0;
+        if (planFetch(good, dest, std::min(room, outRoom), fetch, yield, secs))
+          offer(fetch, value(yield), secs, "to feed " + a.key + ", " + std::to_string(yield));
+      }
+    }
+  }
+
+  // ---- the counters: serve the queue, take the money ----
+  for (AreaView& a : view_.areas()) {
+    if (a.area->areaType != AreaType::CheckoutCounter || view_.StateOf(a) != AreaState::Build || a.pads.size() < 2)
+      continue;
+    auto* counter = static_cast<CheckoutCounter*>(a.area);
+    Job j;
+    j.kind = JobKind::Serve;
+    j.area = &a;
+    j.pad = 1;
+    j.spot = (a.pads[0] + a.pads[1]) * 0.5f;
+    float value = 0.15f * static_cast<float>(counter->totalMoneyCount);
+    float seconds = travel(here, j.spot) + 0.5f;
+    if (!counter->isCashier && !counter->customerSettleQueneList.empty()) {
+      int goods = 0;
+      for (const Customer* c : counter->customerSettleQueneList)
+        for (const Item* item : c->handItemList) goods += item ? Price(item->itemType) : 0;
+      const float queued = static_cast<float>(counter->customerSettleQueneList.size());
+      // Everyone waiting to pay means nobody is shopping.
+      const float share = queued / std::max(1.0f, static_cast<float>(customers.size()));
+      value += static_cast<float>(goods) * (1.0f + 2.0f * share);
+      seconds += 2.5f * queued;
+    }
+    if (value > 0) offer(j, value, seconds, "takings " + std::to_string(counter->totalMoneyCount));
+  }
+
+  // A hand nobody wants goes to the bin.
+  if (holding && best.score < 0) {
+    for (AreaView& a : view_.areas())
+      if (a.area->areaType == AreaType::RecycleCan && !a.pads.empty()) {
+        Job j;
+        j.kind = JobKind::Recycle;
+        j.area = &a;
+        j.pad = 0;
+        j.spot = a.pads[0];
+        offer(j, 0.01f, 1, "nothing takes it");
+      }
+  }
+  if (best.score <= 0) return false;
+  Begin(best.job, best.why);
+  job = job_;
+  return true;
+}
+
+}  // namespace autoplay

@@ -1,0 +1,94 @@
+// AutoPlayer: a built-in player for Scene1. Every frame it reads the screen (areas,
+// piles, customers, money, panels) and answers with the touches a person would make:
+// it steers the joystick to pads and taps buttons. It buys offered spots, harvests,
+// stocks racks, feeds the machines, serves and collects at the counters, claims
+// quests, tasks and sign-in days, hires and upgrades staff, chases thieves, takes the
+// random events and now and then tries the blind box. It never sets game state.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/autoplay/finger.h"
+#include "app/autoplay/scene_view.h"
+#include "app/autoplay/walker.h"
+#include "core/enums.h"
+
+namespace engine {
+class Scene;
+}
+class Character;
+
+namespace autoplay {
+
+class AutoPlayer {
+ public:
+  explicit AutoPlayer(engine::Scene& scene);
+
+  // Looks at the screen and sends this frame's touches. Call before every Frame().
+  void BeforeFrame();
+
+  // Seconds of play since Scene1 came up (the scene's unscaled clock).
+  double playTime() const;
+  bool playing() const { return view_.bound(); }
+  SceneView& view() { return view_; }
+  // One line per decision, when set (for watching what it does).
+  std::function<void(const std::string&)> trace;
+
+ private:
+  enum class JobKind { None, Buy, Hire, Upgrade, BlindBox, Serve, Fetch, Deliver, Recycle, StepOff };
+  struct Job {
+    JobKind kind = JobKind::None;
+    AreaView* area = nullptr;    // the area whose pad is the goal
+    int pad = -1;                // its pad number; -1: the purchase pad
+    Character* staff = nullptr;  // whom to hire or upgrade
+    ItemType good = ItemType::Sunflower;
+    engine::Vec3 spot;  // where to stand
+    bool arrived = false;
+    double since = 0;       // when the job (or its standing) began
+    double lastChange = 0;  // when the standing last moved something
+    int lastCount = -1;     // what was being watched then
+    int want = 0;           // how many goods a fetch is for
+    bool drawn = false;     // the blind box was drawn on this visit
+    int replans = 0;
+  };
+  // What a panel opened on purpose is for.
+  enum class Errand { None, Quests, Tasks, SignIn, Event, Staff, BlindBox };
+
+  void Trace(const std::string& line);
+  void HandleAd();
+  void HandlePanel(UIPanel panel);
+  bool TapOnce(const engine::GameObject* button);
+  bool StartErrand();
+  void Chase();
+  bool PickUpLooseMoney();
+  void RunJob();
+  bool Stand();
+  void Begin(Job job, const std::string& why);
+  Job ChooseJob();
+  bool ChoosePurchase(Job& job);
+  bool ChooseUpgrade(Job& job);
+  bool ChooseWork(Job& job);
+  void CountPurchases();
+
+  engine::Scene& scene_;
+  SceneView view_;
+  Finger finger_;
+  Walker walker_;
+  Job job_;
+  Errand errand_ = Errand::None;
+  double boundAt_ = 0;
+  double nextLook_ = 0;
+  double tapReadyAt_ = 0;  // taps wait for the panel animations
+  double errandSince_ = 0;
+  double nextErrandCheck_ = 0;
+  double lastPurchase_ = 0;  // play time of the last area, hire or upgrade
+  double lastBlindBox_ = 0;
+  bool eventTriggered_ = false;  // the event panel's trigger was tapped
+  bool redrawUsed_ = false;
+  int purchases_ = -1;
+  std::uint64_t lastCustomerId_ = 0;
+};
+
+}  // namespace autoplay

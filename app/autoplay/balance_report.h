@@ -1,0 +1,26 @@
+// The balance report of an autoplay run: balance.csv (one row per game minute) and
+// balance.png, a chart of money and quests claimed over game time with a tick for
+// every purchase. Written by --balance-report DIR.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/autoplay/pacing.h"
+
+namespace autoplay {
+
+// An RGB picture in memory, top row first.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+};
+
+// Draws the chart of a run.
+Picture DrawBalanceChart(const Pacing& pacing, std::uint64_t seed);
+
+// Writes DIR/balance.csv and DIR/balance.png (DIR is made when missing).
+bool WriteBalanceReport(const Pacing& pacing, const std::string& dir, std::uint64_t seed, std::string* error);
+
+}  // namespace autoplay
