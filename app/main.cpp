@@ -1,5 +1,6 @@
 // Entry point: parses the command line, sets up the save and runs the game
 // headless or in a window.
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -36,7 +37,10 @@ int main(int argc, char** argv) {
     return 0;
   }
 #ifdef FTS_WINDOWED
-  if (!options.headless) return RunDesktop(options);
+  // A screenshot can be taken off screen; playing needs a display to show the window on.
+  bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  if (!options.headless && (hasDisplay || !options.screenshot.empty())) return RunDesktop(options);
+  if (!options.headless) std::cout << "No display found; running the headless game.\n";
 #else
   if (!options.headless) std::cout << "This build has no window; running the headless game.\n";
 #endif
