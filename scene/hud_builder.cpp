@@ -38,52 +38,7 @@ constexpr Color kPanel{1.0f, 0.97f, 0.9f, 1};
 constexpr Color kGreen{0.4f, 0.78f, 0.35f, 1};
 constexpr Color kOrange{0.98f, 0.65f, 0.25f, 1};
 
-engine::Button* SideButton(engine::Scene& scene, engine::Transform& bar, const std::string& name, Vec2 pos,
-                           const std::string& sprite, const std::string& termKey) {
-  engine::Button* b = MakeButton(scene, bar, name, pos, {130, 130}, sprite, kWhite);
-  b->gameObject()->AddComponent<BtnAni>();
-  MakeTermText(scene, b->gameObject()->transform, "Label", {0, -82}, termKey, 28, kWhite, {200, 40})->outlineColor = {
-      0, 0, 0, 0.7f};
-  return b;
-}
-
 }  // namespace
-
-engine::GameObject* MakePanelBG(engine::Scene& scene, engine::Transform& canvas) {
-  engine::GameObject* bg =
-      MakeImage(scene, canvas, "PanelBG", {540, 960}, {1080, 1920}, "mask", {0, 0, 0, 0.55f}, true);
-  bg->SetActive(false);
-  return bg;
-}
-
-engine::GameObject* MakePanel(engine::Scene& scene, engine::Transform& canvas, const std::string& name, Vec2 size,
-                              const std::string& titleTerm) {
-  engine::GameObject* p = MakeImage(scene, canvas, name, {540, 960}, size, "panel", kPanel, true);
-  MakeImage(scene, p->transform, "TitleBar", {0, size.y / 2 - 60}, {size.x - 40, 90}, "title", kOrange);
-  if (!titleTerm.empty())
-    MakeTermText(scene, p->transform, "Title", {0, size.y / 2 - 60}, titleTerm, 46, kWhite, {size.x - 160, 80});
-  p->transform.localScale = {0, 0, 0};
-  p->SetActive(false);
-  return p;
-}
-
-engine::Button* MakeCloseButton(engine::Scene& scene, engine::GameObject* panel, Vec2 size,
-                                std::function<void()> onClick) {
-  engine::Button* b = MakeButton(scene, panel->transform, "CloseBtn", {size.x / 2 - 55, size.y / 2 - 55}, {80, 80},
-                                 "btn_close", {0.9f, 0.35f, 0.3f, 1}, std::move(onClick));
-  MakeText(scene, b->gameObject()->transform, "X", {0, 0}, "X", 44, kWhite, {80, 80});
-  return b;
-}
-
-engine::Button* MakeTextButton(engine::Scene& scene, engine::Transform& parent, const std::string& name, Vec2 pos,
-                               Vec2 size, const std::string& termKey, const std::string& sprite, Color color,
-                               std::function<void()> onClick) {
-  engine::Button* b = MakeButton(scene, parent, name, pos, size, sprite, color, std::move(onClick));
-  b->gameObject()->AddComponent<BtnAni>();
-  engine::Text* t = MakeTermText(scene, b->gameObject()->transform, "Label", {0, 0}, termKey, 36, kWhite, size);
-  t->outlineColor = {0, 0, 0, 0.5f};
-  return b;
-}
 
 namespace {
 
@@ -217,7 +172,7 @@ void BuildQuests(HudContext& hud, engine::Transform& canvas, engine::Transform& 
   engine::Scene& scene = hud.scene;
   auto* quests = scene.CreateObject("MainQuests")->AddComponent<MainQuests>();
   hud.quests = quests;
-  engine::Button* btn = SideButton(scene, leftBar, "QuestsBtn", {90, 1490}, "icon_quest", "StrQuestsBtn");
+  engine::Button* btn = MakeBarButton(scene, leftBar, "QuestsBtn", {90, 1490}, "icon_quest", "StrQuestsBtn", {});
   btn->AddListener([quests] { quests->QuestsBtnOnclick(); });
   quests->questsBtn = btn->gameObject();
   quests->tipImg =
@@ -261,7 +216,7 @@ void BuildSettings(HudContext& hud, engine::Transform& leftBar) {
   auto* setting = scene.CreateObject("Setting")->AddComponent<Setting>();
   setting->panelCanvas = canvasObj->GetComponent<engine::Canvas>();
   setting->panelCanvas->SetEnabled(false);
-  engine::Button* btn = SideButton(scene, leftBar, "SettingBtn", {90, 1660}, "icon_setting", "StrSettingBtn");
+  engine::Button* btn = MakeBarButton(scene, leftBar, "SettingBtn", {90, 1660}, "icon_setting", "StrSettingBtn", {});
   btn->AddListener([setting] { setting->SettingBtnOnclick(); });
   auto& canvas = canvasObj->transform;
   setting->bg = MakePanelBG(scene, canvas);
@@ -309,7 +264,7 @@ void BuildSettings(HudContext& hud, engine::Transform& leftBar) {
 void BuildHelp(HudContext& hud, engine::Transform& canvas, engine::Transform& leftBar) {
   engine::Scene& scene = hud.scene;
   auto* help = scene.CreateObject("Help")->AddComponent<Help>();
-  engine::Button* btn = SideButton(scene, leftBar, "HelpBtn", {90, 980}, "icon_help", "StrHelpBtn");
+  engine::Button* btn = MakeBarButton(scene, leftBar, "HelpBtn", {90, 980}, "icon_help", "StrHelpBtn", {});
   btn->AddListener([help] { help->HelpBtnOnclick(); });
   help->panelBG = MakePanelBG(scene, canvas);
   Vec2 size{900, 1100};

@@ -30,15 +30,8 @@ constexpr Color kDark{0.3f, 0.2f, 0.3f, 1};
 constexpr Color kGreen{0.4f, 0.78f, 0.35f, 1};
 constexpr Color kBlue{0.3f, 0.6f, 1.0f, 1};
 constexpr Color kGold{0.95f, 0.7f, 0.15f, 1};
-
-engine::Button* BarButton(engine::Scene& scene, engine::Transform& bar, const std::string& name, Vec2 pos,
-                          const std::string& sprite, const std::string& termKey, std::function<void()> onClick) {
-  engine::Button* b = MakeButton(scene, bar, name, pos, {130, 130}, sprite, kWhite, std::move(onClick));
-  b->gameObject()->AddComponent<BtnAni>();
-  MakeTermText(scene, b->gameObject()->transform, "Label", {0, -82}, termKey, 28, kWhite, {200, 40})->outlineColor = {
-      0, 0, 0, 0.7f};
-  return b;
-}
+constexpr Color kPanelColor{1.0f, 0.97f, 0.9f, 1};
+constexpr Color kTitleColor{0.98f, 0.65f, 0.25f, 1};
 
 engine::GameObject* WaitMark(engine::Scene& scene, engine::Transform& parent) {
   engine::GameObject* w = MakeImage(scene, parent, "ADWaitImg", {0, 0}, {70, 70}, "icon_wait", {1, 1, 1, 0.9f});
@@ -48,8 +41,8 @@ engine::GameObject* WaitMark(engine::Scene& scene, engine::Transform& parent) {
 
 void BuildTasks(engine::Scene& scene, engine::Transform& canvas, engine::Transform& leftBar) {
   auto* task = scene.CreateObject("Task")->AddComponent<Task>();
-  engine::Button* btn =
-      BarButton(scene, leftBar, "TaskBtn", {90, 1320}, "icon_task", "StrTaskBtn", [task] { task->TaskBtnOnclick(); });
+  engine::Button* btn = MakeBarButton(scene, leftBar, "TaskBtn", {90, 1320}, "icon_task", "StrTaskBtn",
+                                      [task] { task->TaskBtnOnclick(); });
   task->taskBtn = btn->gameObject();
   task->tipImg =
       MakeImage(scene, btn->gameObject()->transform, "TipImg", {50, 50}, {40, 40}, "dot_red", {1, 0.2f, 0.2f, 1});
@@ -89,8 +82,8 @@ void BuildSignIn(HudContext& hud, engine::Transform& canvas, engine::Transform& 
   auto* sign = root->AddComponent<SignIn>();
   sign->pangelBG = bg;
   sign->rewardCountList.assign(hud.d.signInRewards.begin(), hud.d.signInRewards.end());
-  engine::Button* btn = BarButton(scene, leftBar, "SignInBtn", {90, 1150}, "icon_calendar", "StrSignInBtn",
-                                  [sign] { sign->SignInBtnOnclick(); });
+  engine::Button* btn = MakeBarButton(scene, leftBar, "SignInBtn", {90, 1150}, "icon_calendar", "StrSignInBtn",
+                                      [sign] { sign->SignInBtnOnclick(); });
   sign->signInBtn = btn->gameObject();
   sign->tipImg =
       MakeImage(scene, btn->gameObject()->transform, "TipImg", {50, 50}, {40, 40}, "dot_red", {1, 0.2f, 0.2f, 1});
@@ -248,6 +241,51 @@ void BuildMoneyMan(engine::Scene& scene, engine::Transform& canvas, engine::Tran
 }
 
 }  // namespace
+
+engine::GameObject* MakePanelBG(engine::Scene& scene, engine::Transform& canvas) {
+  engine::GameObject* bg =
+      MakeImage(scene, canvas, "PanelBG", {540, 960}, {1080, 1920}, "mask", {0, 0, 0, 0.55f}, true);
+  bg->SetActive(false);
+  return bg;
+}
+
+engine::GameObject* MakePanel(engine::Scene& scene, engine::Transform& canvas, const std::string& name, Vec2 size,
+                              const std::string& titleTerm) {
+  engine::GameObject* p = MakeImage(scene, canvas, name, {540, 960}, size, "panel", kPanelColor, true);
+  MakeImage(scene, p->transform, "TitleBar", {0, size.y / 2 - 60}, {size.x - 40, 90}, "title", kTitleColor);
+  if (!titleTerm.empty())
+    MakeTermText(scene, p->transform, "Title", {0, size.y / 2 - 60}, titleTerm, 46, kWhite, {size.x - 160, 80});
+  p->transform.localScale = {0, 0, 0};
+  p->SetActive(false);
+  return p;
+}
+
+engine::Button* MakeCloseButton(engine::Scene& scene, engine::GameObject* panel, Vec2 size,
+                                std::function<void()> onClick) {
+  engine::Button* b = MakeButton(scene, panel->transform, "CloseBtn", {size.x / 2 - 55, size.y / 2 - 55}, {80, 80},
+                                 "btn_close", {0.9f, 0.35f, 0.3f, 1}, std::move(onClick));
+  MakeText(scene, b->gameObject()->transform, "X", {0, 0}, "X", 44, kWhite, {80, 80});
+  return b;
+}
+
+engine::Button* MakeTextButton(engine::Scene& scene, engine::Transform& parent, const std::string& name, Vec2 pos,
+                               Vec2 size, const std::string& termKey, const std::string& sprite, Color color,
+                               std::function<void()> onClick) {
+  engine::Button* b = MakeButton(scene, parent, name, pos, size, sprite, color, std::move(onClick));
+  b->gameObject()->AddComponent<BtnAni>();
+  engine::Text* t = MakeTermText(scene, b->gameObject()->transform, "Label", {0, 0}, termKey, 36, kWhite, size);
+  t->outlineColor = {0, 0, 0, 0.5f};
+  return b;
+}
+
+engine::Button* MakeBarButton(engine::Scene& scene, engine::Transform& bar, const std::string& name, Vec2 pos,
+                              const std::string& sprite, const std::string& termKey, std::function<void()> onClick) {
+  engine::Button* b = MakeButton(scene, bar, name, pos, {130, 130}, sprite, kWhite, std::move(onClick));
+  b->gameObject()->AddComponent<BtnAni>();
+  MakeTermText(scene, b->gameObject()->transform, "Label", {0, -82}, termKey, 28, kWhite, {200, 40})->outlineColor = {
+      0, 0, 0, 0.7f};
+  return b;
+}
 
 void BuildProgressionPanels(HudContext& hud, engine::Transform& canvas, engine::Transform& leftBar,
                             engine::Transform& rightBar) {

@@ -8,6 +8,9 @@
 #include "engine/scene.h"
 #include "scene/hud_builder.h"
 
+// A side-bar button with its icon and a term-bound label under it.
+engine::Button* MakeBarButton(engine::Scene& scene, engine::Transform& bar, const std::string& name, engine::Vec2 pos,
+                              const std::string& sprite, const std::string& termKey, std::function<void()> onClick);
 engine::GameObject* MakePanelBG(engine::Scene& scene, engine::Transform& canvas);
 // A hidden panel at the screen centre, scale 0, with a title bar bound to `titleTerm`.
 engine::GameObject* MakePanel(engine::Scene& scene, engine::Transform& canvas, const std::string& name,
