@@ -4,6 +4,7 @@
 #include "areas/area_ground.h"
 #include "areas/build_area.h"
 #include "characters/gesture_controller.h"
+#include "characters/item.h"
 #include "core/asset_manager.h"
 #include "core/audio_manager.h"
 #include "core/common_unit.h"
@@ -78,6 +79,7 @@ engine::Vec3 PlayerController::InputDirection() const {
 }
 
 void PlayerController::FixedUpdate() {
+  PickUpNewlyTaggedMoney();
   const engine::Vec3 input = InputDirection();
   const engine::Vec3 dir = engine::Quat::AngleAxis(kTurnAngle, engine::Vec3::Up()) * input;
   const GestureController* stick = GestureController::InstanceIfExists();
@@ -101,6 +103,7 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
     PickUpMoney(obj);
     return;
   }
+  if (obj->GetComponent<Item>()) untaggedTouches_.emplace_back(other);
   if (isCatch || isBuild) return;
   if (obj->CompareTag("AreaGround")) {
     if (auto* pad = Find<AreaGround>(obj)) pad->Enter(this);
@@ -119,6 +122,7 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
 }
 
 void PlayerController::OnTriggerExit(engine::Collider* other) {
+  std::erase_if(untaggedTouches_, [other](const auto& c) { return !c || c == other; });
   if (isCatch) return;
   engine::GameObject* obj = other->gameObject();
   if (obj->CompareTag("AreaGround")) {
@@ -126,6 +130,18 @@ void PlayerController::OnTriggerExit(engine::Collider* other) {
   } else if (obj->CompareTag("BuildArea")) {
     if (auto* pad = Find<BuildArea>(obj)) pad->Exit();
   }
+}
+
+void PlayerController::PickUpNewlyTaggedMoney() {
+  if (untaggedTouches_.empty()) return;
+  std::vector<engine::GameObject*> tagged;
+  std::erase_if(untaggedTouches_, [&tagged](const auto& c) {
+    if (!c || !c->isActiveAndEnabled()) return true;
+    if (!c->gameObject()->CompareTag("Money")) return false;
+    tagged.push_back(c->gameObject());
+    return true;
+  });
+  for (engine::GameObject* money : tagged) PickUpMoney(money);
 }
 
 void PlayerController::PickUpMoney(engine::GameObject* money) {

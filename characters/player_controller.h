@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "characters/character.h"
 #include "engine/animator.h"
@@ -81,5 +82,10 @@ class PlayerController : public Character {
 
  private:
   static Customer* FindCustomer(engine::GameObject* obj);
+  // Picks up the bundles that were already touching when they became "Money".
+  void PickUpNewlyTaggedMoney();
+  // Loose goods touching the player that are not (yet) tagged "Money": a dropped bundle
+  // is tagged a moment after it lands, and a contact does not begin again by itself.
+  std::vector<engine::WeakRef<engine::Collider>> untaggedTouches_;
   engine::TweenHandle badgeTween_;
 };

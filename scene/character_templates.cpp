@@ -109,8 +109,11 @@ engine::Prefab MakeMoneyPrefab() {
     engine::GameObject* g = scene.CreateObject("Money", parent);
     g->AddComponent<Item>();
     AddShape(g, ShapeKind::Box, {0.28f, 0.1f, 0.18f}, {0.35f, 0.75f, 0.35f, 1});
+    // The pick-up volume of a scattered bundle: wider and taller than the bundle, so a
+    // player pressed against a wall still touches one that came to rest at its foot.
     auto* box = g->AddComponent<engine::BoxCollider>();
-    box->size = {0.3f, 0.3f, 0.3f};
+    box->size = {0.8f, 1.0f, 0.8f};
+    box->center = {0, 0.5f, 0};
     box->isTrigger = true;
     box->SetEnabled(false);
     g->AddComponent<engine::Animator>()->SetEnabled(false);

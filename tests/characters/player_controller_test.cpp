@@ -114,6 +114,23 @@ TEST(PlayerMoney, ABundleFliesToThePlayerAndAddsFiveEvenInCatchMode) {
   EXPECT_EQ(SceneData::GetInt("moneyCount"), 15);
 }
 
+TEST(PlayerMoney, ABundleTaggedWhileItAlreadyTouchesThePlayerIsPickedUp) {
+  CharacterScene s;
+  PlayerController* player = s.MakePlayer();
+  s.Frame();
+  engine::GameObject* money = ScatteredMoney(s, player->transform()->Position() + engine::Vec3{0.5f, 0, 0});
+  money->tag = "Untagged";  // a dropped bundle becomes a pick-up a moment after it lands
+  money->AddComponent<Item>();
+  s.Frame();
+  player->OnTriggerEnter(money->GetComponent<engine::Collider>());
+  s.Step(0.1f);
+  EXPECT_EQ(money->transform.parent(), nullptr) << "not a pick-up yet";
+  money->tag = "Money";
+  s.Step(0.2f);
+  EXPECT_EQ(s.CountObjects("Money"), 0);
+  EXPECT_EQ(s.wallet->moneyCount, 15);
+}
+
 TEST(PlayerCatch, CatchPlaysTheShotCountsAndEndsCatchModeAfterOneSecond) {
   CharacterScene s;
   s.MakeJoystick();
