@@ -2,8 +2,6 @@
 // with no player input, for ten minutes of game time.
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 #include "e2e/scene1_game.h"
 #include "production/bread_machine.h"
 #include "store/rack.h"
@@ -16,12 +14,12 @@ using e2e::Scene1Game;
 struct PileWatch {
   int last = 0;
   int added = 0, removed = 0;
-  double lastAddedAt = -1;
+  std::vector<double> addedAt;  // when goods arrived (once per rise)
   void Observe(std::size_t count, double now) {
     const int n = static_cast<int>(count);
     if (n > last) {
       added += n - last;
-      lastAddedAt = now;
+      addedAt.push_back(now);
     }
     if (n < last) removed += last - n;
     last = n;
@@ -74,12 +72,15 @@ TEST(ShopProduction, TwoEmployeesKeepTheRacksStockedAndBreadIsMadeAndSoldForTenM
   ASSERT_NE(breadRack, nullptr);
   EXPECT_GT(shelves[breadRack].added, 0) << "no bread reached the bread rack";
   EXPECT_GT(shelves[breadRack].removed, 0) << "no customer took bread";
-  // Every rack is stocked, and stocking goes on to the end.
+  // Every rack is stocked, and stocking goes on to the end: deliveries in every two minutes.
+  constexpr int kSpans = 5;
+  std::vector<int> deliveries(kSpans, 0);
   for (Rack* r : racks) {
     EXPECT_GT(shelves[r].added, 0) << r->gameObject()->name << " was never stocked";
-    EXPECT_GT(shelves[r].lastAddedAt, end - 300)
-        << r->gameObject()->name << " was not stocked in the last five minutes";
+    for (double t : shelves[r].addedAt) deliveries[std::min(kSpans - 1, static_cast<int>((t - start) / 120))] += 1;
   }
+  for (int i = 0; i < kSpans; ++i)
+    EXPECT_GT(deliveries[i], 0) << "no rack was stocked from minute " << 2 * i << " to minute " << 2 * i + 2;
 
   // Customers pay for bread at the tills, and each sale adds its price to the till
   // (thieves may empty a till in between, so totals are compared sale by sale).

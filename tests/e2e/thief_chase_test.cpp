@@ -88,9 +88,8 @@ TEST(ThiefChase, TheNetCatchesTheRobberTheBundlesArePickedUpForFiveEachAndTheTas
   ASSERT_TRUE(g.StepUntil([&] { return !robber && Bundles(g).size() == 6; }, 5)) << "the bundles did not scatter";
   g.Step(1.5f);
   EXPECT_FALSE(g.player()->isCatch);
-  for (int picked = 0; picked < 6; ++picked) {
+  for (int round = 0; round < 6 && !Bundles(g).empty(); ++round) {
     std::vector<engine::GameObject*> left = Bundles(g);
-    ASSERT_FALSE(left.empty());
     const engine::Vec3 at = g.playerPos();
     engine::GameObject* next = *std::min_element(left.begin(), left.end(), [&](auto* a, auto* b) {
       return e2e::FlatDistance(a->transform.Position(), at) < e2e::FlatDistance(b->transform.Position(), at);
@@ -110,6 +109,7 @@ TEST(ThiefChase, TheNetCatchesTheRobberTheBundlesArePickedUpForFiveEachAndTheTas
     ASSERT_TRUE(gone) << "the bundle at (" << spot.x << ", " << spot.z << ") could not be picked up";
   }
   g.Step(1);
+  EXPECT_TRUE(Bundles(g).empty());
   EXPECT_EQ(g.wallet()->moneyCount, walletBefore + 30);
   EXPECT_EQ(Scene1Game::SavedMoney(), walletBefore + 30);
 }
