@@ -16,6 +16,49 @@ std::vector<std::function<void()>>& ResetHooks() {
   static std::vector<std::function<void()>> hooks;
   return hooks;
 }
+
+// Most components (meshes, colliders, UI pieces) leave Update, FixedUpdate and
+// LateUpdate as the base's empty calls, so each pass walks only the objects that
+// have a started component implementing its call: skipping an empty call changes
+// nothing. GCC can name the function a virtual call would reach; elsewhere every
+// component counts as implementing every call.
+using Call = void (Component::*)();
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+bool Implements(Component* c, Call call) {
+  using Fn = void (*)(Component*);
+  static Component probe;
+  return reinterpret_cast<Fn>(c->*call) != reinterpret_cast<Fn>(probe.*call);
+}
+#pragma GCC diagnostic pop
+#else
+bool Implements(Component*, Call) { return true; }
+#endif
+
+// Per scene, for each pass: the objects with a started component implementing its
+// call, in creation (id) order. An object joins when such a component starts and
+// leaves when it is freed; flags and activity are still checked on every call.
+struct Callers {
+  std::vector<GameObject*> update, fixedUpdate, lateUpdate;
+};
+std::map<const Scene*, Callers>& CallerTable() {
+  static std::map<const Scene*, Callers> table;
+  return table;
+}
+
+void Join(std::vector<GameObject*>& list, GameObject* g) {
+  auto at = std::lower_bound(list.begin(), list.end(), g,
+                             [](const GameObject* a, const GameObject* b) { return a->id() < b->id(); });
+  if (at == list.end() || *at != g) list.insert(at, g);
+}
+
+void JoinCallers(Callers& callers, Component* c) {
+  GameObject* g = c->gameObject();
+  if (Implements(c, &Component::Update)) Join(callers.update, g);
+  if (Implements(c, &Component::FixedUpdate)) Join(callers.fixedUpdate, g);
+  if (Implements(c, &Component::LateUpdate)) Join(callers.lateUpdate, g);
+}
 }  // namespace
 
 Scene::Scene(std::uint64_t seed) : random(seed) { MakeCurrent(); }
@@ -23,6 +66,7 @@ Scene::Scene(std::uint64_t seed) : random(seed) { MakeCurrent(); }
 Scene::~Scene() {
   MakeCurrent();
   Clear(false);
+  CallerTable().erase(this);
   if (gCurrent == this) gCurrent = nullptr;
 }
 
@@ -158,6 +202,7 @@ void Scene::StartPending() {
       Component* c = g->components_[k].get();
       if (c->started_ || !c->awoken_ || !c->enabled_ || c->destroyed_) continue;
       c->started_ = true;
+      JoinCallers(CallerTable()[this], c);
       c->Start();
       if (g->destroyed_ || !g->activeInHierarchy()) break;
     }
@@ -171,9 +216,10 @@ void Scene::FixedSteps() {
   while (fixedAccumulator_ >= time.fixedDeltaTime - 1e-6) {
     fixedAccumulator_ -= time.fixedDeltaTime;
     time.deltaTime = time.fixedDeltaTime;
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-      GameObject* g = objects_[i].get();
-      if (g->destroyed_ || g->components_.empty() || !g->activeInHierarchy()) continue;
+    const std::vector<GameObject*>& callers = CallerTable()[this].fixedUpdate;
+    for (std::size_t i = 0; i < callers.size(); ++i) {
+      GameObject* g = callers[i];
+      if (g->destroyed_ || !g->activeInHierarchy()) continue;
       for (std::size_t k = 0; k < g->components_.size(); ++k) {
         Component* c = g->components_[k].get();
         if (c->started_ && c->enabled_ && !c->destroyed_ && g->activeInHierarchy()) c->FixedUpdate();
@@ -203,9 +249,10 @@ void Scene::Frame(float unscaledDelta) {
   StartPending();
 
   // Frame updates, in creation order so runs are deterministic.
-  for (std::size_t i = 0; i < objects_.size(); ++i) {
-    GameObject* g = objects_[i].get();
-    if (g->destroyed_ || g->components_.empty() || !g->activeInHierarchy()) continue;
+  const std::vector<GameObject*>& updaters = CallerTable()[this].update;
+  for (std::size_t i = 0; i < updaters.size(); ++i) {
+    GameObject* g = updaters[i];
+    if (g->destroyed_ || !g->activeInHierarchy()) continue;
     for (std::size_t k = 0; k < g->components_.size(); ++k) {
       Component* c = g->components_[k].get();
       if (c->started_ && c->enabled_ && !c->destroyed_ && g->activeInHierarchy()) c->Update();
@@ -218,9 +265,10 @@ void Scene::Frame(float unscaledDelta) {
   FixedSteps();
 
   // Late updates: cameras, followers and labels after all movement.
-  for (std::size_t i = 0; i < objects_.size(); ++i) {
-    GameObject* g = objects_[i].get();
-    if (g->destroyed_ || g->components_.empty() || !g->activeInHierarchy()) continue;
+  const std::vector<GameObject*>& lateUpdaters = CallerTable()[this].lateUpdate;
+  for (std::size_t i = 0; i < lateUpdaters.size(); ++i) {
+    GameObject* g = lateUpdaters[i];
+    if (g->destroyed_ || !g->activeInHierarchy()) continue;
     for (std::size_t k = 0; k < g->components_.size(); ++k) {
       Component* c = g->components_[k].get();
       if (c->started_ && c->enabled_ && !c->destroyed_ && g->activeInHierarchy()) c->LateUpdate();
@@ -301,6 +349,11 @@ void Scene::FlushDestroyed() {
     }
     std::erase_if(pendingWake_, [](const Component* c) { return c->destroyed_; });
     std::erase_if(delayedDestroy_, [&dead](const auto& d) { return dead.count(d.second) > 0; });
+    auto isDead = [&dead](GameObject* g) { return dead.count(g) > 0; };
+    Callers& callers = CallerTable()[this];
+    std::erase_if(callers.update, isDead);
+    std::erase_if(callers.fixedUpdate, isDead);
+    std::erase_if(callers.lateUpdate, isDead);
     std::erase_if(objects_, [&dead](const std::unique_ptr<GameObject>& o) { return dead.count(o.get()) > 0; });
   }
 }
