@@ -6,8 +6,11 @@
 
 #include "app/autoplay/autoplay_session.h"
 #include "app/autoplay/balance_report.h"
+#include "app/panel_control.h"
 #include "core/asset_manager.h"
+#include "core/main_manager.h"
 #include "engine/scene.h"
+#include "progression/offline.h"
 #include "scene/game_scenes.h"
 
 namespace {
@@ -37,6 +40,19 @@ int RunAutoplay(const Options& options, std::ostream& out) {
   return 0;
 }
 
+// Nobody sits at a plain headless run to close the panels that open by themselves
+// (the offline reward, the sign-in calendar, a random event), and an open panel
+// pauses the game: each is closed as soon as it owns the screen.
+void CloseSelfOpenedPanel() {
+  const UIPanel open = MainManager::curUIPanel;
+  if (open == UIPanel::Main || open == UIPanel::CVC) return;
+  if (open == UIPanel::Offline) {
+    if (Offline* offline = Offline::InstanceIfExists()) offline->SingleBtnOnclick();
+    return;
+  }
+  CloseOpenPanel();
+}
+
 }  // namespace
 
 int RunHeadless(const Options& options, std::ostream& out) {
@@ -47,11 +63,16 @@ int RunHeadless(const Options& options, std::ostream& out) {
   scene.LoadScene(kLoadingSceneName);
   // The loading scene hands over to Scene1 after its 2 s bar; count from there.
   while (scene.activeSceneName() != kGameSceneName && scene.time.unscaledTime < 30) scene.Frame(kFrame);
-  double start = scene.time.unscaledTime;
-  while (scene.time.unscaledTime - start < seconds - 1e-6) scene.Frame(kFrame);
+  // Game time runs only while no panel pauses it; the real-time bound ends a run that
+  // something keeps paused.
+  const double start = scene.time.time, unscaledStart = scene.time.unscaledTime;
+  while (scene.time.time - start < seconds - 1e-6 && scene.time.unscaledTime - unscaledStart < 2 * seconds + 60) {
+    CloseSelfOpenedPanel();
+    scene.Frame(kFrame);
+  }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   AssetManager* wallet = AssetManager::InstanceIfExists();
-  out << std::fixed << std::setprecision(1) << "game seconds: " << (scene.time.unscaledTime - start)
+  out << std::fixed << std::setprecision(1) << "game seconds: " << (scene.time.time - start)
       << ", wall time: " << std::setprecision(2) << wall << " s, money: " << (wallet ? wallet->moneyCount : 0) << '\n';
   return 0;
 }
