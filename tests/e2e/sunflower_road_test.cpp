@@ -73,6 +73,7 @@ TEST(SunflowerRoad, JoystickPlayEarnsThePriceOfEverySunflowerSoldAndARelaunchKee
   ASSERT_GE(sales.paid, 5) << "too little for a bundle to collect";
   // The counter holds exactly the prices of the goods sold (half, rounded up, from angry customers).
   EXPECT_EQ(counter->totalMoneyCount, sales.paid);
+  EXPECT_EQ(sales.mismatched, 0);
   EXPECT_EQ(Scene1Game::SavedArea("CheckoutCounter0")->getCount, sales.paid);
 
   g.WalkTo(Pad(counter, 1));
