@@ -19,6 +19,8 @@ void UIRect::ScreenRect(Vec2& mn, Vec2& mx) const {
 bool UIRect::Contains(Vec2 q) const {
   Vec2 mn, mx;
   ScreenRect(mn, mx);
+  // A closed panel shrunk to scale 0 covers nothing, not even its own centre.
+  if (mx.x - mn.x <= 0 || mx.y - mn.y <= 0) return false;
   return q.x >= mn.x && q.x <= mx.x && q.y >= mn.y && q.y <= mx.y;
 }
 
