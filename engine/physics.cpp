@@ -69,6 +69,30 @@ bool BoundsOverlap(const Collider& a, const Collider& b) {
          amax.z >= bmin.z;
 }
 
+// The rigid body a collider moves with, as attachedRigidbody() finds it, looked up
+// among the objects that carry a registered body: every live body registers when it
+// wakes, and an active collider's parents are all active, so theirs have woken.
+class BodyFinder {
+ public:
+  explicit BodyFinder(const std::vector<Rigidbody*>& bodies) {
+    for (Rigidbody* b : bodies) {
+      if (b->isDestroyed()) continue;
+      const GameObject* o = b->gameObject();
+      if (std::none_of(owners_.begin(), owners_.end(), [o](const auto& e) { return e.first == o; }))
+        owners_.push_back({o, o->GetComponent<Rigidbody>()});
+    }
+  }
+  Rigidbody* Of(const Collider* c) const {
+    for (const Transform* t = c->transform(); t; t = t->parent())
+      for (const auto& [o, body] : owners_)
+        if (o == t->gameObject()) return body;
+    return nullptr;
+  }
+
+ private:
+  std::vector<std::pair<const GameObject*, Rigidbody*>> owners_;
+};
+
 }  // namespace
 
 bool Overlaps(const Collider& a, const Collider& b) {
@@ -147,20 +171,21 @@ void PhysicsWorld::DropContacts(const Collider* c) {
 void PhysicsWorld::ResolveSolids() {
   // Dynamic bodies with a solid sphere are pushed out of solid boxes in the ground plane.
   // The static solid boxes are gathered once per step (most colliders are triggers).
+  const BodyFinder bodies(bodies_);
   std::vector<BoxCollider*> boxes;
   bool boxesGathered = false;
   for (Collider* c : colliders_) {
     if (c->isTrigger) continue;
     auto* s = dynamic_cast<SphereCollider*>(c);
     if (!s || !s->isActiveAndEnabled()) continue;
-    Rigidbody* body = s->attachedRigidbody();
+    Rigidbody* body = bodies.Of(s);
     if (!body || !body->isActiveAndEnabled()) continue;
     if (!boxesGathered) {
       boxesGathered = true;
       for (Collider* o : colliders_) {
         if (o->isTrigger) continue;
         auto* box = dynamic_cast<BoxCollider*>(o);
-        if (!box || !box->isActiveAndEnabled() || box->attachedRigidbody()) continue;
+        if (!box || !box->isActiveAndEnabled() || bodies.Of(box)) continue;
         boxes.push_back(box);
       }
     }
@@ -197,9 +222,10 @@ void PhysicsWorld::Step(float dt) {
   };
   std::vector<Entry> active;
   active.reserve(colliders_.size());
+  const BodyFinder bodies(bodies_);
   for (Collider* c : colliders_)
     if (c->isActiveAndEnabled() && c->hasStarted()) {
-      Entry e{c, c->attachedRigidbody(), {}, {}};
+      Entry e{c, bodies.Of(c), {}, {}};
       c->Bounds(e.mn, e.mx);
       active.push_back(e);
     }
