@@ -238,6 +238,11 @@ void AutoPlayer::BeforeFrame() {
     errand_ = Errand::None;
     purchases_ = -1;
     Trace("Scene1 is up: " + std::to_string(view_.areas().size()) + " areas");
+    for (const AreaView& a : view_.areas()) {
+      std::string pads;
+      for (const engine::Vec3& p : a.pads) pads += " (" + std::to_string(p.x) + ", " + std::to_string(p.z) + ")";
+      Trace("  " + a.key + " pads" + pads);
+    }
   }
   if (!view_.player()) return;
   if (now >= nextLook_) {
@@ -522,6 +527,12 @@ void AutoPlayer::RunJob() {
     const engine::Vec3 me = view_.playerPos();
     if (!walker_.walking()) {
       walker_.GoTo(scene_.navigation.graph, view_.KeepOut(), me, job_.spot, kPadReach);
+      keepOutCount_ = view_.KeepOut().size();
+    }
+    // A pad or circle that shows up on the way calls for a new route.
+    if (t >= nextRouteCheck_) {
+      nextRouteCheck_ = t + 0.5;
+      if (view_.KeepOut().size() != keepOutCount_) walker_.Stop();
     }
     if (walker_.Step(me, t)) {
       job_.arrived = true;
@@ -530,7 +541,9 @@ void AutoPlayer::RunJob() {
       job_.lastCount = -1;
     } else if (walker_.stuck()) {
       if (++job_.replans > 3) {
-        Trace("gives up a walk that does not get there");
+        const engine::Vec3 p = view_.playerPos();
+        Trace("gives up a walk that does not get there: at (" + std::to_string(p.x) + ", " + std::to_string(p.z) +
+              "), going to (" + std::to_string(job_.spot.x) + ", " + std::to_string(job_.spot.z) + ")");
         walker_.Stop();
         job_ = {};
         return;

@@ -85,7 +85,9 @@ class AutoPlayer {
   double nextErrandCheck_ = 0;
   double lastPurchase_ = 0;  // play time of the last area, hire or upgrade
   double lastBlindBox_ = 0;
-  bool eventTriggered_ = false;  // the event panel's trigger was tapped
+  double nextRouteCheck_ = 0;
+  std::size_t keepOutCount_ = 0;  // the pads kept out of when the walk was planned
+  bool eventTriggered_ = false;   // the event panel's trigger was tapped
   bool redrawUsed_ = false;
   int purchases_ = -1;
   std::uint64_t lastCustomerId_ = 0;

@@ -110,12 +110,21 @@ bool SceneView::Bind() {
 }
 
 void SceneView::RefreshMovers() {
+  // One look over the scene, by the tags the figures and the loose money carry.
   customers_.clear();
-  for (Customer* c : scene_.FindObjectsOfType<Customer>()) customers_.emplace_back(c);
   thieves_.clear();
-  for (Thief* t : scene_.FindObjectsOfType<Thief>()) thieves_.emplace_back(t);
   looseMoney_.clear();
-  for (engine::GameObject* m : scene_.FindWithTag("Money")) looseMoney_.emplace_back(m);
+  for (const auto& o : scene_.objects()) {
+    engine::GameObject* g = o.get();
+    if (g->isDestroyed()) continue;
+    if (g->CompareTag("Customer")) {
+      if (Customer* c = g->GetComponent<Customer>(); c && g->activeInHierarchy()) customers_.emplace_back(c);
+    } else if (g->CompareTag("Thief")) {
+      if (Thief* t = g->GetComponent<Thief>(); t && g->activeInHierarchy()) thieves_.emplace_back(t);
+    } else if (g->CompareTag("Money") && g->activeInHierarchy()) {
+      looseMoney_.emplace_back(g);
+    }
+  }
 }
 
 AreaView* SceneView::Find(const std::string& key) {

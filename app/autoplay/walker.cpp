@@ -10,7 +10,7 @@ namespace {
 
 constexpr float kWaypointReach = 0.45f;
 constexpr float kPlayerRadius = 0.4f;    // the player's collider
-constexpr float kKeepOutMargin = 0.35f;  // a little more, for the turns
+constexpr float kKeepOutMargin = 0.15f;  // a little more, for cutting corners
 constexpr double kStuckSeconds = 2.5;
 
 float Flat(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -46,6 +46,33 @@ bool Walker::Clear(engine::Vec3 a, engine::Vec3 b) const {
   return true;
 }
 
+engine::Vec3 Walker::EscapePoint(const engine::GridGraph& graph, engine::Vec3 from) const {
+  int sx, sz;
+  if (!map_.WorldToCell(from, sx, sz) || map_.IsWalkable(sx, sz)) return from;
+  // Breadth first over the cells the real graph lets us walk.
+  std::vector<std::uint8_t> seen(static_cast<std::size_t>(map_.width) * map_.depth, 0);
+  std::vector<std::pair<int, int>> queue{{sx, sz}};
+  seen[static_cast<std::size_t>(sz) * map_.width + sx] = 1;
+  static const int kDx[4] = {1, -1, 0, 0}, kDz[4] = {0, 0, 1, -1};
+  for (std::size_t head = 0; head < queue.size(); ++head) {
+    const auto [x, z] = queue[head];
+    if (map_.IsWalkable(x, z)) {
+      engine::Vec3 p = map_.CellCenter(x, z);
+      p.y = from.y;
+      return p;
+    }
+    for (int k = 0; k < 4; ++k) {
+      const int nx = x + kDx[k], nz = z + kDz[k];
+      if (nx < 0 || nz < 0 || nx >= map_.width || nz >= map_.depth) continue;
+      std::uint8_t& s = seen[static_cast<std::size_t>(nz) * map_.width + nx];
+      if (s || !graph.IsWalkable(nx, nz)) continue;
+      s = 1;
+      queue.push_back({nx, nz});
+    }
+  }
+  return from;
+}
+
 void Walker::GoTo(const engine::GridGraph& graph, const std::vector<GroundRect>& keepOut, engine::Vec3 from,
                   engine::Vec3 goal, float reach) {
   // The goal's own pad is where we are going: it stays open.
@@ -53,9 +80,13 @@ void Walker::GoTo(const engine::GridGraph& graph, const std::vector<GroundRect>&
   for (const GroundRect& r : keepOut)
     if (!r.Contains(goal, 0.05f)) avoid.push_back(r);
   RebuildMap(graph, avoid);
-  engine::Path path = map_.FindPath(from, goal);
+  // Standing in a kept-out margin (just off a pad): first the nearest free cell that
+  // is reached without going through a wall.
+  const engine::Vec3 start = EscapePoint(graph, from);
+  engine::Path path = map_.FindPath(start, goal);
   if (path.error) path = graph.FindPath(from, goal);  // hemmed in: any way will do
   points_ = path.error ? std::vector<engine::Vec3>{from, goal} : path.vectorPath;
+  if (!path.error && Flat(start, from) > 1e-3f) points_.insert(points_.begin(), from);
   points_.back() = goal;
   next_ = points_.size() > 1 ? 1 : 0;
   goal_ = goal;

@@ -27,10 +27,14 @@ class Walker {
   engine::Vec3 goal() const { return goal_; }
   // The walk made no headway for a while (blocked, or circling the goal).
   bool stuck() const { return stuck_; }
+  const std::vector<engine::Vec3>& route() const { return points_; }
 
  private:
   void RebuildMap(const engine::GridGraph& graph, const std::vector<GroundRect>& keepOut);
-  bool Clear(engine::Vec3 a, engine::Vec3 b) const;  // a straight walk stays on free cells
+  bool Clear(engine::Vec3 a, engine::Vec3 b) const;
+  // Where a walk from `from` can start on the kept-out map.
+  engine::Vec3 EscapePoint(const engine::GridGraph& graph,
+                           engine::Vec3 from) const;  // a straight walk stays on free cells
   Finger& finger_;
   engine::GridGraph map_;
   std::uint64_t mapKey_ = 0;
