@@ -12,6 +12,7 @@
 #include "progression/main_quests.h"
 #include "scene/panels_builder.h"
 #include "scene/ui_builder.h"
+#include "scene/ui_palette.h"
 #include "scene/world_builder.h"
 #include "staff/employee.h"
 #include "staff/hire_grid.h"
@@ -29,16 +30,9 @@ using engine::Color;
 using engine::ShapeKind;
 using engine::Vec2;
 using engine::Vec3;
+using namespace palette;
 
-namespace {
-
-constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kDark{0.3f, 0.2f, 0.3f, 1};
-constexpr Color kPanel{1.0f, 0.97f, 0.9f, 1};
-constexpr Color kGreen{0.4f, 0.78f, 0.35f, 1};
-constexpr Color kOrange{0.98f, 0.65f, 0.25f, 1};
-
-}  // namespace
+namespace {}  // namespace
 
 namespace {
 

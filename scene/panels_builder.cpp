@@ -15,6 +15,7 @@
 #include "progression/task.h"
 #include "progression/task_grid.h"
 #include "scene/ui_builder.h"
+#include "scene/ui_palette.h"
 #include "scene/world_builder.h"
 #include "ui/btn_ani.h"
 
@@ -22,16 +23,9 @@ using engine::Color;
 using engine::ShapeKind;
 using engine::Vec2;
 using engine::Vec3;
+using namespace palette;
 
 namespace {
-
-constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kDark{0.3f, 0.2f, 0.3f, 1};
-constexpr Color kGreen{0.4f, 0.78f, 0.35f, 1};
-constexpr Color kBlue{0.3f, 0.6f, 1.0f, 1};
-constexpr Color kGold{0.95f, 0.7f, 0.15f, 1};
-constexpr Color kPanelColor{1.0f, 0.97f, 0.9f, 1};
-constexpr Color kTitleColor{0.98f, 0.65f, 0.25f, 1};
 
 engine::GameObject* WaitMark(engine::Scene& scene, engine::Transform& parent) {
   engine::GameObject* w = MakeImage(scene, parent, "ADWaitImg", {0, 0}, {70, 70}, "icon_wait", {1, 1, 1, 0.9f});
