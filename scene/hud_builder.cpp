@@ -32,8 +32,6 @@ using engine::Vec2;
 using engine::Vec3;
 using namespace palette;
 
-namespace {}  // namespace
-
 namespace {
 
 void BuildJoystick(engine::Scene& scene, engine::Transform& canvas) {
