@@ -53,6 +53,9 @@ void Thief::Start() {
 
 void Thief::Update() {
   if (isSteal || !tarCheckoutCounter || !tarCheckoutCounter->stealPoint) return;
+  // Only while the game runs: a panel that paused the game must not be overtaken by
+  // the camera shot of a theft, which waits on game time and would never end.
+  if (scene()->time.timeScale <= 0) return;
   if (engine::Vec3::Distance(transform()->Position(), tarCheckoutCounter->stealPoint->Position()) >= kReachDistance)
     return;
   if (animator) animator->SetBool("IsRun", false);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "characters/follow.h"
+#include "core/common_unit.h"
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "staff/thief_arrow.h"
@@ -203,6 +204,31 @@ TEST(ThiefSteal, TakesTheBundlesRaisesTheAlarmShowsTheThiefForTwoSecondsThenStar
   EXPECT_FALSE(s.player->isCatch);
   s.Step(1.0f);
   EXPECT_FALSE(s.manager->thiefCVC->activeSelf());
+  EXPECT_EQ(MainManager::curUIPanel, UIPanel::Main);
+  EXPECT_TRUE(s.player->isCatch);
+}
+
+TEST(ThiefSteal, WaitsWhileAPanelHasPausedTheGameSoThePanelCanStillBeClosed) {
+  ThiefScene s;
+  s.counter1->areaData.areaState = AreaState::Hide;
+  s.counter0->areaData.getCount = 30;
+  s.Frame();
+  // A panel opens in the very frame a thief stands at the steal point.
+  MainManager::curUIPanel = UIPanel::Staff;
+  CommonUnit::PauseGame();
+  Thief* thief = s.MakeThief();
+  s.Frame();
+  s.Frame();
+  EXPECT_FALSE(thief->isSteal);
+  EXPECT_EQ(MainManager::curUIPanel, UIPanel::Staff);
+  EXPECT_FALSE(s.manager->thiefCVC->activeSelf());
+  // Once the panel is closed and the game runs, the theft goes ahead as usual.
+  MainManager::curUIPanel = UIPanel::Main;
+  CommonUnit::ContinueGame();
+  s.Frame();
+  EXPECT_TRUE(thief->isSteal);
+  EXPECT_EQ(MainManager::curUIPanel, UIPanel::CVC);
+  s.Step(2.1f);
   EXPECT_EQ(MainManager::curUIPanel, UIPanel::Main);
   EXPECT_TRUE(s.player->isCatch);
 }
