@@ -249,9 +249,8 @@ void AutoPlayer::BeforeFrame() {
     view_.RefreshMovers();
     nextLook_ = now + kLookInterval;
     for (const Customer* c : view_.customers())
-      if (c->itemBox && c->gameObject()->id() > lastCustomerId_) {
+      if (c->itemBox && servedIds_.insert(c->gameObject()->id()).second) {
         // Served customers carry their packed box out; each is counted once.
-        lastCustomerId_ = c->gameObject()->id();
         view_.CountServed(1);
       }
   }
@@ -497,10 +496,19 @@ bool AutoPlayer::PickUpLooseMoney() {
     if (m->transform.parent()) continue;  // already flying to the player
     if (!nearest || Flat(m->transform.Position(), me) < Flat(nearest->transform.Position(), me)) nearest = m;
   }
-  if (!nearest) return false;
-  job_.arrived = false;
-  walker_.Stop();
-  finger_.Steer(nearest->transform.Position() - me);
+  if (!nearest) {
+    if (pickingUp_) walker_.Stop();
+    pickingUp_ = false;
+    return false;
+  }
+  // Walked to like any spot, so no pad is crossed on the way.
+  const engine::Vec3 at = nearest->transform.Position();
+  if (!pickingUp_ || !walker_.walking() || Flat(walker_.goal(), at) > 0.3f) {
+    job_.arrived = false;
+    walker_.GoTo(scene_.navigation.graph, view_.KeepOut(), me, at, 0.2f);
+    pickingUp_ = true;
+  }
+  walker_.Step(me, playTime());
   return true;
 }
 
@@ -593,12 +601,14 @@ bool AutoPlayer::Stand() {
       return true;
     case JobKind::Serve: {
       auto* counter = static_cast<CheckoutCounter*>(job_.area->area);
-      const bool queue = !counter->customerSettleQueneList.empty() && !counter->isCashier;
+      // Give the other jobs a turn now and then; the queue waits without losing patience.
+      if (t - job_.since > 25) return true;
+      if (counter->isCashier) return counter->totalMoneyCount < CheckoutCounter::kMoneyPerBundle;
+      const bool queue = !counter->customerSettleQueneList.empty();
       const double still =
           watch(static_cast<int>(counter->customerSettleQueneList.size()) * 1000 + counter->totalMoneyCount);
       if (!queue && counter->totalMoneyCount < CheckoutCounter::kMoneyPerBundle) return still > 0.4;
-      // Give the other jobs a turn now and then; the queue waits without losing patience.
-      return t - job_.since > 25 || (still > 6 && !counter->isSettle);
+      return still > 6 && !counter->isSettle;
     }
     case JobKind::Fetch: {
       const int have = HandCount(me, job_.good);
@@ -648,7 +658,10 @@ bool AutoPlayer::ChoosePurchase(Job& job) {
   auto consider = [&](const Job& j, int price, int order) {
     if (cheapest < 0 || price < cheapest) cheapest = price;
     if (price > money) return;
-    if (best.kind == JobKind::None || price < bestPrice || (price == bestPrice && order < bestOrder)) {
+    const bool better = best.kind == JobKind::None || (order < 0) != (bestOrder < 0)
+                            ? order < 0 || best.kind == JobKind::None
+                            : price < bestPrice || (price == bestPrice && order < bestOrder);
+    if (better) {
       best = j;
       bestPrice = price;
       bestOrder = order;
@@ -679,7 +692,8 @@ bool AutoPlayer::ChoosePurchase(Job& job) {
       j.kind = JobKind::Hire;
       j.staff = grid->character;
       j.spot = view_.hireCircle();
-      consider(j, grid->hirePrice, 50);
+      // Staff pays for itself: a hire goes first once it is affordable.
+      consider(j, grid->hirePrice, -1);
     }
   if (best.kind != JobKind::None) {
     Begin(best, "costs " + std::to_string(bestPrice));

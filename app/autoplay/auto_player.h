@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "app/autoplay/finger.h"
@@ -89,8 +90,9 @@ class AutoPlayer {
   std::size_t keepOutCount_ = 0;  // the pads kept out of when the walk was planned
   bool eventTriggered_ = false;   // the event panel's trigger was tapped
   bool redrawUsed_ = false;
+  bool pickingUp_ = false;  // walking to loose money
   int purchases_ = -1;
-  std::uint64_t lastCustomerId_ = 0;
+  std::set<std::uint64_t> servedIds_;  // customers seen carrying their packed box
 };
 
 }  // namespace autoplay
