@@ -95,13 +95,18 @@ void StaffManager::CloseBtnOnclick() {
 }
 
 void StaffManager::ShowStaffCVC() {
-  MainManager* main = MainManager::Instance();
+  // The shot ends on game time. A panel holding the screen (it may have opened in this
+  // very frame) has paused the game, so a shot started now would never end and the
+  // panel could not be closed any more: the circle then appears without the shot.
+  const bool shot = MainManager::curUIPanel == UIPanel::Main;
+  MainManager* main = shot ? MainManager::Instance() : nullptr;
   if (main) main->StartCVC();
-  SetShown(staffCVC, true);
+  if (shot) SetShown(staffCVC, true);
   // Hidden and shown again, so the circle plays its appearance anew.
   SetShown(hireCircle, false);
   SetShown(hireCircle, true);
   if (unlockEffect) unlockEffect->Play();
+  if (!shot) return;
   if (main) main->HideLeftRightBar();
   CommonUnit::Delay(this, kStaffShot, [this] {
     SetShown(staffCVC, false);

@@ -240,6 +240,25 @@ TEST_F(StaffPanelTest, UnlockingAnEmployeePresentsTheHireCircleForOneSecond) {
   EXPECT_FALSE(staff->staffCVC->activeSelf());
 }
 
+TEST_F(StaffPanelTest, UnlockingWhileAPanelHoldsTheScreenShowsTheCircleWithoutTheShot) {
+  Build();
+  Employee* employee = game.EmployeeAt(0, 0, false);
+  game.HireRow(staff, employee, 100);
+  game.Frame();
+  // The staff panel is open (the game paused) when the employee becomes available.
+  staff->ShowUpgradePanel();
+  employee->Unlock();
+  EXPECT_TRUE(staff->hireCircle->activeSelf());
+  EXPECT_TRUE(staff->unlockEffect->isPlaying());
+  EXPECT_FALSE(staff->staffCVC->activeSelf());
+  EXPECT_EQ(MainManager::curUIPanel, UIPanel::Staff);
+  // So the panel still closes, and the game runs on.
+  staff->CloseBtnOnclick();
+  game.Step(0.3f);
+  EXPECT_EQ(MainManager::curUIPanel, UIPanel::Main);
+  EXPECT_GT(game.scene().time.timeScale, 0.0f);
+}
+
 TEST_F(StaffPanelTest, ThePlayerReachesThePanelThroughItsPadHooks) {
   Build();
   game.HireRow(staff, game.EmployeeAt(0, 0, true), 100);
