@@ -106,12 +106,18 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
   if (obj->GetComponent<Item>()) untaggedTouches_.emplace_back(other);
   if (isCatch || isBuild) return;
   if (obj->CompareTag("AreaGround")) {
-    if (auto* pad = Find<AreaGround>(obj)) pad->Enter(this);
+    if (auto* pad = Find<AreaGround>(obj)) {
+      standingPads_.emplace_back(pad);
+      pad->Enter(this);
+    }
     UpdateCarryState();
   } else if (obj->CompareTag("Customer")) {
     GiveToCustomer(FindCustomer(obj));
   } else if (obj->CompareTag("BuildArea")) {
-    if (auto* pad = Find<BuildArea>(obj)) pad->Enter();
+    if (auto* pad = Find<BuildArea>(obj)) {
+      standingBuildPads_.emplace_back(pad);
+      pad->Enter();
+    }
   } else if (obj->CompareTag("BlindBox")) {
     if (onShowBlindWindow) onShowBlindWindow();
   } else if (obj->CompareTag("HireCircle")) {
@@ -126,9 +132,15 @@ void PlayerController::OnTriggerExit(engine::Collider* other) {
   if (isCatch) return;
   engine::GameObject* obj = other->gameObject();
   if (obj->CompareTag("AreaGround")) {
-    if (auto* pad = Find<AreaGround>(obj)) pad->Exit(this);
+    if (auto* pad = Find<AreaGround>(obj)) {
+      std::erase_if(standingPads_, [pad](const auto& p) { return !p || p.Get() == pad; });
+      pad->Exit(this);
+    }
   } else if (obj->CompareTag("BuildArea")) {
-    if (auto* pad = Find<BuildArea>(obj)) pad->Exit();
+    if (auto* pad = Find<BuildArea>(obj)) {
+      std::erase_if(standingBuildPads_, [pad](const auto& p) { return !p || p.Get() == pad; });
+      pad->Exit();
+    }
   }
 }
 
@@ -206,6 +218,17 @@ void PlayerController::ShowPlayerModel() {
 }
 
 void PlayerController::StartCatch() {
+  // The chase ignores pads, leaving included: step off the ones stood on now, so no
+  // area goes on handing goods to (or taking money from) a player who has run off.
+  const auto pads = std::move(standingPads_);
+  const auto buildPads = std::move(standingBuildPads_);
+  standingPads_.clear();
+  standingBuildPads_.clear();
+  for (const auto& p : pads)
+    if (AreaGround* pad = p.Get()) pad->Exit(this);
+  for (const auto& p : buildPads)
+    if (BuildArea* pad = p.Get()) pad->Exit();
+  UpdateCarryState();
   SetShown(hand, false);
   SetShown(catchNet, true);
   if (animator) animator->SetBool("IsCatch", true);

@@ -12,6 +12,8 @@
 #include "engine/tween.h"
 #include "engine/ui.h"
 
+class AreaGround;
+class BuildArea;
 class Customer;
 
 class PlayerController : public Character {
@@ -87,5 +89,9 @@ class PlayerController : public Character {
   // Loose goods touching the player that are not (yet) tagged "Money": a dropped bundle
   // is tagged a moment after it lands, and a contact does not begin again by itself.
   std::vector<engine::WeakRef<engine::Collider>> untaggedTouches_;
+  // The pads the player stands on. Catch mode leaves them at its start, since leaving
+  // a pad during the chase is not reported and the area would think it still stood on.
+  std::vector<engine::WeakRef<AreaGround>> standingPads_;
+  std::vector<engine::WeakRef<BuildArea>> standingBuildPads_;
   engine::TweenHandle badgeTween_;
 };

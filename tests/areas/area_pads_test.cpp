@@ -81,6 +81,29 @@ TEST(AreaGroundPads, CatchModeIgnoresPadsBothWays) {
   EXPECT_EQ(area->enterCount, 1);
 }
 
+TEST(AreaGroundPads, CatchModeStepsOffThePadsStoodOnSoRunningOffLeavesNoAreaWaiting) {
+  AreaScene s;
+  PlayerController* player = s.MakePlayer();
+  TestArea* area = s.MakeArea(10);
+  TestArea* offered = s.MakeArea(10, AreaType::HoneyRack);
+  s.Frame();
+  SetState(area, AreaState::Build);
+  auto* padCollider = AreaScene::Ground(area)->gameObject()->GetComponent<engine::Collider>();
+  auto* buildPad = offered->buildArea->gameObject()->GetComponent<engine::Collider>();
+  player->OnTriggerEnter(padCollider);
+  player->OnTriggerEnter(buildPad);
+  ASSERT_EQ(area->enterCount, 1);
+  // The chase starts while the player stands on both pads: it steps off them at once.
+  player->StartCatch();
+  EXPECT_EQ(area->exitCount, 1);
+  s.Step(1.0f);
+  EXPECT_EQ(s.wallet->showMoneyCount, 10) << "the pending payment was cancelled";
+  // Running off during the chase is not reported a second time.
+  player->OnTriggerExit(padCollider);
+  player->OnTriggerExit(buildPad);
+  EXPECT_EQ(area->exitCount, 1);
+}
+
 TEST(AreaGroundPads, StandingOnAPadWidensIt) {
   struct Case {
     float meshSize, scale, expected;
