@@ -44,7 +44,8 @@ constexpr double kErrandInterval = 0.5;    // how often the side bar is checked
 constexpr float kPadReach = 0.3f;          // how close to a pad's centre the walk ends
 constexpr double kBlindBoxInterval = 600;  // the blind box at most this often
 constexpr int kBlindBoxPrice = 100;
-constexpr int kRedrawBelow = 60;  // a prize under this is drawn again by an ad
+constexpr int kRedrawBelow = 60;       // a prize under this is drawn again by an ad
+constexpr double kIncomeWindow = 180;  // seconds of earnings the income rate looks back on
 
 bool Shown(const engine::GameObject* obj) { return obj && !obj->isDestroyed() && obj->activeInHierarchy(); }
 
@@ -255,6 +256,14 @@ void AutoPlayer::BeforeFrame() {
       }
   }
   CountPurchases();
+  // What the shop earns: every rise of the money counter (payments only lower it).
+  const int money = view_.money();
+  if (lastMoney_ >= 0 && money > lastMoney_) earned_ += money - lastMoney_;
+  lastMoney_ = money;
+  if (earnings_.empty() || playTime() - earnings_.back().first >= 5) {
+    earnings_.emplace_back(playTime(), earned_);
+    while (earnings_.size() > 1 && playTime() - earnings_.front().first > kIncomeWindow) earnings_.pop_front();
+  }
 
   if (engine::AdsSdk::Overlay().isShowing) {
     HandleAd();
@@ -695,6 +704,7 @@ bool AutoPlayer::ChoosePurchase(Job& job) {
       // Staff pays for itself: a hire goes first once it is affordable.
       consider(j, grid->hirePrice, -1);
     }
+  cheapestPending_ = cheapest;
   if (best.kind != JobKind::None) {
     Begin(best, "costs " + std::to_string(bestPrice));
     job = job_;
@@ -727,14 +737,11 @@ bool AutoPlayer::ChooseUpgrade(Job& job) {
   StaffManager* staff = view_.staff();
   if (!staff || !view_.UpgradeCircleShown()) return false;
   const int money = view_.money();
-  // What the next area or hire still needs: upgrades wait for it unless the last
-  // purchase is long ago.
-  int pending = 0;
-  for (AreaView& a : view_.areas())
-    if (view_.StateOf(a) == AreaState::Wait && a.purchaseHalf > 0 &&
-        (pending == 0 || a.area->areaData.needMoney < pending))
-      pending = a.area->areaData.needMoney;
-  const bool longWait = playTime() - lastPurchase_ > 150;
+  // Upgrades wait for the next area or hire, unless waiting for it would leave a long
+  // stretch without any purchase: then the cheapest upgrade comes first.
+  const double since = playTime() - lastPurchase_;
+  const double eta = cheapestPending_ > money ? (cheapestPending_ - money) / std::max(0.05, IncomeRate()) : 0.0;
+  const bool longWait = cheapestPending_ > 0 && since > 120 && since + eta > 240;
   StaffUpgradeGrid* best = nullptr;
   int bestPrice = 0;
   for (StaffUpgradeGrid* grid : staff->upgradeGrids) {
@@ -743,7 +750,7 @@ bool AutoPlayer::ChooseUpgrade(Job& job) {
     if (level < 1 || level >= Character::kMaxLevel || level >= static_cast<int>(grid->upgradePrices.size())) continue;
     const int price = grid->upgradePrices[static_cast<std::size_t>(level)];
     if (price > money) continue;
-    if (!longWait && pending > 0 && money - price < pending) continue;
+    if (!longWait && cheapestPending_ > 0 && money - price < cheapestPending_) continue;
     if (!best || price < bestPrice) best = grid, bestPrice = price;
   }
   if (!best) return false;
@@ -753,6 +760,13 @@ bool AutoPlayer::ChooseUpgrade(Job& job) {
   Begin(job, best->character->SaveKey() + " for " + std::to_string(bestPrice));
   job = job_;
   return true;
+}
+
+double AutoPlayer::IncomeRate() const {
+  if (earnings_.size() < 2) return 0.1;
+  const auto& [t0, e0] = earnings_.front();
+  const auto& [t1, e1] = earnings_.back();
+  return t1 - t0 > 1 ? (e1 - e0) / (t1 - t0) : 0.1;
 }
 
 bool AutoPlayer::ChooseWork(Job& job) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <set>
 #include <string>
@@ -72,6 +73,8 @@ class AutoPlayer {
   bool ChooseUpgrade(Job& job);
   bool ChooseWork(Job& job);
   void CountPurchases();
+  // Money earned per second over the last few minutes.
+  double IncomeRate() const;
 
   engine::Scene& scene_;
   SceneView view_;
@@ -92,7 +95,11 @@ class AutoPlayer {
   bool redrawUsed_ = false;
   bool pickingUp_ = false;  // walking to loose money
   int purchases_ = -1;
-  std::set<std::uint64_t> servedIds_;  // customers seen carrying their packed box
+  int cheapestPending_ = 0;  // the cheapest area or hire on offer, at the last look
+  int lastMoney_ = -1;
+  double earned_ = 0;
+  std::deque<std::pair<double, double>> earnings_;  // (play time, money earned so far)
+  std::set<std::uint64_t> servedIds_;               // customers seen carrying their packed box
 };
 
 }  // namespace autoplay

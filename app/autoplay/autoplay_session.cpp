@@ -63,10 +63,11 @@ Pacing RunSession(engine::Scene& scene, const SessionOptions& options) {
     if (options.stopWhenDone && pacing.allQuestsAt >= 0) break;
   }
   pacing.endedAt = player.playTime();
-  if (pacing.minutes.back().minute * 60.0 < pacing.endedAt - 1) {
-    // The last, partial minute.
+  // The closing state: the last, partial minute gets its own row.
+  if (pacing.minutes.back().minute * 60.0 < pacing.endedAt - 0.5)
     pacing.minutes.push_back(Record(view, nextMinute));
-  }
+  else
+    pacing.minutes.back() = Record(view, pacing.minutes.back().minute);
   if (options.progress) WriteSummary(pacing, *options.progress);
   return pacing;
 }
