@@ -59,7 +59,7 @@ TEST(SunflowerRoad, JoystickPlayEarnsThePriceOfEverySunflowerSoldAndARelaunchKee
 
   int picked = 0;
   for (int trip = 0; trip < 3; ++trip) picked += FetchAndStock(g, field, rack);
-  EXPECT_EQ(picked, 12);
+  EXPECT_EQ(picked, 3 * g.player()->maxItemCount);  // three full hands
   EXPECT_EQ(Scene1Game::SavedArea("SunflowerRack0")->getCount, static_cast<int>(rack->stack.size()));
 
   // Customers take the sunflowers and queue; the player settles until the queue is done.
