@@ -394,16 +394,16 @@ void AutoPlayer::HandlePanel(UIPanel panel) {
       return;
     }
     case UIPanel::Event: {
-      if (!eventTriggered_) {
-        if (TapOnce(view_.PanelChild("EventPanel", "TriggerBtn"))) {
-          eventTriggered_ = true;
-          errandSince_ = scene_.time.unscaledTime;
-          Trace("takes the random event");
-        }
+      // The trigger waits (greyed out) while an ad loads; the effect starts when the ad
+      // pays, which closes the panel. A panel that stays open long is given up.
+      const double waited = scene_.time.unscaledTime - errandSince_;
+      if ((!eventTriggered_ || waited > 3.0) && TapOnce(view_.PanelChild("EventPanel", "TriggerBtn"))) {
+        if (!eventTriggered_) Trace("takes the random event");
+        eventTriggered_ = true;
+        errandSince_ = scene_.time.unscaledTime;
         return;
       }
-      // The effect starts when the ad pays; a panel still open long after is given up.
-      if (scene_.time.unscaledTime - errandSince_ > 3.0) close("EventPanel");
+      if (waited > 30.0) close("EventPanel");
       return;
     }
     case UIPanel::BlindBox: {

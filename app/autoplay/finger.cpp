@@ -46,6 +46,8 @@ bool Finger::Centre(const engine::GameObject* button, engine::Vec2& at) const {
 bool Finger::CanTap(const engine::GameObject* button) const {
   engine::Vec2 at;
   if (!Centre(button, at)) return false;
+  // A greyed-out button (waiting for an ad, say) does nothing when tapped.
+  if (const auto* b = button->GetComponent<engine::Button>(); b && !b->interactable) return false;
   const engine::GameObject* hit = scene_.ui.HitTest(at);
   return hit && hit->transform.IsChildOf(&button->transform);
 }
