@@ -15,17 +15,61 @@ void Collider::OnDisable() { scene()->physics.DropContacts(this); }
 
 Rigidbody* Collider::attachedRigidbody() const { return gameObject()->GetComponentInParent<Rigidbody>(); }
 
-Vec3 BoxCollider::WorldCenter() const { return transform()->TransformPoint(center); }
+namespace {
 
-Vec3 BoxCollider::WorldHalfExtents() const {
-  Vec3 s = transform()->LossyScale();
-  return {std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};
+// A transform's world rotation, scale and position from one walk down from its root,
+// with the same arithmetic as Transform::Rotation, LossyScale and Position (which each
+// walk the parents again on every level).
+struct WorldPose {
+  Quat rotation;
+  Vec3 scale = Vec3::One();
+  Vec3 position;
+
+  explicit WorldPose(const Transform* t) {
+    const Transform* chain[32];
+    int depth = 0;
+    for (const Transform* p = t; p && depth < 32; p = p->parent()) chain[depth++] = p;
+    if (depth == 32 && chain[31]->parent()) {
+      // Deeper than any scene here: the transform's own (slower) answers.
+      rotation = t->Rotation();
+      scale = t->LossyScale();
+      position = t->Position();
+      return;
+    }
+    const Transform* root = chain[depth - 1];
+    rotation = root->localRotation;
+    scale = root->localScale;
+    position = root->localPosition;
+    for (int i = depth - 2; i >= 0; --i) {
+      const Transform* child = chain[i];
+      position = position + rotation * Vec3::Scale(scale, child->localPosition);
+      rotation = (rotation * child->localRotation).Normalized();
+      scale = Vec3::Scale(scale, child->localScale);
+    }
+  }
+  // Transform::TransformPoint(local).
+  Vec3 Point(const Vec3& local) const { return position + rotation * Vec3::Scale(scale, local); }
+};
+
+Vec3 HalfExtents(const BoxCollider& b, const Vec3& s) {
+  return {std::fabs(b.size.x * s.x) * 0.5f, std::fabs(b.size.y * s.y) * 0.5f, std::fabs(b.size.z * s.z) * 0.5f};
 }
 
+float Radius(const SphereCollider& sphere, const Vec3& s) {
+  return sphere.radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+}
+
+}  // namespace
+
+Vec3 BoxCollider::WorldCenter() const { return WorldPose(transform()).Point(center); }
+
+Vec3 BoxCollider::WorldHalfExtents() const { return HalfExtents(*this, transform()->LossyScale()); }
+
 void BoxCollider::Bounds(Vec3& mn, Vec3& mx) const {
-  Vec3 c = WorldCenter();
-  Vec3 h = WorldHalfExtents();
-  Quat r = transform()->Rotation();
+  const WorldPose pose(transform());
+  Vec3 c = pose.Point(center);
+  Vec3 h = HalfExtents(*this, pose.scale);
+  Quat r = pose.rotation;
   Vec3 ax = r * Vec3{h.x, 0, 0}, ay = r * Vec3{0, h.y, 0}, az = r * Vec3{0, 0, h.z};
   Vec3 e{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
          std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
@@ -33,16 +77,14 @@ void BoxCollider::Bounds(Vec3& mn, Vec3& mx) const {
   mx = c + e;
 }
 
-Vec3 SphereCollider::WorldCenter() const { return transform()->TransformPoint(center); }
+Vec3 SphereCollider::WorldCenter() const { return WorldPose(transform()).Point(center); }
 
-float SphereCollider::WorldRadius() const {
-  Vec3 s = transform()->LossyScale();
-  return radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-}
+float SphereCollider::WorldRadius() const { return Radius(*this, transform()->LossyScale()); }
 
 void SphereCollider::Bounds(Vec3& mn, Vec3& mx) const {
-  Vec3 c = WorldCenter();
-  float r = WorldRadius();
+  const WorldPose pose(transform());
+  Vec3 c = pose.Point(center);
+  float r = Radius(*this, pose.scale);
   mn = c - Vec3{r, r, r};
   mx = c + Vec3{r, r, r};
 }
@@ -51,9 +93,10 @@ namespace {
 
 // Closest point of an oriented box to p, in world space.
 Vec3 ClosestOnBox(const BoxCollider& b, const Vec3& p) {
-  Quat r = b.transform()->Rotation();
-  Vec3 c = b.WorldCenter();
-  Vec3 h = b.WorldHalfExtents();
+  const WorldPose pose(b.transform());
+  Quat r = pose.rotation;
+  Vec3 c = pose.Point(b.center);
+  Vec3 h = HalfExtents(b, pose.scale);
   Vec3 local = r.Inverse() * (p - c);
   local.x = std::clamp(local.x, -h.x, h.x);
   local.y = std::clamp(local.y, -h.y, h.y);
