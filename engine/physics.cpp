@@ -232,18 +232,21 @@ void PhysicsWorld::ResolveSolids() {
         boxes.push_back(box);
       }
     }
+    // The sphere only moves when pushed: its centre and radius are read again then.
+    Vec3 center = s->WorldCenter();
+    float r = s->WorldRadius();
     for (BoxCollider* box : boxes) {
-      Vec3 center = s->WorldCenter();
       Vec3 q = ClosestOnBox(*box, center);
       Vec3 d = center - q;
       d.y = 0;
-      float r = s->WorldRadius();
       float dist = d.Length();
       if (dist >= r) continue;
       if (dist < 1e-5f) continue;  // centre inside the box: leave it, walking out is allowed
       Vec3 push = d / dist * (r - dist);
       Transform* bt = body->transform();
       bt->SetPosition(bt->Position() + push);
+      center = s->WorldCenter();
+      r = s->WorldRadius();
     }
   }
 }
