@@ -5,6 +5,9 @@
 #include <iostream>
 
 #include "app/ad_overlay_view.h"
+#include "app/autoplay/auto_player.h"
+#include "app/autoplay/autoplay_session.h"
+#include "app/autoplay/balance_report.h"
 #include "app/panel_control.h"
 #include "characters/player_controller.h"
 #include "core/config.h"
@@ -91,21 +94,31 @@ int RunDesktop(const Options& options) {
   scene.LoadScene(kLoadingSceneName);
   if (shot) return TakeScreenshot(options, *window, *renderer, scene);
 
+  // With --autoplay the built-in player plays and the person watches: the mouse,
+  // the keys and Esc are left to it.
+  std::unique_ptr<autoplay::AutoPlayer> autoPlayer;
+  autoplay::PacingRecorder recorder(&std::cout);
+  if (options.autoplay) autoPlayer = std::make_unique<autoplay::AutoPlayer>(scene);
+
   bool languageApplied = false;
   auto last = std::chrono::steady_clock::now();
   double played = 0;
   for (;;) {
-    render::WindowEvents ev = window->PollEvents(&scene.ui);
+    render::WindowEvents ev = window->PollEvents(autoPlayer ? nullptr : &scene.ui);
     if (ev.quit) break;
-    for (int i = 0; i < ev.escapePresses; ++i) CloseOpenPanel();
     if (ev.resized) engine::Device::SetScreenSize(window->drawableWidth(), window->drawableHeight());
-    PlayerController::keyboardDirection = window->MoveDirection();
+    if (!autoPlayer) {
+      for (int i = 0; i < ev.escapePresses; ++i) CloseOpenPanel();
+      PlayerController::keyboardDirection = window->MoveDirection();
+    }
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
     // A long stall (a dragged window) must not jump the game forward.
     dt = std::clamp(dt, 0.0f, 0.1f);
+    if (autoPlayer) autoPlayer->BeforeFrame();
     scene.Frame(dt);
+    if (autoPlayer && autoPlayer->playing()) recorder.Observe(autoPlayer->view(), autoPlayer->playTime());
     played += dt;
     if (!languageApplied && scene.activeSceneName() == kGameSceneName) {
       ApplyLanguage(options);
@@ -115,6 +128,16 @@ int RunDesktop(const Options& options) {
     renderer->Draw(scene, window->drawableWidth(), window->drawableHeight());
     window->SwapBuffers();
     if (options.secondsGiven && played >= options.seconds) break;
+  }
+  if (autoPlayer && autoPlayer->playing()) {
+    const autoplay::Pacing& pacing = recorder.Finish(autoPlayer->view(), autoPlayer->playTime());
+    if (!options.balanceReport.empty()) {
+      if (!autoplay::WriteBalanceReport(pacing, options.balanceReport, options.seed, &error)) {
+        std::cerr << "farmtoshelf: --balance-report: " << error << "\n";
+        return 1;
+      }
+      std::cout << "balance report written to " << options.balanceReport << " (balance.csv, balance.png)\n";
+    }
   }
   return 0;
 }

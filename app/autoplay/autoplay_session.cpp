@@ -32,8 +32,31 @@ void WriteProgress(const MinuteRecord& r, SceneView& view, std::ostream& out) {
 
 }  // namespace
 
+void PacingRecorder::Observe(SceneView& view, double playTime) {
+  const int count = view.AreasBuilt() + view.StaffLevels();
+  if (purchases_ >= 0)
+    for (int i = purchases_; i < count; ++i) pacing_.purchases.push_back(playTime);
+  purchases_ = count;
+  if (pacing_.allQuestsAt < 0 && view.QuestsClaimed() >= kQuestCount) pacing_.allQuestsAt = playTime;
+  while (playTime >= 60.0 * nextMinute_) {
+    MinuteRecord r = Record(view, nextMinute_++);
+    pacing_.minutes.push_back(r);
+    if (progress_ && r.minute > 0) WriteProgress(r, view, *progress_);
+  }
+}
+
+const Pacing& PacingRecorder::Finish(SceneView& view, double playTime) {
+  pacing_.endedAt = playTime;
+  // The closing state: the last, partial minute gets its own row.
+  if (pacing_.minutes.empty() || pacing_.minutes.back().minute * 60.0 < playTime - 0.5)
+    pacing_.minutes.push_back(Record(view, nextMinute_));
+  else
+    pacing_.minutes.back() = Record(view, pacing_.minutes.back().minute);
+  if (progress_) WriteSummary(pacing_, *progress_);
+  return pacing_;
+}
+
 Pacing RunSession(engine::Scene& scene, const SessionOptions& options) {
-  Pacing pacing;
   AutoPlayer player(scene);
   if (options.trace) player.trace = [&options](const std::string& line) { *options.trace << line << '\n'; };
   scene.LoadScene(kLoadingSceneName);
@@ -43,33 +66,17 @@ Pacing RunSession(engine::Scene& scene, const SessionOptions& options) {
     player.BeforeFrame();
     scene.Frame(options.frame);
   }
-  int purchases = -1, nextMinute = 1;
+  PacingRecorder recorder(options.progress);
   SceneView& view = player.view();
-  pacing.minutes.push_back(Record(view, 0));
-  while (player.playTime() < options.seconds - 1e-6) {
+  recorder.Observe(view, 0);
+  // (Should the game scene never come up, there is nothing to play.)
+  while (player.playing() && player.playTime() < options.seconds - 1e-6) {
     player.BeforeFrame();
     scene.Frame(options.frame);
-    const double t = player.playTime();
-    const int count = view.AreasBuilt() + view.StaffLevels();
-    if (purchases >= 0)
-      for (int i = purchases; i < count; ++i) pacing.purchases.push_back(t);
-    purchases = count;
-    if (pacing.allQuestsAt < 0 && view.QuestsClaimed() >= kQuestCount) pacing.allQuestsAt = t;
-    if (t >= 60.0 * nextMinute) {
-      MinuteRecord r = Record(view, nextMinute++);
-      pacing.minutes.push_back(r);
-      if (options.progress) WriteProgress(r, view, *options.progress);
-    }
-    if (options.stopWhenDone && pacing.allQuestsAt >= 0) break;
+    recorder.Observe(view, player.playTime());
+    if (options.stopWhenDone && recorder.questLineDone()) break;
   }
-  pacing.endedAt = player.playTime();
-  // The closing state: the last, partial minute gets its own row.
-  if (pacing.minutes.back().minute * 60.0 < pacing.endedAt - 0.5)
-    pacing.minutes.push_back(Record(view, nextMinute));
-  else
-    pacing.minutes.back() = Record(view, pacing.minutes.back().minute);
-  if (options.progress) WriteSummary(pacing, *options.progress);
-  return pacing;
+  return recorder.Finish(view, player.playTime());
 }
 
 void WriteSummary(const Pacing& pacing, std::ostream& out) {

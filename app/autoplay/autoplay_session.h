@@ -1,7 +1,7 @@
 // An autoplay session: the loading scene, then Scene1 played by the AutoPlayer at
 // a fixed frame length as fast as the machine allows, with a progress line every
 // game minute, the pacing record and a closing summary. Used by the headless
-// runner (--autoplay) and by the autoplay test.
+// runner (--autoplay) and the autoplay test; the window uses PacingRecorder alone.
 #pragma once
 
 #include <ostream>
@@ -14,12 +14,33 @@ class Scene;
 
 namespace autoplay {
 
+class SceneView;
+
 struct SessionOptions {
   double seconds = 7200;             // game seconds of play at most
   bool stopWhenDone = true;          // stop once the 23rd quest is claimed
   float frame = 1.0f / 60.0f;        // the fixed frame length
   std::ostream* progress = nullptr;  // progress lines and the summary, when set
   std::ostream* trace = nullptr;     // every decision of the player, when set
+};
+
+// Follows a run frame by frame: the purchases, the minute records with a progress
+// line each, and the moment the quest line is done.
+class PacingRecorder {
+ public:
+  explicit PacingRecorder(std::ostream* progress = nullptr) : progress_(progress) {}
+  // After each frame of play, with the seconds played so far.
+  void Observe(SceneView& view, double playTime);
+  // The closing state; returns the record of the whole run.
+  const Pacing& Finish(SceneView& view, double playTime);
+  const Pacing& pacing() const { return pacing_; }
+  bool questLineDone() const { return pacing_.allQuestsAt >= 0; }
+
+ private:
+  std::ostream* progress_;
+  Pacing pacing_;
+  int purchases_ = -1;
+  int nextMinute_ = 0;
 };
 
 // Plays `scene` (fresh, or on the save in the data folder) from the loading scene on.
