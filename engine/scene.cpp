@@ -41,6 +41,8 @@ bool Implements(Component*, Call) { return true; }
 // leaves when it is freed; flags and activity are still checked on every call.
 struct Callers {
   std::vector<GameObject*> update, fixedUpdate, lateUpdate;
+  // The objects with a woken component not yet started, by id (creation order).
+  std::map<std::uint64_t, GameObject*> toStart;
 };
 std::map<const Scene*, Callers>& CallerTable() {
   static std::map<const Scene*, Callers> table;
@@ -104,6 +106,7 @@ void Scene::WakeComponent(Component* c) {
     return;
   }
   c->awoken_ = true;
+  CallerTable()[this].toStart[c->owner_->id()] = c->owner_;
   c->Awake();
   if (c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy()) c->OnEnable();
 }
@@ -189,23 +192,36 @@ std::vector<GameObject*> Scene::FindWithTag(std::string_view tag) const {
 // ---- frame ----
 
 void Scene::StartPending() {
-  // Objects created by a Start are started in the same pass.
-  for (std::size_t i = 0; i < objects_.size(); ++i) {
-    GameObject* g = objects_[i].get();
+  // In creation order, over the objects with something woken and not yet started;
+  // objects created by a Start are started in the same pass.
+  Callers& callers = CallerTable()[this];
+  bool any = false;
+  std::uint64_t last = 0;
+  for (;;) {
+    auto it = any ? callers.toStart.upper_bound(last) : callers.toStart.begin();
+    if (it == callers.toStart.end()) break;
+    any = true;
+    last = it->first;
+    GameObject* g = it->second;
     if (g->destroyed_) continue;
-    // Most objects have nothing left to start: look at the flags before the hierarchy.
     bool waiting = false;
     for (const auto& c : g->components_)
       if (!c->started_ && c->awoken_ && c->enabled_ && !c->destroyed_) waiting = true;
-    if (!waiting || !g->activeInHierarchy()) continue;
-    for (std::size_t k = 0; k < g->components_.size(); ++k) {
-      Component* c = g->components_[k].get();
-      if (c->started_ || !c->awoken_ || !c->enabled_ || c->destroyed_) continue;
-      c->started_ = true;
-      JoinCallers(CallerTable()[this], c);
-      c->Start();
-      if (g->destroyed_ || !g->activeInHierarchy()) break;
+    if (waiting && g->activeInHierarchy()) {
+      for (std::size_t k = 0; k < g->components_.size(); ++k) {
+        Component* c = g->components_[k].get();
+        if (c->started_ || !c->awoken_ || !c->enabled_ || c->destroyed_) continue;
+        c->started_ = true;
+        JoinCallers(callers, c);
+        c->Start();
+        if (g->destroyed_ || !g->activeInHierarchy()) break;
+      }
     }
+    // It stays while a woken component waits (disabled, or the object inactive).
+    bool left = false;
+    for (const auto& c : g->components_)
+      if (!c->started_ && c->awoken_ && !c->destroyed_) left = true;
+    if (!left) callers.toStart.erase(last);
   }
 }
 
@@ -354,6 +370,7 @@ void Scene::FlushDestroyed() {
     std::erase_if(callers.update, isDead);
     std::erase_if(callers.fixedUpdate, isDead);
     std::erase_if(callers.lateUpdate, isDead);
+    std::erase_if(callers.toStart, [&dead](const auto& entry) { return dead.count(entry.second) > 0; });
     std::erase_if(objects_, [&dead](const std::unique_ptr<GameObject>& o) { return dead.count(o.get()) > 0; });
   }
 }
