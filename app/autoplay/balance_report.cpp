@@ -109,6 +109,8 @@ Picture DrawBalanceChart(const Pacing& pacing, std::uint64_t seed) {
   auto X = [&](double minute) { return static_cast<float>(kLeft + minute / xTop * plotW); };
   auto YMoney = [&](double money) { return static_cast<float>(kTop + plotH - money / yTop * plotH); };
   auto YQuests = [&](double quests) { return static_cast<float>(kTop + plotH - quests / kQuestCount * plotH); };
+  // A record's place in time: its minute, the last one (a partial minute) at the end.
+  auto At = [&](const MinuteRecord& r) { return std::min(static_cast<double>(r.minute), pacing.endedAt / 60.0); };
 
   // Grid and axes with their numbers.
   for (double m = 0; m <= xTop + 1e-9; m += minuteStep) {
@@ -142,13 +144,13 @@ Picture DrawBalanceChart(const Pacing& pacing, std::uint64_t seed) {
   for (std::size_t i = 1; i < pacing.minutes.size(); ++i) {
     const MinuteRecord& a = pacing.minutes[i - 1];
     const MinuteRecord& b = pacing.minutes[i];
-    c.Line(X(a.minute), YQuests(a.quests), X(b.minute), YQuests(a.quests), kQuests, 3);
-    c.Line(X(b.minute), YQuests(a.quests), X(b.minute), YQuests(b.quests), kQuests, 3);
+    c.Line(X(At(a)), YQuests(a.quests), X(At(b)), YQuests(a.quests), kQuests, 3);
+    c.Line(X(At(b)), YQuests(a.quests), X(At(b)), YQuests(b.quests), kQuests, 3);
   }
   for (std::size_t i = 1; i < pacing.minutes.size(); ++i) {
     const MinuteRecord& a = pacing.minutes[i - 1];
     const MinuteRecord& b = pacing.minutes[i];
-    c.Line(X(a.minute), YMoney(a.money), X(b.minute), YMoney(b.money), kMoney, 3);
+    c.Line(X(At(a)), YMoney(a.money), X(At(b)), YMoney(b.money), kMoney, 3);
   }
   if (pacing.allQuestsAt >= 0) {
     const float x = X(pacing.allQuestsAt / 60.0);

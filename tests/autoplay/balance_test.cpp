@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 
 #include "app/autoplay/autoplay_session.h"
@@ -50,6 +51,9 @@ TEST_P(AutoplayBalance, AFreshSaveBuysWithinAMinuteNeverWaitsFiveMinutesAndEndsT
   std::ostringstream progress;
   options.progress = &progress;
   const autoplay::Pacing pacing = autoplay::RunSession(scene, options);
+  // The figures of the run, for the log.
+  std::cout << "seed " << GetParam() << ": ";
+  autoplay::WriteSummary(pacing, std::cout);
 
   ASSERT_GE(pacing.allQuestsAt, 0) << "the quest line is unfinished after 90 minutes\n" << progress.str();
   EXPECT_LE(pacing.allQuestsAt, 90 * kMinute);
