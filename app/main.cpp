@@ -1,6 +1,7 @@
 // Entry point: parses the command line, sets up the save and runs the game
 // headless or in a window.
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -22,11 +23,29 @@ int main(int argc, char** argv) {
     std::cerr << "farmtoshelf: " << parsed.error << "\n" << UsageText();
     return 2;
   }
-  const Options& options = *parsed.options;
+  Options options = *parsed.options;
   if (options.help) {
     std::cout << UsageText();
     return 0;
   }
+  // The built-in player plays a fresh save, never the player's own, unless a data
+  // folder is given; the fresh one is removed again at the end.
+  std::string freshDir;
+  if (options.autoplay && options.dataDir.empty() && !options.printSave) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "farmtoshelf-autoplay-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      std::cerr << "farmtoshelf: cannot make a fresh data folder for the autoplay\n";
+      return 1;
+    }
+    freshDir = options.dataDir = pattern;
+  }
+  struct RemoveFresh {
+    const std::string& dir;
+    ~RemoveFresh() {
+      std::error_code ec;
+      if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+  } removeFresh{freshDir};
   SetupResult setup = SetUpGame(options);
   if (!setup.ok) {
     std::cerr << "farmtoshelf: " << setup.error << "\n";
