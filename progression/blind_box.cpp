@@ -65,12 +65,19 @@ void BlindBox::ShowBlindWindow() {
   SetShown(blindCVC, true);
   SetShown(worldUICamera, false);
   if (PlayerController::Instance) PlayerController::Instance->HidePlayerModel();
-  CommonUnit::Delay(
-      this, 0.4f,
-      [this] {
-        if (blindPanel) scene()->tweens.Scale(&blindPanel->transform, Common::UIScale_S, 0.1f).SetUpdate(true);
-      },
-      true);
+  openDelay_.Kill();
+  openDelay_ = CommonUnit::Delay(
+      this, 0.4f, [this] { ScalePanel(Common::UIScale_S); }, true);
+}
+
+void BlindBox::ScalePanel(float to, std::function<void()> done) {
+  panelTween_.Kill();
+  if (!blindPanel) {
+    if (done) done();
+    return;
+  }
+  panelTween_ = scene()->tweens.Scale(&blindPanel->transform, to, 0.1f).SetUpdate(true).SetTarget(gameObject());
+  if (done) panelTween_.OnComplete(std::move(done));
 }
 
 void BlindBox::DrawBtnOnclick() {
@@ -88,6 +95,10 @@ void BlindBox::DrawBtnOnclick() {
 }
 
 void BlindBox::Draw() {
+  // A panel still growing (the draw was asked for as it opened) must not come back
+  // over the boxes, where its buttons could pay again or close the draw unpaid.
+  openDelay_.Kill();
+  panelTween_.Kill();
   if (blindPanel) blindPanel->transform.localScale = {0, 0, 0};
   engine::Random& random = scene()->random;
   const int times = random.Range(13, 19);
@@ -133,7 +144,7 @@ void BlindBox::ShowResultWindow() {
   if (rewardText) rewardText->text = "+$" + std::to_string(rewardCount);
   SetShown(blindWindow, false);
   SetShown(resultWindow, true);
-  if (blindPanel) scene()->tweens.Scale(&blindPanel->transform, Common::UIScale_S, 0.1f).SetUpdate(true);
+  ScalePanel(Common::UIScale_S);
 }
 
 void BlindBox::Close(bool pay) {
@@ -147,10 +158,8 @@ void BlindBox::Close(bool pay) {
     CommonUnit::ContinueGame();
     self->SetActive(false);
   };
-  if (blindPanel)
-    scene()->tweens.Scale(&blindPanel->transform, 0.0f, 0.1f).SetUpdate(true).SetTarget(self).OnComplete(done);
-  else
-    done();
+  openDelay_.Kill();
+  ScalePanel(0.0f, done);
   if (MainManager* main = MainManager::Instance()) main->ShowLeftRightBar();
   SetShown(blindCVC, false);
   if (pay) Cover();

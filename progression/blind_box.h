@@ -5,10 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <utility>
 
 #include "core/singleton.h"
 #include "engine/animator.h"
+#include "engine/tween.h"
 #include "engine/ui.h"
 #include "engine/visuals.h"
 
@@ -50,4 +52,8 @@ class BlindBox : public Singleton<BlindBox> {
  private:
   void SetOutline(int boxNum, const engine::Color& color);
   void Close(bool pay);
+  // Grows or shrinks the panel; a new scale replaces a change still under way.
+  void ScalePanel(float to, std::function<void()> done = {});
+  engine::TweenHandle openDelay_;   // the wait before the panel grows on opening
+  engine::TweenHandle panelTween_;  // the panel's running change of scale
 };
