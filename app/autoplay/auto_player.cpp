@@ -293,6 +293,8 @@ void AutoPlayer::BeforeFrame() {
     Chase();
     return;
   }
+  if (chasing_) Trace(view_.looseMoney().empty() ? "lost the thief" : "caught the thief");
+  chasing_ = false;
   if (PickUpLooseMoney()) return;
   if (now >= nextErrandCheck_) {
     nextErrandCheck_ = now + kErrandInterval;
@@ -490,6 +492,8 @@ void AutoPlayer::Chase() {
     finger_.Release();
     return;
   }
+  if (!chasing_) Trace("chases a thief");
+  chasing_ = true;
   walker_.Stop();
   job_.arrived = false;
   // Aim a little ahead of the runner so the net meets it.
@@ -645,9 +649,12 @@ AutoPlayer::Job AutoPlayer::ChooseJob() {
   Job job;
   if (ChoosePurchase(job)) return job;
   if (ChooseUpgrade(job)) return job;
-  // Now and then, with money to spare, a go at the blind box.
+  // Now and then a go at the blind box: with a draw's money to spare right after a
+  // purchase, so the detour does not hold up the next one.
   const int money = view_.money();
-  if (playTime() - lastBlindBox_ > kBlindBoxInterval && money >= 3 * kBlindBoxPrice && view_.AreasBuilt() >= 8) {
+  const bool justBought = playTime() - lastPurchase_ < 90;
+  if (playTime() - lastBlindBox_ > kBlindBoxInterval && money >= kBlindBoxPrice && justBought &&
+      view_.AreasBuilt() >= 6) {
     job.kind = JobKind::BlindBox;
     job.spot = view_.blindBoxPad();
     redrawUsed_ = false;

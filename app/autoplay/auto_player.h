@@ -94,6 +94,7 @@ class AutoPlayer {
   bool eventTriggered_ = false;   // the event panel's trigger was tapped
   bool redrawUsed_ = false;
   bool pickingUp_ = false;  // walking to loose money
+  bool chasing_ = false;    // in catch mode, after a thief
   int purchases_ = -1;
   int cheapestPending_ = 0;  // the cheapest area or hire on offer, at the last look
   int lastMoney_ = -1;
