@@ -293,7 +293,13 @@ void AutoPlayer::BeforeFrame() {
     Chase();
     return;
   }
-  if (chasing_) Trace(view_.looseMoney().empty() ? "lost the thief" : "caught the thief");
+  if (chasing_) {
+    // The net's swing shows on the figure: a catch, else the thief got away.
+    const engine::Animator* a = view_.player()->animator;
+    const int catches = a ? a->TriggerCount("Catch") : 0;
+    Trace(catches > catchesSeen_ ? "caught the thief" : "lost the thief");
+    catchesSeen_ = catches;
+  }
   chasing_ = false;
   if (PickUpLooseMoney()) return;
   if (now >= nextErrandCheck_) {
@@ -492,14 +498,23 @@ void AutoPlayer::Chase() {
     finger_.Release();
     return;
   }
-  if (!chasing_) Trace("chases a thief");
+  if (!chasing_) {
+    Trace("chases a thief");
+    if (const engine::Animator* a = view_.player()->animator) catchesSeen_ = a->TriggerCount("Catch");
+  }
   chasing_ = true;
-  walker_.Stop();
   job_.arrived = false;
-  // Aim a little ahead of the runner so the net meets it.
+  // Aim a little ahead of the runner so the net meets it; around the walls by the
+  // walking graph (the chase ignores pads, so none is kept out of), planned afresh
+  // as the thief moves on.
   engine::Vec3 aim = target->transform()->Position();
   if (target->pathMover) aim += target->pathMover->velocity() * 0.3f;
-  if (Flat(aim, me) > 0.05f) finger_.Steer(aim - me);
+  const double t = playTime();
+  if (!walker_.walking() || t >= nextChasePlan_ || Flat(walker_.goal(), aim) > 1.5f) {
+    walker_.GoTo(scene_.navigation.graph, {}, me, aim, 0.1f);
+    nextChasePlan_ = t + 0.4;
+  }
+  walker_.Step(me, t);
 }
 
 bool AutoPlayer::PickUpLooseMoney() {

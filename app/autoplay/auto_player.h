@@ -95,6 +95,8 @@ class AutoPlayer {
   bool redrawUsed_ = false;
   bool pickingUp_ = false;  // walking to loose money
   bool chasing_ = false;    // in catch mode, after a thief
+  int catchesSeen_ = 0;     // the player's catches when the chase began
+  double nextChasePlan_ = 0;
   int purchases_ = -1;
   int cheapestPending_ = 0;  // the cheapest area or hire on offer, at the last look
   int lastMoney_ = -1;
