@@ -72,7 +72,10 @@ void MainManager::StartCVC() {
 
 void MainManager::StopCVC() {
   if (auto* joystick = Singleton<GestureBaseController>::InstanceIfExists()) joystick->gameObject()->SetActive(true);
-  curUIPanel = UIPanel::Main;
+  // A panel that took the screen during the shot (the staff panel hands it back to Main
+  // at once after a hire or upgrade, so a panel can open while that shot runs) keeps it:
+  // taken away, the panel could no longer be closed with the game paused.
+  if (curUIPanel == UIPanel::CVC) curUIPanel = UIPanel::Main;
 }
 
 void MainManager::ShowEventCVC(const engine::Vec3& position) { (void)position; }

@@ -88,6 +88,19 @@ TEST_F(MainManagerTest, CameraShotWithoutAJoystickOnlySetsThePanel) {
   EXPECT_EQ(MainManager::curUIPanel, UIPanel::Main);
 }
 
+TEST_F(MainManagerTest, APanelOpenedDuringACameraShotKeepsTheScreenWhenTheShotEnds) {
+  MainManager* main = game.Main();
+  GestureBaseController* joystick = game.Joystick();
+  game.Frame();
+  main->StartCVC();
+  // The staff panel hands the screen back after an upgrade and its shot runs on; a
+  // panel opens meanwhile.
+  MainManager::curUIPanel = UIPanel::Event;
+  main->StopCVC();
+  EXPECT_EQ(MainManager::curUIPanel, UIPanel::Event);
+  EXPECT_TRUE(joystick->gameObject()->activeSelf());
+}
+
 TEST_F(MainManagerTest, PanelStateIsResetWhenASceneLoads) {
   MainManager::curUIPanel = UIPanel::Setting;
   game->LoadScene("AnotherScene");
