@@ -270,8 +270,9 @@ void AutoPlayer::BeforeFrame() {
     return;
   }
   const UIPanel panel = MainManager::curUIPanel;
-  if (panel == UIPanel::CVC) {
-    // A camera shot holds the screen; the stick is dead until it ends.
+  if (panel == UIPanel::CVC || (panel == UIPanel::Main && !view_.TouchAreaShown())) {
+    // A camera shot holds the screen (after a hire or upgrade the panel state is back
+    // to the game while the shot still runs); the stick is dead until it ends.
     finger_.Release();
     return;
   }
@@ -288,6 +289,23 @@ void AutoPlayer::BeforeFrame() {
     // The walk resumes from a fresh plan.
     job_.arrived = false;
     walker_.Stop();
+  }
+  accidentCounted_ = false;
+  if (accidents_.size() >= 3) {
+    // Brushed a circle or the blind box three times in a row: back straight off it.
+    accidents_.clear();
+    backOffUntil_ = playTime() + 1.0;
+    Trace("backs off a pad that keeps opening its panel");
+  }
+  if (playTime() < backOffUntil_) {
+    walker_.Stop();
+    job_.arrived = false;
+    const engine::Vec3 me = view_.playerPos();
+    engine::Vec3 nearest = view_.blindBoxPad();
+    for (const engine::Vec3& p : {view_.hireCircle(), view_.upgradeCircle()})
+      if (Flat(p, me) < Flat(nearest, me)) nearest = p;
+    finger_.Steer(me - nearest);
+    return;
   }
   if (view_.player()->isCatch) {
     Chase();
@@ -336,6 +354,13 @@ void AutoPlayer::HandlePanel(UIPanel panel) {
   // A pad we walked onto on purpose opened this panel.
   if (panel == UIPanel::Staff && (job_.kind == JobKind::Hire || job_.kind == JobKind::Upgrade)) errand_ = Errand::Staff;
   if (panel == UIPanel::BlindBox && job_.kind == JobKind::BlindBox) errand_ = Errand::BlindBox;
+  // A pad brushed by mistake opened it: counted, so a walk that keeps brushing it is
+  // broken off.
+  if ((panel == UIPanel::Staff || panel == UIPanel::BlindBox) && errand_ == Errand::None && !accidentCounted_) {
+    accidentCounted_ = true;
+    accidents_.push_back(playTime());
+    while (!accidents_.empty() && playTime() - accidents_.front() > 10) accidents_.pop_front();
+  }
   if (scene_.time.unscaledTime < tapReadyAt_) return;
   auto close = [&](const char* panelName) {
     if (TapOnce(view_.PanelChild(panelName, "CloseBtn"))) Trace(std::string("closes ") + panelName);

@@ -97,6 +97,9 @@ class AutoPlayer {
   bool chasing_ = false;    // in catch mode, after a thief
   int catchesSeen_ = 0;     // the player's catches when the chase began
   double nextChasePlan_ = 0;
+  std::deque<double> accidents_;  // when a circle or the blind box opened its panel unasked
+  bool accidentCounted_ = false;
+  double backOffUntil_ = 0;
   int purchases_ = -1;
   int cheapestPending_ = 0;  // the cheapest area or hire on offer, at the last look
   int lastMoney_ = -1;

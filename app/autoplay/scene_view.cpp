@@ -152,9 +152,11 @@ std::vector<GroundRect> SceneView::KeepOut() const {
     if (state == AreaState::Build)
       for (std::size_t i = 0; i < a.pads.size(); ++i) out.push_back({a.pads[i], a.padHalf[i], a.padHalf[i]});
   }
-  if (HireCircleShown()) out.push_back({hireCircle_, 1.0f, 1.0f});
-  if (UpgradeCircleShown()) out.push_back({upgradeCircle_, 1.0f, 1.0f});
-  out.push_back({blindBoxPad_, 0.9f, 0.9f});
+  // Brushing a circle or the blind box opens a panel; a turn near one must not.
+  constexpr float kPanelPadRoom = 0.45f;
+  if (HireCircleShown()) out.push_back({hireCircle_, 1.0f, 1.0f, kPanelPadRoom});
+  if (UpgradeCircleShown()) out.push_back({upgradeCircle_, 1.0f, 1.0f, kPanelPadRoom});
+  out.push_back({blindBoxPad_, 0.9f, 0.9f, kPanelPadRoom});
   return out;
 }
 
@@ -198,6 +200,11 @@ engine::GameObject* SceneView::PanelChild(const std::string& panel, const std::s
   if (!Shown(p)) return nullptr;
   engine::Transform* c = p->transform.Find(name);
   return c && Shown(c->gameObject()) ? c->gameObject() : nullptr;
+}
+
+bool SceneView::TouchAreaShown() const {
+  const engine::GameObject* area = Named("TouchArea");
+  return area && area->activeInHierarchy();
 }
 
 engine::GameObject* SceneView::overlayClose() const {

@@ -37,6 +37,7 @@ namespace autoplay {
 struct GroundRect {
   engine::Vec3 centre;
   float halfX = 0, halfZ = 0;
+  float extra = 0;  // more room kept: pads that open a panel are never brushed
   bool Contains(const engine::Vec3& p, float margin = 0) const;
 };
 
@@ -102,6 +103,8 @@ class SceneView {
   // The child `name` of the shown panel object `panel`, when both are shown.
   engine::GameObject* PanelChild(const std::string& panel, const std::string& name) const;
   engine::GameObject* overlayClose() const;  // the close button of a rewarded ad on screen
+  // The joystick's touch area is there (a camera shot takes it away).
+  bool TouchAreaShown() const;
   // The event buttons popped up in the heads-up strip.
   std::vector<engine::GameObject*> EventButtons() const;
 

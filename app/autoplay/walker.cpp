@@ -21,12 +21,12 @@ std::uint64_t Mix(std::uint64_t h, float v) { return (h ^ std::bit_cast<std::uin
 
 void Walker::RebuildMap(const engine::GridGraph& graph, const std::vector<GroundRect>& keepOut) {
   std::uint64_t key = 1469598103934665603ull ^ static_cast<std::uint64_t>(graph.scanCount());
-  for (const GroundRect& r : keepOut) key = Mix(Mix(Mix(key, r.centre.x), r.centre.z), r.halfX + r.halfZ);
+  for (const GroundRect& r : keepOut) key = Mix(Mix(Mix(key, r.centre.x), r.centre.z), r.halfX + r.halfZ + r.extra);
   if (key == mapKey_ && map_.width == graph.width) return;
   mapKey_ = key;
   map_ = graph;
-  const float pad = kPlayerRadius + kKeepOutMargin;
   for (const GroundRect& r : keepOut) {
+    const float pad = kPlayerRadius + kKeepOutMargin + r.extra;
     int x0, z0, x1, z1;
     map_.WorldToCell({r.centre.x - r.halfX - pad, 0, r.centre.z - r.halfZ - pad}, x0, z0);
     map_.WorldToCell({r.centre.x + r.halfX + pad, 0, r.centre.z + r.halfZ + pad}, x1, z1);
