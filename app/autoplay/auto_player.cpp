@@ -239,11 +239,6 @@ void AutoPlayer::BeforeFrame() {
     errand_ = Errand::None;
     purchases_ = -1;
     Trace("Scene1 is up: " + std::to_string(view_.areas().size()) + " areas");
-    for (const AreaView& a : view_.areas()) {
-      std::string pads;
-      for (const engine::Vec3& p : a.pads) pads += " (" + std::to_string(p.x) + ", " + std::to_string(p.z) + ")";
-      Trace("  " + a.key + " pads" + pads);
-    }
   }
   if (!view_.player()) return;
   if (now >= nextLook_) {
