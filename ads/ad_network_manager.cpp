@@ -66,6 +66,7 @@ void AdNetworkManager::Update() {
 void AdNetworkManager::Relay(void (AdNetworkManager::*reaction)()) {
   engine::WeakRef<AdNetworkManager> self = self_;
   std::thread relay([self, reaction] {
+    if (relayDelayForTests) relayDelayForTests();
     AdsManager::QueueOnMainThread(
         [self, reaction](const std::any&) {
           if (AdNetworkManager* adapter = self.Get()) (adapter->*reaction)();
@@ -74,13 +75,18 @@ void AdNetworkManager::Relay(void (AdNetworkManager::*reaction)()) {
   });
   std::lock_guard<std::mutex> guard(relayLock_);
   relays_.push_back(std::move(relay));
+  relayCount_ = static_cast<int>(relays_.size());
 }
 
 void AdNetworkManager::JoinRelayThreads() {
+  // The SDK starts queuing threads only inside calls the main thread waits for, so
+  // a zero count read here is up to date for everything delivered so far.
+  if (relayCount_ == 0) return;
   std::vector<std::thread> done;
   {
     std::lock_guard<std::mutex> guard(relayLock_);
     done.swap(relays_);
+    relayCount_ = 0;
   }
   for (auto& t : done)
     if (t.joinable()) t.join();

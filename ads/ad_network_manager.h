@@ -4,6 +4,7 @@
 // into a reaction queued on AdsManager's main-thread queue from a short-lived thread.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -50,8 +51,12 @@ class AdNetworkManager : public engine::Component {
   // A retry is counting down; the wait it counts to.
   bool isRetrying() const { return retrying_; }
   float retryWait() const { return static_cast<float>(requestCount) * kRetryStep; }
-  // Waits for the short-lived queuing threads started so far.
+  // Waits for the short-lived queuing threads started so far. AdsManager calls it
+  // before each drain, so an event the SDK delivered before that point is in the
+  // queue whatever the threads' timing: every run sees it in the same frame.
   void JoinRelayThreads();
+  // Tests only: runs on each queuing thread before it queues (to hold it back).
+  static inline void (*relayDelayForTests)() = nullptr;
 
  private:
   void Relay(void (AdNetworkManager::*reaction)());
@@ -63,4 +68,5 @@ class AdNetworkManager : public engine::Component {
   long long retryStartFrame_ = 0;
   std::mutex relayLock_;
   std::vector<std::thread> relays_;
+  std::atomic<int> relayCount_{0};  // entries of relays_, readable without the lock
 };

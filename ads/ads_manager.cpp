@@ -107,6 +107,9 @@ void AdsManager::SetFinishFromAnyThread() {
 
 void AdsManager::RunQueuedActions() {
   gameTime_ = scene()->time.time;
+  // The SDK's events of earlier calls are queued by short-lived threads: wait for
+  // them, so what runs in this frame does not depend on how fast those threads were.
+  if (adNetwork) adNetwork->JoinRelayThreads();
   if (noDelayCount_ > 0) {
     {
       std::lock_guard<std::mutex> guard(noDelayLock_);

@@ -1,8 +1,10 @@
 #include "engine/ads_sdk.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <random>
@@ -20,9 +22,13 @@ struct AdState {
   double loadDue = 0;
 };
 
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
 // The SDK's inside. Commands run one after another on the worker thread; a caller
 // waits until its command (and every event it delivers) is done, so the host sees a
 // settled SDK when a call returns. Events are called on the worker without any lock.
+// The clock belongs to the host: Tick moves it and calls the worker only once
+// something falls due, so an idle SDK costs the host no thread hand-over per frame.
 class Core {
  public:
   Core() : worker_([this] { Run(); }) {}
@@ -39,6 +45,7 @@ class Core {
   void Do(std::function<void()> command) {
     if (std::this_thread::get_id() == worker_.get_id()) {
       command();
+      UpdateNextDue();
       return;
     }
     std::unique_lock<std::mutex> guard(lock_);
@@ -51,22 +58,48 @@ class Core {
   // ---- state below is touched only by commands, on the worker ----
   AdsSdkSettings settings;
   std::mt19937_64 random{1};
-  double now = 0;
   std::map<std::uint64_t, AdState> ads;
   std::uint64_t showingId = 0;
+  bool showEarned = false;  // the shown ad's countdown has ended
+  double showEnds = 0;      // clock time the shown ad's countdown ends
+  std::atomic<int> commandsRun{0};
+
+  // Written by the host (Tick) and by Configure's command while the host waits.
+  std::atomic<double> clock{0};
+  // The earliest clock time at which a command has work: a load ends or a countdown
+  // runs out. Written by the worker after every command, read by the host in Tick.
+  std::atomic<double> nextDue{kNever};
   std::atomic<std::uint64_t> nextId{1};
   std::atomic<int> loads{0};
   std::atomic<int> shows{0};
   std::atomic<NetworkReachability> reachability{NetworkReachability::ViaLocalAreaNetwork};
 
-  // The overlay is also read by the front end: guarded by its own lock.
+  // The overlay is also read by the front end: guarded by its own lock. The
+  // countdown is read off the host's clock, so it moves without the worker.
   AdOverlay Overlay() const {
-    std::lock_guard<std::mutex> guard(overlayLock_);
-    return overlay_;
+    AdOverlay out;
+    {
+      std::lock_guard<std::mutex> guard(overlayLock_);
+      out = overlay_;
+    }
+    if (out.isShowing && !out.rewardEarned)
+      out.secondsLeft = static_cast<float>(std::max(0.0, overlayEnds_ - clock.load()));
+    return out;
   }
-  void SetOverlay(const AdOverlay& value) {
+  void SetOverlay(const AdOverlay& value, double ends = 0) {
     std::lock_guard<std::mutex> guard(overlayLock_);
     overlay_ = value;
+    overlayEnds_ = ends;
+  }
+
+  // Worker only, after every command.
+  void UpdateNextDue() {
+    commandsRun++;
+    double due = kNever;
+    for (const auto& [id, ad] : ads)
+      if (ad.status == AdStatus::Loading) due = std::min(due, ad.loadDue);
+    if (showingId != 0 && !showEarned) due = std::min(due, showEnds);
+    nextDue = due;
   }
 
  private:
@@ -79,6 +112,7 @@ class Core {
       commands_.pop_front();
       guard.unlock();
       command();
+      UpdateNextDue();
       guard.lock();
       ++finished_;
       done_.notify_all();
@@ -92,6 +126,7 @@ class Core {
   bool stop_ = false;
   mutable std::mutex overlayLock_;
   AdOverlay overlay_;
+  double overlayEnds_ = 0;
   std::thread worker_;  // last: starts once everything above exists
 };
 
@@ -126,6 +161,7 @@ RewardedAd::~RewardedAd() {
     core.ads.erase(id);
     if (core.showingId == id) {
       core.showingId = 0;
+      core.showEarned = false;
       core.SetOverlay({});
     }
   });
@@ -145,7 +181,7 @@ void RewardedAd::Load() {
       return;
     }
     ad.status = AdStatus::Loading;
-    ad.loadDue = core.now + core.settings.loadSeconds;
+    ad.loadDue = core.clock.load() + core.settings.loadSeconds;
     if (core.settings.loadSeconds <= 0) FinishLoad(core, ad);
   });
 }
@@ -167,13 +203,15 @@ void RewardedAd::Show() {
     if (it == core.ads.end() || it->second.status != AdStatus::Loaded || core.showingId != 0) return;
     it->second.status = AdStatus::Showing;
     core.showingId = id;
+    core.showEarned = false;
+    core.showEnds = core.clock.load() + core.settings.adSeconds;
     core.shows++;
     AdOverlay overlay;
     overlay.isShowing = true;
     overlay.secondsLeft = core.settings.adSeconds;
     overlay.canClose = true;
     overlay.unitId = unit;
-    core.SetOverlay(overlay);
+    core.SetOverlay(overlay, core.showEnds);
     Deliver(it->second.events.onOpening);
   });
 }
@@ -183,13 +221,15 @@ void AdsSdk::Configure(const AdsSdkSettings& settings) {
   core.Do([&core, settings] {
     core.settings = settings;
     core.random.seed(settings.seed);
-    core.now = 0;
+    core.clock = 0;
     core.showingId = 0;
+    core.showEarned = false;
     core.SetOverlay({});
     for (auto& [id, ad] : core.ads) ad.status = AdStatus::Idle;
   });
   core.loads = 0;
   core.shows = 0;
+  core.commandsRun = 0;
 }
 
 AdsSdkSettings AdsSdk::Settings() {
@@ -202,22 +242,21 @@ AdsSdkSettings AdsSdk::Settings() {
 void AdsSdk::Tick(float seconds) {
   if (seconds <= 0) return;
   Core& core = TheCore();
-  core.Do([&core, seconds] {
-    core.now += seconds;
+  const double now = core.clock.load() + seconds;
+  core.clock = now;
+  // Nothing loading or counting down falls due yet: the worker is not disturbed.
+  if (now < core.nextDue.load()) return;
+  core.Do([&core] {
+    const double at = core.clock.load();
     // Loads that fell due, in the order the ads were made.
     for (auto& [id, ad] : core.ads)
-      if (ad.status == AdStatus::Loading && ad.loadDue <= core.now) FinishLoad(core, ad);
-    if (core.showingId == 0) return;
+      if (ad.status == AdStatus::Loading && ad.loadDue <= at) FinishLoad(core, ad);
+    if (core.showingId == 0 || core.showEarned || at < core.showEnds) return;
+    core.showEarned = true;
     AdOverlay overlay = core.Overlay();
-    if (overlay.rewardEarned) return;
-    overlay.secondsLeft -= seconds;
-    if (overlay.secondsLeft > 0) {
-      core.SetOverlay(overlay);
-      return;
-    }
     overlay.secondsLeft = 0;
     overlay.rewardEarned = true;
-    core.SetOverlay(overlay);
+    core.SetOverlay(overlay, core.showEnds);
     auto it = core.ads.find(core.showingId);
     if (it != core.ads.end()) Deliver(it->second.events.onUserEarnedReward);
   });
@@ -231,6 +270,7 @@ void AdsSdk::Close() {
     if (core.showingId == 0) return;
     const std::uint64_t id = core.showingId;
     core.showingId = 0;
+    core.showEarned = false;
     core.SetOverlay({});
     auto it = core.ads.find(id);
     if (it == core.ads.end()) return;
@@ -241,6 +281,7 @@ void AdsSdk::Close() {
 
 int AdsSdk::LoadRequestCount() { return TheCore().loads; }
 int AdsSdk::ShowCount() { return TheCore().shows; }
+int AdsSdk::WorkerCommandCount() { return TheCore().commandsRun; }
 NetworkReachability AdsSdk::Reachability() { return TheCore().reachability; }
 void AdsSdk::SetReachability(NetworkReachability value) { TheCore().reachability = value; }
 

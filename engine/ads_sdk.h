@@ -2,7 +2,8 @@
 // they are loaded and show full screen, with events delivered on the SDK's own
 // worker thread. Modes: None (every load fails) and Simulated (loads after a short
 // delay, fails at a set rate, shows an overlay whose countdown earns the reward).
-// Its clock is driven by the host (Tick), so runs are repeatable. Used by the ad adapter.
+// Its clock is driven by the host (Tick), so runs are repeatable; Tick reaches the
+// worker only when a load ends or a countdown runs out. Used by the ad adapter.
 #pragma once
 
 #include <cstdint>
@@ -66,13 +67,15 @@ class AdsSdk {
   // Resets the SDK: mode and timings, its clock, the overlay. Existing ads stay.
   static void Configure(const AdsSdkSettings& settings);
   static AdsSdkSettings Settings();
-  // Moves the SDK's clock on; due loads finish and the overlay counts down. Returns
-  // once the worker has delivered every event that fell due.
+  // Moves the SDK's clock on; due loads finish and the overlay counts down. When
+  // something fell due it returns once the worker has delivered its events; otherwise
+  // it returns at once without involving the worker.
   static void Tick(float seconds);
   static AdOverlay Overlay();
-  static void Close();            // the overlay's close button
-  static int LoadRequestCount();  // loads asked for since the last Configure
-  static int ShowCount();         // ads put on screen since the last Configure
+  static void Close();              // the overlay's close button
+  static int LoadRequestCount();    // loads asked for since the last Configure
+  static int ShowCount();           // ads put on screen since the last Configure
+  static int WorkerCommandCount();  // calls handed to the worker since the last Configure
 
   // The device's internet reachability (set by the host; LAN by default).
   static NetworkReachability Reachability();

@@ -2,7 +2,10 @@
 // payment, the main-thread queue, and the manager's life across scenes.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "ads/ad_network_manager.h"
 #include "ads/main_ui_state.h"
@@ -238,6 +241,65 @@ TEST_F(AdsWithSdkTest, EarnedAndClosedFromSdkThreadsPayOnceInEitherOrder) {
     EXPECT_EQ(game.Money(), money + gift);
     EXPECT_EQ(Videos(), std::min(round + 1, 7));
   }
+}
+
+// What the game saw of the ad network, frame by frame: the ready flag, the overlay and
+// the money paid. Loads fail at a rate, so both the retry and the show paths run.
+std::vector<std::string> PlayAdsAndLog(AdsManager* ads, ProgressionScene& game) {
+  std::vector<std::string> log;
+  const int start = game.Money();  // the save carries over a relaunch
+  for (int frame = 0; frame < 900; ++frame) {
+    game.Frame(0.05f);
+    if (ads->rewardIsLoaded && !ads->isRewardADShowing) ads->ShowRewardedAd(RewardADType::MoneyMan);
+    const engine::AdOverlay overlay = engine::AdsSdk::Overlay();
+    if (overlay.rewardEarned) engine::AdsSdk::Close();
+    log.push_back(std::to_string(frame) + (ads->rewardIsLoaded ? " ready" : " -") +
+                  (overlay.isShowing ? " showing" : "") + " paid " + std::to_string(game.Money() - start));
+  }
+  return log;
+}
+
+TEST_F(AdsWithSdkTest, TheGameSeesTheNetworksEventsInTheSameFrameHoweverSlowTheQueuingThreads) {
+  engine::AdsSdkSettings sdk;
+  sdk.mode = engine::AdsSdkMode::Simulated;
+  sdk.loadSeconds = 0.5f;
+  sdk.adSeconds = 1.0f;
+  sdk.failRate = 0.4f;
+  sdk.seed = 7;
+  AdsManager* ads = BuildWithSdk(sdk);
+  const std::vector<std::string> quick = PlayAdsAndLog(ads, game);
+  ASSERT_GT(engine::AdsSdk::ShowCount(), 3);
+
+  // Again from the start, each queuing thread held back before it queues.
+  game.RelaunchAll();
+  AdNetworkManager::relayDelayForTests = [] { std::this_thread::sleep_for(std::chrono::milliseconds(3)); };
+  ads = BuildWithSdk(sdk);
+  const std::vector<std::string> slow = PlayAdsAndLog(ads, game);
+  AdNetworkManager::relayDelayForTests = nullptr;
+  ASSERT_EQ(quick.size(), slow.size());
+  for (std::size_t i = 0; i < quick.size(); ++i) ASSERT_EQ(quick[i], slow[i]) << "frame " << i;
+}
+
+TEST_F(AdsWithSdkTest, AnIdleNetworkCostsTheFrameNoCallToTheSdksThread) {
+  engine::AdsSdkSettings sdk;
+  sdk.mode = engine::AdsSdkMode::Simulated;
+  sdk.loadSeconds = 0.5f;
+  sdk.adSeconds = 2.0f;
+  AdsManager* ads = BuildWithSdk(sdk);
+  game.Step(1.0f);
+  ASSERT_TRUE(ads->rewardIsLoaded);
+  const int settled = engine::AdsSdk::WorkerCommandCount();
+  game.Step(5.0f);
+  EXPECT_EQ(engine::AdsSdk::WorkerCommandCount(), settled);
+  // While an ad counts down the worker is called once, when the reward falls due.
+  ads->ShowRewardedAd(RewardADType::MoneyMan);
+  const int shown = engine::AdsSdk::WorkerCommandCount();
+  game.Step(1.0f);
+  EXPECT_EQ(engine::AdsSdk::WorkerCommandCount(), shown);
+  EXPECT_NEAR(engine::AdsSdk::Overlay().secondsLeft, 1.0f, 0.05f);
+  game.Step(1.1f);
+  EXPECT_TRUE(engine::AdsSdk::Overlay().rewardEarned);
+  EXPECT_EQ(engine::AdsSdk::WorkerCommandCount(), shown + 1);
 }
 
 TEST_F(AdsWithSdkTest, FailedLoadsBackOffOnGameTimeAndASuccessResets) {
