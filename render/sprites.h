@@ -1,10 +1,12 @@
-// Sprite looks drawn in code: a sprite id ("icon_sunflower", "btn_green", "panel",
-// "circle", "arrow") maps by the words it contains to a few vector shapes in the image's
-// rectangle; an unknown id is one rounded rectangle. Used by the UI pass.
+// Sprite looks: one explicit table from every sprite id the game uses to its drawing,
+// made of vector shapes (rounded boxes, circles, triangles, stars) and colour icons
+// (emoji glyphs from the icon atlas). An id missing from the table has no drawing: it
+// shows as a striped warning box, and the sprite-table test fails on it.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math.h"
@@ -20,6 +22,7 @@ enum class Prim : std::uint8_t {
   Ring = 4,
   RoundRectBorder = 5,
   Star = 6,
+  Icon = 7,  // a colour icon of the atlas, fitted into the part's rectangle
 };
 
 struct SpritePart {
@@ -28,17 +31,20 @@ struct SpritePart {
   float radius = 0;                      // RoundRect/Border: corner radius as a share of half the smaller side
   float thickness = 0;                   // Ring/Border: line width as a share of half the smaller side
   float rotation = 0;                    // degrees counter-clockwise about the part's centre
-  engine::Color color;                   // multiplied by the Image's colour
+  engine::Color color;                   // multiplied by the Image's colour (icons: by its alpha only)
+  const char* icon = nullptr;            // Icon: the emoji, UTF-8
 };
 
 struct SpriteLook {
   std::vector<SpritePart> parts;
 };
 
-// The look of a sprite id; the same reference for the same id (cached).
-const SpriteLook& LookupSprite(const std::string& id);
-
-// What an id is drawn as, without the cache (tests, tools).
-SpriteLook BuildSpriteLook(const std::string& id);
+// The drawing of a sprite id, or null when the table has none.
+const SpriteLook* FindSprite(std::string_view id);
+// The drawing of an id; the warning look for an id the table lacks.
+const SpriteLook& LookupSprite(std::string_view id);
+// Every id of the table, and every emoji its icons use (for the atlas).
+std::vector<std::string> SpriteIds();
+std::vector<std::string> SpriteIcons();
 
 }  // namespace render

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/localization.h"
+#include "engine/log.h"
 #include "render/gl_program.h"
 
 namespace render {
@@ -163,6 +164,9 @@ bool UiPass::Init(std::string* error) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  // Without the icon font the game still runs; the icons are then missing, and we say why.
+  std::string iconError;
+  if (!icons_.Build(SpriteIcons(), &iconError)) engine::Log::Write(iconError);
   return true;
 }
 
@@ -228,8 +232,21 @@ void UiPass::AddImage(const UiElement& e, const Placement& place, engine::Vec2 m
     if (a <= 0.002f) continue;
     const float x0 = mn.x + w * part.x0, x1 = mn.x + w * part.x1;
     const float y0 = mn.y + h * part.y0, y1 = mn.y + h * part.y1;
-    const float hw = std::fabs(x1 - x0) * 0.5f, hh = std::fabs(y1 - y0) * 0.5f;
+    float hw = std::fabs(x1 - x0) * 0.5f, hh = std::fabs(y1 - y0) * 0.5f;
     if (hw <= 0 || hh <= 0) continue;
+    if (part.prim == Prim::Icon) {
+      // Colour icons keep their own colours (the image colour gives only opacity) and
+      // their shape: fitted into the part's rectangle.
+      const IconCell* cell = part.icon ? icons_.Find(part.icon) : nullptr;
+      if (!cell) continue;
+      const float k = std::min(hw / static_cast<float>(cell->width), hh / static_cast<float>(cell->height));
+      hw = static_cast<float>(cell->width) * k, hh = static_cast<float>(cell->height) * k;
+      const float uv[4] = {cell->u0, cell->v0, cell->u1, cell->v1};
+      const float shape[4] = {static_cast<float>(Prim::Textured), 0, 0, e.fill};
+      AddQuad(e, place, (x0 + x1) * 0.5f, (y0 + y1) * 0.5f, hw, hh, part.rotation * engine::kDeg2Rad, uv, {a, a, a, a},
+              shape, kTextProgram, kIconPage);
+      continue;
+    }
     const float m = std::min(hw, hh);
     // Ellipses and rings draw as boxes with full round corners.
     const bool round = part.prim == Prim::Ellipse || part.prim == Prim::Ring;
@@ -369,7 +386,7 @@ void UiPass::Draw(const FrameData& frame, const Mat4& viewProjection, const engi
   for (const Batch& b : batches_) {
     if (b.program != current) glUseProgram(programs_[b.program]);
     current = b.program;
-    const unsigned int tex = b.page >= 0 ? text.PageTexture(b.page) : 0;
+    const unsigned int tex = b.page == kIconPage ? icons_.texture() : b.page >= 0 ? text.PageTexture(b.page) : 0;
     glBindTexture(GL_TEXTURE_2D, tex ? tex : white_);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(b.firstQuad * 6 * sizeof(std::uint32_t)));

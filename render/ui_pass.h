@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "render/frame_data.h"
+#include "render/icon_atlas.h"
 #include "render/mat4.h"
 #include "render/reference_mapping.h"
 #include "render/sprites.h"
@@ -29,6 +30,7 @@ class UiPass {
 
   int drawCalls() const { return drawCalls_; }
   int quads() const { return static_cast<int>(vertices_.size() / 4); }
+  const IconAtlas& icons() const { return icons_; }
 
  private:
   struct Vertex {
@@ -40,9 +42,10 @@ class UiPass {
     float shape[4];  // kind, corner radius, line width, fill share
   };
   enum Program { kTextProgram, kBoxProgram, kFigureProgram, kProgramCount };
+  static constexpr int kIconPage = 1 << 20;  // the icon atlas, in the batches' page numbers
   struct Batch {
     int program;
-    int page;  // text atlas page, -1 while the batch holds no text
+    int page;  // text atlas page or kIconPage, -1 while the batch holds no texture
     std::size_t firstQuad, quadCount;
   };
   // Where a canvas's reference units go: the screen, or a billboard in the world.
@@ -73,6 +76,7 @@ class UiPass {
   std::unordered_map<std::string, std::string> terms_;
   int termsRevision_ = -1;
   int drawCalls_ = 0;
+  IconAtlas icons_;
 };
 
 }  // namespace render

@@ -129,7 +129,7 @@ void BuildRandomEvents(engine::Scene& scene, engine::Transform& canvas, engine::
   ev->eventDescribeText = MakeTermText(scene, p, "Describe", {0, 20}, "", 36, kDark, {800, 120});
   ev->eventEffectText = MakeTermText(scene, p, "Effect", {0, -120}, "", 36, {0.2f, 0.55f, 0.2f, 1}, {800, 100});
   engine::Button* trigger =
-      MakeButton(scene, p, "TriggerBtn", {0, -340}, {360, 120}, "btn_ad", kGreen, [ev] { ev->TriggerBtnOnclick(); });
+      MakeButton(scene, p, "TriggerBtn", {0, -340}, {360, 120}, "btn_ad", kWhite, [ev] { ev->TriggerBtnOnclick(); });
   ev->eventTriggerText =
       MakeTermText(scene, trigger->gameObject()->transform, "Label", {0, 0}, "", 44, kWhite, {340, 110});
   triggerBtn = trigger->gameObject();
@@ -144,7 +144,8 @@ void BuildRandomEvents(engine::Scene& scene, engine::Transform& canvas, engine::
                                         {420, 56}, "effect_bar", {0, 0, 0, 0.35f});
     auto* grid = bar->AddComponent<RandomEventEffectGrid>();
     grid->eventType = kinds[i];
-    MakeImage(scene, bar->transform, "Icon", {-185, 0}, {50, 50}, "event_icon", kWhite);
+    MakeImage(scene, bar->transform, "Icon", {-185, 0}, {50, 50}, ev->eventIcons[static_cast<std::size_t>(kinds[i])],
+              kWhite);
     grid->effectSlider = MakeSlider(scene, bar->transform, "Slider", {30, 0}, {340, 26});
     bar->SetActive(false);
     *slots[i] = grid;
@@ -257,7 +258,7 @@ engine::GameObject* MakePanel(engine::Scene& scene, engine::Transform& canvas, c
 engine::Button* MakeCloseButton(engine::Scene& scene, engine::GameObject* panel, Vec2 size,
                                 std::function<void()> onClick) {
   engine::Button* b = MakeButton(scene, panel->transform, "CloseBtn", {size.x / 2 - 55, size.y / 2 - 55}, {80, 80},
-                                 "btn_close", {0.9f, 0.35f, 0.3f, 1}, std::move(onClick));
+                                 "btn_close", kWhite, std::move(onClick));
   MakeText(scene, b->gameObject()->transform, "X", {0, 0}, "X", 44, kWhite, {80, 80});
   return b;
 }
@@ -265,7 +266,9 @@ engine::Button* MakeCloseButton(engine::Scene& scene, engine::GameObject* panel,
 engine::Button* MakeTextButton(engine::Scene& scene, engine::Transform& parent, const std::string& name, Vec2 pos,
                                Vec2 size, const std::string& termKey, const std::string& sprite, Color color,
                                std::function<void()> onClick) {
-  engine::Button* b = MakeButton(scene, parent, name, pos, size, sprite, color, std::move(onClick));
+  // The button sprites carry their own colours; `color` stays for callers that tint plain rows.
+  const bool tinted = sprite.rfind("btn_", 0) != 0;
+  engine::Button* b = MakeButton(scene, parent, name, pos, size, sprite, tinted ? color : kWhite, std::move(onClick));
   b->gameObject()->AddComponent<BtnAni>();
   engine::Text* t = MakeTermText(scene, b->gameObject()->transform, "Label", {0, 0}, termKey, 36, kWhite, size);
   t->outlineColor = {0, 0, 0, 0.5f};

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 PACKAGES=(cmake g++ pkg-config libsdl2-dev libsdl2-ttf-dev libepoxy-dev nlohmann-json3-dev
-  libsqlite3-dev libstb-dev libgtest-dev libbenchmark-dev fonts-noto-core fonts-noto-cjk
+  libsqlite3-dev libstb-dev libgtest-dev libbenchmark-dev fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
   xvfb xauth libgl1-mesa-dri)
 
 install_missing() {

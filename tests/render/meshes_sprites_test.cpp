@@ -1,11 +1,10 @@
-// The shape meshes built in code and the sprite looks.
+// The shape meshes built in code.
 #if defined(FTS_HAVE_RENDER)
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "render/meshes.h"
-#include "render/sprites.h"
 
 namespace {
 
@@ -50,48 +49,6 @@ TEST(ShapeMeshes, LowDetailHasFewerTriangles) {
        {engine::ShapeKind::Cylinder, engine::ShapeKind::Sphere, engine::ShapeKind::Cone, engine::ShapeKind::Capsule})
     EXPECT_LT(render::BuildShapeMesh(kind, render::Detail::Low).indices.size(),
               render::BuildShapeMesh(kind, render::Detail::High).indices.size() * 2 / 3);
-}
-
-TEST(Sprites, UnknownIdsAreOneRoundedRectangleInTheImageColour) {
-  const render::SpriteLook look = render::BuildSpriteLook("something_we_never_heard_of");
-  ASSERT_EQ(look.parts.size(), 1u);
-  EXPECT_EQ(look.parts[0].prim, render::Prim::RoundRect);
-  EXPECT_GT(look.parts[0].radius, 0.0f);
-  EXPECT_EQ(look.parts[0].color, (engine::Color{1, 1, 1, 1}));  // the image colour shows as it is
-}
-
-TEST(Sprites, IdsAreMatchedByTheirWords) {
-  struct Case {
-    const char* id;
-    render::Prim first;
-    std::size_t minParts;
-  };
-  const Case cases[] = {
-      {"circle", render::Prim::Ellipse, 1},
-      {"panel", render::Prim::RoundRect, 2},
-      {"btn_green", render::Prim::RoundRect, 2},
-      {"btn_upgrade", render::Prim::RoundRect, 2},
-      {"arrow", render::Prim::RoundRect, 2},
-      {"icon_sunflower", render::Prim::RoundRect, 3},
-      {"icon_SunflowerOil", render::Prim::RoundRect, 4},
-      {"icon_close", render::Prim::Ellipse, 3},
-      {"icon_star", render::Prim::Star, 1},
-      {"", render::Prim::RoundRect, 1},
-  };
-  for (const Case& c : cases) {
-    const render::SpriteLook look = render::BuildSpriteLook(c.id);
-    ASSERT_GE(look.parts.size(), c.minParts) << c.id;
-    EXPECT_EQ(look.parts[0].prim, c.first) << c.id;
-  }
-  // "ad" is a whole word, not a piece of "upgrade" or "head".
-  const auto upgrade = render::BuildSpriteLook("icon_upgrade");
-  const auto ad = render::BuildSpriteLook("icon_ad");
-  ASSERT_EQ(upgrade.parts.size(), 2u);
-  ASSERT_EQ(ad.parts.size(), 2u);
-  EXPECT_EQ(ad.parts[1].rotation, -90.0f);  // the play symbol
-  EXPECT_NE(upgrade.parts[1].rotation, -90.0f);
-  // Cached looks are stable references.
-  EXPECT_EQ(&render::LookupSprite("panel"), &render::LookupSprite("panel"));
 }
 
 }  // namespace
