@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "ads/ads_manager.h"
+#include "app/asset_location.h"
 #include "engine/ads_sdk.h"
 #include "engine/clock.h"
 #include "engine/files.h"
@@ -16,8 +17,7 @@
 std::string PrefsPath(const std::string& dataDir) { return dataDir + "/prefs.sqlite"; }
 
 std::string AssetsDir() {
-  if (const char* env = std::getenv("FTS_ASSETS_DIR"); env && *env) return env;
-  return FTS_ASSETS_DIR;
+  return ChooseAssetsDir(std::getenv("FTS_ASSETS_DIR"), ExecutableDir(), FTS_ASSETS_FROM_BIN, FTS_ASSETS_DIR);
 }
 
 SetupResult SetUpGame(const Options& options) {

@@ -17,5 +17,6 @@ struct SetupResult {
 SetupResult SetUpGame(const Options& options);
 // The path of the preferences file inside a data folder.
 std::string PrefsPath(const std::string& dataDir);
-// Where the assets are: $FTS_ASSETS_DIR, else the folder the build knows.
+// Where the assets are: $FTS_ASSETS_DIR, else beside an installed binary, else the
+// source folder the build knows (app/asset_location.h).
 std::string AssetsDir();
