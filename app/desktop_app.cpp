@@ -9,10 +9,12 @@
 #include "app/autoplay/autoplay_session.h"
 #include "app/autoplay/balance_report.h"
 #include "app/panel_control.h"
+#include "app/window_state.h"
 #include "characters/player_controller.h"
 #include "core/config.h"
 #include "core/main_manager.h"
 #include "engine/device.h"
+#include "engine/files.h"
 #include "engine/localization.h"
 #include "engine/scene.h"
 #include "render/renderer.h"
@@ -59,8 +61,8 @@ int TakeScreenshot(const Options& options, render::Window& window, render::Rende
   }
   int w = window.drawableWidth(), h = window.drawableHeight();
   // Two frames: the first fills the text cache, the second is the picture.
-  renderer.Draw(scene, w, h);
-  renderer.Draw(scene, w, h);
+  renderer.DrawLetterboxed(scene, w, h);
+  renderer.DrawLetterboxed(scene, w, h);
   std::string error;
   if (!render::SaveScreenshot(options.screenshot, w, h, &error)) {
     std::cerr << "farmtoshelf: cannot write the screenshot " << options.screenshot << ": " << error << "\n";
@@ -70,6 +72,18 @@ int TakeScreenshot(const Options& options, render::Window& window, render::Rende
   return 0;
 }
 
+// The game sees the size of the 9:16 picture, not of the letterbox bars around it.
+void TellScreenSize(const render::Window& window) {
+  const render::PictureRect picture = render::FitPortrait(window.drawableWidth(), window.drawableHeight());
+  engine::Device::SetScreenSize(picture.width, picture.height);
+}
+
+void RememberWindow(const render::Window& window) {
+  const WindowState state{window.windowedWidth(), window.windowedHeight(), window.fullscreen()};
+  if (!SaveWindowState(engine::DataFolder::Path(), state))
+    std::cerr << "farmtoshelf: cannot write " << WindowStatePath(engine::DataFolder::Path()) << "\n";
+}
+
 }  // namespace
 
 int RunDesktop(const Options& options) {
@@ -77,6 +91,15 @@ int RunDesktop(const Options& options) {
   render::WindowOptions wo;
   wo.hidden = shot;
   std::string error;
+  // Screenshots keep the default size, so pictures compare run to run.
+  if (!shot) {
+    std::string warning;
+    const WindowState saved = LoadWindowState(engine::DataFolder::Path(), &warning);
+    if (!warning.empty()) std::cerr << "farmtoshelf: " << warning << "\n";
+    wo.width = saved.width;
+    wo.height = saved.height;
+    wo.fullscreen = saved.fullscreen;
+  }
   auto window = render::Window::Open(wo, &error);
   if (!window) {
     std::cerr << "farmtoshelf: cannot open a window: " << error << "\n"
@@ -88,7 +111,7 @@ int RunDesktop(const Options& options) {
     std::cerr << "farmtoshelf: the renderer cannot start: " << error << "\n";
     return 1;
   }
-  engine::Device::SetScreenSize(window->drawableWidth(), window->drawableHeight());
+  TellScreenSize(*window);
   engine::Scene scene(options.seed);
   if (!shot) scene.audio.SetBackend(std::make_shared<render::SdlAudioBackend>());
   scene.LoadScene(kLoadingSceneName);
@@ -106,7 +129,8 @@ int RunDesktop(const Options& options) {
   for (;;) {
     render::WindowEvents ev = window->PollEvents(autoPlayer ? nullptr : &scene.ui);
     if (ev.quit) break;
-    if (ev.resized) engine::Device::SetScreenSize(window->drawableWidth(), window->drawableHeight());
+    if (ev.resized) TellScreenSize(*window);
+    if (ev.fullscreenToggled) RememberWindow(*window);
     if (!autoPlayer) {
       for (int i = 0; i < ev.escapePresses; ++i) CloseOpenPanel();
       PlayerController::keyboardDirection = window->MoveDirection();
@@ -125,10 +149,11 @@ int RunDesktop(const Options& options) {
       AdOverlayView::AddTo(scene);
       languageApplied = true;
     }
-    renderer->Draw(scene, window->drawableWidth(), window->drawableHeight());
+    renderer->DrawLetterboxed(scene, window->drawableWidth(), window->drawableHeight());
     window->SwapBuffers();
     if (options.secondsGiven && played >= options.seconds) break;
   }
+  RememberWindow(*window);
   if (autoPlayer && autoPlayer->playing()) {
     const autoplay::Pacing& pacing = recorder.Finish(autoPlayer->view(), autoPlayer->playTime());
     if (!options.balanceReport.empty()) {

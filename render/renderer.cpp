@@ -17,7 +17,19 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
   return r;
 }
 
-void Renderer::Draw(const engine::Scene& scene, int width, int height) {
+void Renderer::DrawLetterboxed(const engine::Scene& scene, int framebufferWidth, int framebufferHeight) {
+  const PictureRect r = FitPortrait(framebufferWidth, framebufferHeight);
+  if (r.width != framebufferWidth || r.height != framebufferHeight) {
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, framebufferWidth, framebufferHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  // GL counts rows from the bottom.
+  Draw(scene, r.width, r.height, r.x, framebufferHeight - r.y - r.height);
+}
+
+void Renderer::Draw(const engine::Scene& scene, int width, int height, int x, int y) {
   if (width <= 0 || height <= 0) return;
   text_.SetLanguageHint(languageHint_.empty() ? engine::Localization::CurrentLanguage() : languageHint_);
   text_.BeginFrame();
@@ -40,13 +52,17 @@ void Renderer::Draw(const engine::Scene& scene, int width, int height) {
   cull.pixelsAtUnitDepth = static_cast<float>(height) * 0.5f / std::tan(fov * engine::kDeg2Rad * 0.5f);
   stats_.culled = static_cast<int>(CullFrame(frame_, cull));
 
-  glViewport(0, 0, width, height);
+  glViewport(x, y, width, height);
+  // The clear would otherwise wipe the letterbox bars too.
+  glScissor(x, y, width, height);
+  glEnable(GL_SCISSOR_TEST);
   const engine::Color sky = SkyColor();
   glClearColor(sky.r, sky.g, sky.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   world_.Draw(frame_, viewProjection);
   ui_.Draw(frame_, viewProjection, eye, look, fov, ReferenceMapping::ForWindow(width, height), text_);
+  glDisable(GL_SCISSOR_TEST);
 
   stats_.shapes = static_cast<int>(frame_.ShapeCount());
   stats_.triangles = world_.triangles();

@@ -30,8 +30,11 @@ class Renderer {
   // Null (with the reason in *error) when the shaders do not build.
   static std::unique_ptr<Renderer> Create(std::string* error = nullptr);
 
-  // Draws the scene into the current framebuffer of width x height pixels.
-  void Draw(const engine::Scene& scene, int width, int height);
+  // Draws the scene into a width x height pixel rectangle of the current framebuffer
+  // whose bottom left corner is (x, y); nothing outside it is touched.
+  void Draw(const engine::Scene& scene, int width, int height, int x = 0, int y = 0);
+  // Draws the 9:16 picture letterboxed into the whole framebuffer, the bars black.
+  void DrawLetterboxed(const engine::Scene& scene, int framebufferWidth, int framebufferHeight);
   // Han characters follow this language ("Japanese", "Korean", "ChineseSimplified",
   // "ChineseTraditional"); empty follows engine::Localization's current language.
   void SetLanguageHint(const std::string& language) { languageHint_ = language; }

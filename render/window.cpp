@@ -49,6 +49,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     return fail("no OpenGL 3.3 core context");
   }
   SDL_GL_MakeCurrent(w->handles_->window, w->handles_->context);
+  // Small enough for any desktop, large enough that the panels stay usable.
+  SDL_SetWindowMinimumSize(w->handles_->window, 180, 320);
+  w->windowedWidth_ = options.width;
+  w->windowedHeight_ = options.height;
   if (epoxy_gl_version() < 33) {
     if (error) *error = "OpenGL 3.3 is not available";
     return nullptr;
@@ -82,14 +86,22 @@ int Window::drawableHeight() const {
 ReferenceMapping Window::inputMapping() const {
   int w = 0, h = 0;
   SDL_GetWindowSize(handles_->window, &w, &h);
-  return ReferenceMapping::ForWindow(w, h);
+  return ReferenceMapping::ForPicture(w, h);
 }
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(handles_->window); }
 
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(handles_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
 void Window::ToggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(handles_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(handles_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!fullscreen()) {
+    SDL_GetWindowSize(handles_->window, &windowedWidth_, &windowedHeight_);
+    SDL_SetWindowFullscreen(handles_->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_SetWindowFullscreen(handles_->window, 0);
+  // Some window managers keep the desktop's size after leaving full screen.
+  SDL_SetWindowSize(handles_->window, windowedWidth_, windowedHeight_);
 }
 
 engine::Vec2 Window::MoveDirection() const {
@@ -117,6 +129,8 @@ WindowEvents Window::PollEvents(engine::UISystem* ui) {
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           out.resized = true;
           SDL_GetWindowSize(handles_->window, &winW, &winH);
+          // A size the person chose; the full-screen size is not one to come back to.
+          if (!fullscreen()) windowedWidth_ = winW, windowedHeight_ = winH;
         }
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pointerHeld_) {
           // A press that loses the window would otherwise hold the joystick forever.
@@ -130,7 +144,10 @@ WindowEvents Window::PollEvents(engine::UISystem* ui) {
       case SDL_KEYDOWN:
         if (ev.key.repeat) break;
         if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) ++out.escapePresses;
-        if (ev.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+        if (ev.key.keysym.sym == SDLK_F11) {
+          ToggleFullscreen();
+          out.fullscreenToggled = true;
+        }
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || pointerHeld_) break;

@@ -1,6 +1,8 @@
-// The desktop window: SDL2 with an OpenGL 3.3 core context (libepoxy), 540 x 960,
-// resizable, F11 full screen; mouse/touch become UI pointer events in reference units,
-// Esc and closing are reported, arrows/WASD give a direction. Used by app/ and tests.
+// The desktop window: SDL2 with an OpenGL 3.3 core context (libepoxy), 540 x 960 by
+// default, resizable (the picture stays 9:16, letterboxed), HiDPI-sharp (drawn at the
+// drawable's pixel size), F11 full screen and back to the same window size; mouse/touch
+// become UI pointer events in reference units, Esc and closing are reported,
+// arrows/WASD give a direction. Used by app/ and tests.
 #pragma once
 
 #include <memory>
@@ -26,6 +28,7 @@ struct WindowEvents {
   bool quit = false;      // the window was closed
   int escapePresses = 0;  // Esc (or the back key) went down
   bool resized = false;
+  bool fullscreenToggled = false;  // F11 went down
 };
 
 class Window {
@@ -41,12 +44,19 @@ class Window {
   WindowEvents PollEvents(engine::UISystem* ui);
   // Arrow keys / WASD: x right, y forward (up the screen); zero or unit length.
   engine::Vec2 MoveDirection() const;
+  // Full screen on the desktop's resolution, or back to the window size it had before.
   void ToggleFullscreen();
   void SwapBuffers();
 
+  bool fullscreen() const;
+  // The size of the window when not full screen, in window coordinates: what a restart
+  // reopens and what leaving full screen returns to.
+  int windowedWidth() const { return windowedWidth_; }
+  int windowedHeight() const { return windowedHeight_; }
+
   int drawableWidth() const;
   int drawableHeight() const;
-  // Window coordinates (mouse, touch) to reference units.
+  // Window coordinates (mouse, touch) to reference units, inside the letterboxed picture.
   ReferenceMapping inputMapping() const;
   bool pointerHeld() const { return pointerHeld_; }
 
@@ -56,6 +66,7 @@ class Window {
 
   struct Handles;
   std::unique_ptr<Handles> handles_;
+  int windowedWidth_ = 0, windowedHeight_ = 0;
   bool pointerHeld_ = false;
   long long fingerId_ = -1;  // the finger that owns the pointer, -1 for none or the mouse
 };
