@@ -1,5 +1,7 @@
 #include "app/panel_control.h"
 
+#include "ads/ads_manager.h"
+#include "app/ad_overlay_view.h"
 #include "core/main_manager.h"
 #include "progression/blind_box.h"
 #include "progression/main_quests.h"
@@ -67,6 +69,28 @@ bool OpenPanelByName(const std::string& name) {
     if (auto* s = SignIn::InstanceIfExists()) s->SignInBtnOnclick();
   } else if (name == "help") {
     if (auto* h = Help::InstanceIfExists()) h->HelpBtnOnclick();
+  } else if (name == "languages" && Setting::Instance) {
+    Setting::Instance->SettingBtnOnclick();
+    Setting::Instance->LanguageBtnOnclick();
+  } else if (name == "event") {
+    // The event panel of the first event still to come, as its button would open it.
+    if (auto* e = RandomEvent::InstanceIfExists())
+      e->ShowEventPanel(e->randomEventTypeList.empty() ? RandomEventType::Spinach : e->randomEventTypeList.front());
+  } else if (name == "blindbox") {
+    if (auto* b = BlindBox::InstanceIfExists()) b->ShowBlindWindow();
+  } else if (name == "blindbox-draw") {
+    // The boxes lighting up in turn (the draw's animation, without its price).
+    if (auto* b = BlindBox::InstanceIfExists()) b->ShowBlindWindow(), b->Draw();
+  } else if (name == "blindbox-prize") {
+    if (auto* b = BlindBox::InstanceIfExists()) b->ShowBlindWindow(), b->ShowResultWindow();
+  } else if (name == "moneyman") {
+    if (auto* m = MoneyMan::InstanceIfExists()) m->ShowMoneyManBtn(), m->MoneyManBtnOnclick();
+  } else if (name == "ad") {
+    // A rewarded ad on the simulated network, with its full-screen overlay.
+    MainManager* main = MainManager::Instance();
+    if (!main || !AdsManager::Instance) return false;
+    AdOverlayView::AddTo(*main->scene());
+    AdsManager::Instance->ShowRewardedAd(RewardADType::Event);
   } else {
     return false;
   }

@@ -6,5 +6,8 @@
 
 // Closes the panel that owns the screen, as its close button would; false when none.
 bool CloseOpenPanel();
-// Opens "settings", "staff", "upgrade", "quests", "tasks", "signin" or "help"; false when unknown.
+// Opens "settings", "staff", "upgrade", "quests", "tasks", "signin" or "help"; for the
+// documentation pictures also "languages" (settings with the list open), "event",
+// "blindbox", "blindbox-draw", "blindbox-prize", "moneyman" and "ad" (a simulated
+// rewarded ad). False when unknown.
 bool OpenPanelByName(const std::string& name);

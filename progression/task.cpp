@@ -240,7 +240,10 @@ void Task::UpdateTaskRow() {
   SetShown(tipImg, false);
   for (const TaskData* record : taskDataList) {
     if (record->isAcquired) continue;
-    SetShown(IsComplete(*record) ? tipImg : taskBtn, true);
+    // The button stays while a finished task waits to be claimed: the attention mark
+    // is its child, and the panel is the only way to the claim.
+    SetShown(taskBtn, true);
+    if (IsComplete(*record)) SetShown(tipImg, true);
   }
   bool anyRow = false;
   for (std::size_t i = 0; i < taskGrids.size() && i < taskDataList.size(); ++i) {

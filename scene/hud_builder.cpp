@@ -5,6 +5,7 @@
 #include "characters/gesture_controller.h"
 #include "characters/player_controller.h"
 #include "core/asset_manager.h"
+#include "core/common.h"
 #include "core/enums.h"
 #include "core/main_manager.h"
 #include "engine/camera.h"
@@ -42,6 +43,34 @@ void BuildJoystick(engine::Scene& scene, engine::Transform& canvas) {
   engine::GameObject* knob = MakeImage(scene, base->transform, "Core", {0, 0}, {110, 110}, "joystick_knob", kWhite);
   knob->AddComponent<GestureController>();
   area->AddComponent<GestureBaseController>();
+}
+
+// A bill flying to the money counter: big enough to follow with the eye.
+engine::Prefab MakeMoneyImgPrefab() {
+  return [](engine::Scene& scene, engine::Transform* parent) {
+    return MakeImage(scene, *parent, "MoneyImg", {0, 0}, {110, 110}, "icon_money", kWhite);
+  };
+}
+
+// "+$N" over the player: bold gold with a dark outline, readable on any ground.
+engine::Prefab MakeGetMoneyTextPrefab() {
+  return [](engine::Scene& scene, engine::Transform* parent) {
+    engine::Text* t = MakeText(scene, *parent, "GetMoneyText", {0, 0}, "", 64, kGold, {420, 90});
+    t->bold = true;
+    t->outlineColor = {0.25f, 0.12f, 0.02f, 1};
+    return t->gameObject();
+  };
+}
+
+// One floating tip: white outlined text on a dark rounded plate.
+engine::Prefab MakeTipPrefab() {
+  return [](engine::Scene& scene, engine::Transform* parent) {
+    engine::GameObject* plate =
+        MakeImage(scene, *parent, "TipPlate", {0, 0}, {820, 96}, "plate", {0.16f, 0.1f, 0.16f, 0.88f});
+    engine::Text* t = MakeText(scene, plate->transform, "Text", {0, 0}, "", 42, kWhite, {780, 80});
+    t->outlineColor = {0, 0, 0, 0.8f};
+    return plate;
+  };
 }
 
 void BuildMoneyCounter(engine::Scene& scene, engine::Transform& canvas, engine::GameObject* fxParent) {
@@ -212,7 +241,8 @@ void BuildSettings(HudContext& hud, engine::Transform& leftBar) {
   btn->AddListener([setting] { setting->SettingBtnOnclick(); });
   auto& canvas = canvasObj->transform;
   setting->bg = MakePanelBG(scene, canvas);
-  Vec2 size{900, 1200};
+  // Tall enough for the three switches and the open language list of two columns.
+  Vec2 size{940, 1480};
   setting->settingPanel = MakePanel(scene, canvas, "SettingPanel", size, "StrSettingTitle");
   setting->settingPanel->SetActive(true);
   MakeCloseButton(scene, setting->settingPanel, size, [setting] { setting->SettingCloseBtnOnclick(); });
@@ -223,17 +253,18 @@ void BuildSettings(HudContext& hud, engine::Transform& leftBar) {
     MakeImage(scene, sw->gameObject()->transform, "Knob", {70, 0}, {80, 80}, "knob", kWhite);
     return sw;
   };
-  setting->musicBtn = makeSwitch("StrMusic", 330, [setting] { setting->MusicBtnOnclick(); });
-  setting->soundBtn = makeSwitch("StrSound", 200, [setting] { setting->SoundBtnOnclick(); });
-  setting->vibrationBtn = makeSwitch("StrVibration", 70, [setting] { setting->VibrationBtnOnclick(); });
-  engine::Button* header = MakeButton(scene, panel, "LanguageHeader", {0, -60}, {700, 90}, "row",
+  setting->musicBtn = makeSwitch("StrMusic", 530, [setting] { setting->MusicBtnOnclick(); });
+  setting->soundBtn = makeSwitch("StrSound", 410, [setting] { setting->SoundBtnOnclick(); });
+  setting->vibrationBtn = makeSwitch("StrVibration", 290, [setting] { setting->VibrationBtnOnclick(); });
+  engine::Button* header = MakeButton(scene, panel, "LanguageHeader", {0, 160}, {820, 100}, "row",
                                       {0.95f, 0.9f, 0.8f, 1}, [setting] { setting->LanguageBtnOnclick(); });
-  MakeTermText(scene, header->gameObject()->transform, "Label", {-60, 0}, "StrLanguage", 40, kDark, {500, 80});
+  MakeTermText(scene, header->gameObject()->transform, "Label", {-60, 0}, "StrLanguage", 40, kDark, {560, 80});
   engine::GameObject* arrow =
-      MakeImage(scene, header->gameObject()->transform, "Arrow", {290, 0}, {60, 60}, "arrow_down", kDark);
+      MakeImage(scene, header->gameObject()->transform, "Arrow", {350, 0}, {60, 60}, "arrow_down", kDark);
   arrow->transform.localScale = {1, -1, 1};
   setting->languageArrowTrans = &arrow->transform;
-  engine::GameObject* content = MakeRect(scene, panel, "LanguageContent", {0, -110}, {700, 10});
+  // The thirteen entries in two columns of seven: all of them inside the panel.
+  engine::GameObject* content = MakeRect(scene, panel, "LanguageContent", {0, 100}, {820, 10});
   content->transform.localScale = {1, 0, 1};
   setting->languageBtnContentTrans = &content->transform;
   // The thirteen languages, each named in its own language.
@@ -241,12 +272,13 @@ void BuildSettings(HudContext& hud, engine::Transform& leftBar) {
                                    "Français",         "Español",  "العربية",  "Português", "日本語",
                                    "Bahasa Indonesia", "한국어",   "हिन्दी"};
   for (int i = 0; i < kLanguageCount; ++i) {
-    float yy = -45.0f - 70.0f * static_cast<float>(i);
+    const float xx = i % 2 == 0 ? -207.0f : 207.0f;
+    const float yy = -50.0f - 96.0f * static_cast<float>(i / 2);
     engine::GameObject* entry =
-        MakeImage(scene, content->transform, "Language", {0, yy}, {700, 66}, "row_light", {1, 1, 1, 1}, true);
+        MakeImage(scene, content->transform, "Language", {xx, yy}, {400, 84}, "row_light", {1, 1, 1, 1}, true);
     auto* lb = entry->AddComponent<LanguageBtn>();
     lb->language = static_cast<Language>(i);
-    lb->languageText = MakeText(scene, entry->transform, "Name", {0, 0}, kNames[i], 36, kDark, {680, 60});
+    lb->languageText = MakeText(scene, entry->transform, "Name", {0, 0}, kNames[i], 38, kDark, {380, 70});
     entry->AddComponent<engine::Button>()->AddListener([lb] { lb->LanguageBtnOnclick(); });
     setting->languageBtns.push_back(lb);
   }
@@ -288,8 +320,16 @@ void BuildHud(HudContext& hud) {
 
   engine::GameObject* panels = MakeCanvas(scene, "Panels", 10);
   hud.panelCanvas = panels;
-  engine::GameObject* fx = MakeRect(scene, panels->transform, "MoneyFX", {540, 1700}, {10, 10});
-  BuildMoneyCounter(scene, panels->transform, fx);
+  // The money counter and the money that flies to it sit above every panel and its
+  // dimming, so a reward is seen landing. The flights start at the screen's middle,
+  // where the player (and the counter being collected) stands.
+  engine::GameObject* effects = MakeCanvas(scene, "Effects", 30);
+  engine::GameObject* fx = MakeRect(scene, effects->transform, "MoneyFX", {540, 960}, {10, 10});
+  BuildMoneyCounter(scene, effects->transform, fx);
+  if (Common* common = Common::InstanceIfExists()) {
+    common->moneyImgTemplate = MakeMoneyImgPrefab();
+    common->getMoneyTextTemplate = MakeGetMoneyTextPrefab();
+  }
 
   BuildNovice(hud);
   BuildStaff(hud, panels->transform);
@@ -298,6 +338,9 @@ void BuildHud(HudContext& hud) {
   BuildHelp(hud, panels->transform, leftBar->transform);
   BuildProgressionPanels(hud, panels->transform, leftBar->transform, rightBar->transform);
 
-  auto* tip = scene.CreateObject("Tip", &panels->transform)->AddComponent<Tip>();
+  // Tips float above everything, panels included.
+  engine::GameObject* tips = MakeCanvas(scene, "Tips", 40);
+  auto* tip = scene.CreateObject("Tip", &tips->transform)->AddComponent<Tip>();
   tip->transform()->localPosition = {540, 1150, 0};
+  tip->tipTemplate = MakeTipPrefab();
 }

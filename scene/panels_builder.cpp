@@ -10,6 +10,7 @@
 #include "progression/money_man.h"
 #include "progression/offline.h"
 #include "progression/random_event.h"
+#include "progression/random_event_btn.h"
 #include "progression/random_event_effect_grid.h"
 #include "progression/sign_in.h"
 #include "progression/task.h"
@@ -18,6 +19,7 @@
 #include "scene/ui_palette.h"
 #include "scene/world_builder.h"
 #include "ui/btn_ani.h"
+#include "ui/stack_layout.h"
 
 using engine::Color;
 using engine::ShapeKind;
@@ -43,7 +45,11 @@ void BuildTasks(engine::Scene& scene, engine::Transform& canvas, engine::Transfo
   task->tipImg->SetActive(false);
   task->panelBG = MakePanelBG(scene, canvas);
   Vec2 size{940, 1100};
-  task->taskPanel = MakePanel(scene, canvas, "TaskPanel", size, "StrTaskTitle");
+  // The panel flies in from its button to its own local origin: a holder at the
+  // screen's centre makes that origin the centre.
+  engine::GameObject* holder = MakeRect(scene, canvas, "TaskPanelHolder", {540, 960}, {10, 10});
+  task->taskPanel = MakePanel(scene, holder->transform, "TaskPanel", size, "StrTaskTitle");
+  task->taskPanel->transform.localPosition = {0, 0, 0};
   MakeCloseButton(scene, task->taskPanel, size, [task] { task->TaskCloseBtnOnclick(); });
   float y = 300;
   for (int i = 0; i < 3; ++i) {
@@ -114,10 +120,26 @@ void BuildSignIn(HudContext& hud, engine::Transform& canvas, engine::Transform& 
   }
 }
 
-void BuildRandomEvents(engine::Scene& scene, engine::Transform& canvas, engine::Transform& rightBar,
-                       engine::GameObject*& triggerBtn, engine::GameObject*& triggerWait) {
+// An event button: a light round plate with the event's icon, rocking in the strip.
+engine::Prefab MakeEventButtonPrefab() {
+  return [](engine::Scene& scene, engine::Transform* parent) {
+    engine::GameObject* g = MakeImage(scene, *parent, "EventBtn", {0, 0}, {150, 150}, "plate", {1, 1, 1, 0.85f}, true);
+    g->AddComponent<engine::Button>();
+    auto* btn = g->AddComponent<RandomEventBtn>();
+    btn->eventImg =
+        MakeImage(scene, g->transform, "Icon", {0, 0}, {115, 115}, "event_icon", kWhite)->GetComponent<engine::Image>();
+    return g;
+  };
+}
+
+void BuildRandomEvents(engine::Scene& scene, engine::Transform& canvas, engine::Transform& hudCanvas,
+                       engine::Transform& rightBar, engine::GameObject*& triggerBtn, engine::GameObject*& triggerWait) {
   auto* ev = scene.CreateObject("RandomEvent")->AddComponent<RandomEvent>();
-  ev->eventBtnContent = &MakeRect(scene, rightBar, "EventStrip", {990, 1500}, {140, 600})->transform;
+  // Buttons that pop up stack down the right edge, one under the other.
+  engine::GameObject* strip = MakeRect(scene, rightBar, "EventStrip", {985, 1640}, {150, 150});
+  strip->AddComponent<StackLayout>()->step = 165;
+  ev->eventBtnContent = &strip->transform;
+  ev->eventBtnTemplate = MakeEventButtonPrefab();
   ev->panelBG = MakePanelBG(scene, canvas);
   Vec2 size{900, 1000};
   ev->eventPanel = MakePanel(scene, canvas, "EventPanel", size, "StrEventTitle");
@@ -134,14 +156,17 @@ void BuildRandomEvents(engine::Scene& scene, engine::Transform& canvas, engine::
       MakeTermText(scene, trigger->gameObject()->transform, "Label", {0, 0}, "", 44, kWhite, {340, 110});
   triggerBtn = trigger->gameObject();
   triggerWait = WaitMark(scene, trigger->gameObject()->transform);
-  // The countdown bars of the six timed events, stacked under the money counter.
+  // The countdown bars of the six timed events, stacked under the money counter, on
+  // the heads-up canvas so that panels and their dimming cover them.
   const RandomEventType kinds[] = {RandomEventType::Spinach, RandomEventType::Shopping, RandomEventType::Fitness,
                                    RandomEventType::Jet,     RandomEventType::Patrol,   RandomEventType::Music};
   RandomEventEffectGrid** slots[] = {&ev->spinachEffectGrid, &ev->shoppingEffectGrid, &ev->fitnessEffectGrid,
                                      &ev->jetEffectGrid,     &ev->patrolEffectGrid,   &ev->musicEffectGrid};
+  engine::GameObject* bars = MakeRect(scene, hudCanvas, "EffectBars", {540, 1715}, {10, 10});
+  bars->AddComponent<StackLayout>()->step = 66;
   for (int i = 0; i < 6; ++i) {
-    engine::GameObject* bar = MakeImage(scene, canvas, "EffectGrid", {540, 1700.0f - 70.0f * static_cast<float>(i)},
-                                        {420, 56}, "effect_bar", {0, 0, 0, 0.35f});
+    engine::GameObject* bar =
+        MakeImage(scene, bars->transform, "EffectGrid", {0, 0}, {420, 56}, "effect_bar", {0, 0, 0, 0.45f});
     auto* grid = bar->AddComponent<RandomEventEffectGrid>();
     grid->eventType = kinds[i];
     MakeImage(scene, bar->transform, "Icon", {-185, 0}, {50, 50}, ev->eventIcons[static_cast<std::size_t>(kinds[i])],
@@ -217,7 +242,7 @@ void BuildOffline(engine::Scene& scene, engine::Transform& canvas, engine::GameO
 void BuildMoneyMan(engine::Scene& scene, engine::Transform& canvas, engine::Transform& rightBar,
                    engine::GameObject*& acquireBtn, engine::GameObject*& acquireWait) {
   auto* mm = scene.CreateObject("MoneyMan")->AddComponent<MoneyMan>();
-  engine::GameObject* holder = MakeRect(scene, rightBar, "MoneyManHolder", {880, 1200}, {10, 10});
+  engine::GameObject* holder = MakeRect(scene, rightBar, "MoneyManHolder", {880, 560}, {10, 10});
   mm->MoneyManBtn = MakeButton(scene, holder->transform, "MoneyManBtn", {125, 0}, {150, 150}, "icon_moneyman", kWhite,
                                [mm] { mm->MoneyManBtnOnclick(); });
   mm->MoneyManBtn->gameObject()->SetActive(false);
@@ -294,7 +319,7 @@ void BuildProgressionPanels(HudContext& hud, engine::Transform& canvas, engine::
   BuildSignIn(hud, canvas, leftBar);
   engine::GameObject *trigger = nullptr, *triggerWait = nullptr, *redraw = nullptr, *redrawWait = nullptr,
                      *bonus = nullptr, *bonusWait = nullptr, *acquire = nullptr, *acquireWait = nullptr;
-  BuildRandomEvents(scene, canvas, rightBar, trigger, triggerWait);
+  BuildRandomEvents(scene, canvas, hud.hudCanvas->transform, rightBar, trigger, triggerWait);
   BuildBlindBox(hud, canvas, redraw, redrawWait);
   BuildOffline(scene, canvas, bonus, bonusWait);
   BuildMoneyMan(scene, canvas, rightBar, acquire, acquireWait);

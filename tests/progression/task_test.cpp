@@ -118,8 +118,8 @@ TEST_F(TaskTest, SkipByAdCompletesWithoutClaimingAndCountsAsAVideo) {
 TEST_F(TaskTest, ClaimingTheLastTaskClosesThePanelAndHidesTheButton) {
   game.SeedTasks({Record(TaskType::Catch, 1), Record(TaskType::Event, 5), Record(TaskType::Video, 2, true)});
   Task* task = Start();
-  // Every unclaimed task is complete: only the attention mark shows.
-  EXPECT_FALSE(task->taskBtn->activeSelf());
+  // Every unclaimed task is complete: the button stays, with its attention mark, as the way to the claims.
+  EXPECT_TRUE(task->taskBtn->activeSelf());
   EXPECT_TRUE(task->tipImg->activeSelf());
   task->TaskBtnOnclick();
   ASSERT_EQ(MainManager::curUIPanel, UIPanel::Task);
