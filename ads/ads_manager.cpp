@@ -52,6 +52,12 @@ void AdsManager::Update() { RunQueuedActions(); }
 
 bool AdsManager::AdapterHasAdLoaded() const { return adNetwork && adNetwork->IsRewardedAdLoaded(); }
 
+bool AdsManager::IsRewardReady() const {
+  if (isDisableAds) return true;
+  if (isRewardADShowing) return false;  // a request now would be dropped
+  return isNotAd || (rewardIsLoaded && AdapterHasAdLoaded());
+}
+
 void AdsManager::ShowRewardedAd(RewardADType type) {
   if (isDisableAds) {
     rewardAdType = type;
@@ -143,7 +149,11 @@ void AdsManager::HandleLoaded() {
   if (MainUIState::Instance) MainUIState::Instance->OnADLoaded();
 }
 
-void AdsManager::HandleFailedToLoad() { rewardIsLoaded = false; }
+void AdsManager::HandleFailedToLoad() {
+  rewardIsLoaded = false;
+  // With isNotAd a request is still granted: the buttons must not wait for a load.
+  if (MainUIState::Instance && IsRewardReady()) MainUIState::Instance->OnADLoaded();
+}
 
 void AdsManager::HandleOpen() {
   scene()->time.timeScale = 0;
@@ -160,6 +170,9 @@ void AdsManager::HandleShowResult() {
 
 void AdsManager::HandleRewardedAdClosed() {
   isRewardADShowing = false;
+  // Put into the loading state when the ad was shown; usable again at once when the
+  // next request needs no ad.
+  if (MainUIState::Instance && IsRewardReady()) MainUIState::Instance->OnADLoaded();
   engine::Scene* s = scene();
   s->tweens.Delay(0.1f).SetUpdate(true).SetTarget(gameObject()).OnComplete([s] {
     s->time.timeScale = 1;

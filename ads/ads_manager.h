@@ -70,6 +70,9 @@ class AdsManager : public engine::Component {
   void OnDestroy() override;
 
   bool RewardIsLoaded() const { return rewardIsLoaded; }
+  // A request made now would be granted: an ad is loaded to show, or none is needed
+  // (isNotAd, isDisableAds). The ad buttons are usable exactly then.
+  bool IsRewardReady() const;
   void ShowRewardedAd(RewardADType type);
   // Callable from any thread; the action runs on the main thread in a later frame step.
   static void QueueOnMainThread(QueuedAction action, std::any param);

@@ -31,7 +31,7 @@ void MainUIState::OnDestroy() {
 }
 
 void MainUIState::UpdateState() {
-  if (AdsManager::Instance && AdsManager::Instance->rewardIsLoaded)
+  if (AdsManager::Instance && AdsManager::Instance->IsRewardReady())
     OnADLoaded();
   else
     OnADLoading();

@@ -1,6 +1,7 @@
 // MainUIState: keeps the rewarded-ad buttons of the heads-up panels (blind box redraw,
 // offline bonus, event trigger, money man) and the sign-in and task panels' ad
-// buttons in step with whether a rewarded ad is ready. Told by AdsManager.
+// buttons in step with whether a rewarded request would be granted now (an ad is
+// loaded, or none is needed). Told by AdsManager.
 #pragma once
 
 #include "engine/object.h"
