@@ -8,6 +8,7 @@
 #include "app/autoplay/auto_player.h"
 #include "app/autoplay/autoplay_session.h"
 #include "app/autoplay/balance_report.h"
+#include "app/player_controls.h"
 #include "app/panel_control.h"
 #include "app/window_state.h"
 #include "characters/player_controller.h"
@@ -123,6 +124,7 @@ int RunDesktop(const Options& options) {
   autoplay::PacingRecorder recorder(&std::cout);
   if (options.autoplay) autoPlayer = std::make_unique<autoplay::AutoPlayer>(scene);
 
+  PlayerControls controls;
   bool languageApplied = false;
   auto last = std::chrono::steady_clock::now();
   double played = 0;
@@ -131,10 +133,9 @@ int RunDesktop(const Options& options) {
     if (ev.quit) break;
     if (ev.resized) TellScreenSize(*window);
     if (ev.fullscreenToggled) RememberWindow(*window);
-    if (!autoPlayer) {
-      for (int i = 0; i < ev.escapePresses; ++i) CloseOpenPanel();
-      PlayerController::keyboardDirection = window->MoveDirection();
-    }
+    if (!autoPlayer)
+      controls.Apply({ev.escapePresses, ev.settingsPresses, window->MoveDirection(), window->GamepadTilt(),
+                      window->pointerHeld()});
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace render {
@@ -10,7 +11,25 @@ namespace render {
 struct Window::Handles {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
+  bool gamepads = false;                           // the game controller subsystem is up
+  std::map<int, SDL_GameController*> controllers;  // opened pads by instance id
 };
+
+namespace {
+
+// A worn stick rests a little off centre; a fifth of the way is clearly a push.
+constexpr float kStickDeadZone = 0.2f;
+
+}  // namespace
+
+engine::Vec2 TiltFromStick(int x, int y) {
+  const engine::Vec2 v{static_cast<float>(x) / 32767.0f, -static_cast<float>(y) / 32767.0f};
+  const float l = v.Length();
+  if (l <= kStickDeadZone) return {};
+  // Rescaled so the tilt starts from zero at the dead zone's edge.
+  const float scaled = std::min(1.0f, (l - kStickDeadZone) / (1.0f - kStickDeadZone));
+  return v * (scaled / l);
+}
 
 engine::Vec2 DirectionFromKeys(bool left, bool right, bool up, bool down) {
   engine::Vec2 d{static_cast<float>(right) - static_cast<float>(left),
@@ -57,6 +76,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     if (error) *error = "OpenGL 3.3 is not available";
     return nullptr;
   }
+  // Gamepads are optional: without the subsystem the game plays on without them. Pads
+  // already plugged in arrive as "added" events like later ones.
+  w->handles_->gamepads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   // Without vsync (Xvfb has none) this fails harmlessly.
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   return w;
@@ -64,6 +86,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
 
 Window::~Window() {
   if (!handles_) return;
+  for (auto& [id, controller] : handles_->controllers) SDL_GameControllerClose(controller);
+  if (handles_->gamepads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (handles_->context) SDL_GL_DeleteContext(handles_->context);
   if (handles_->window) {
     SDL_DestroyWindow(handles_->window);
@@ -108,6 +132,16 @@ engine::Vec2 Window::MoveDirection() const {
   const Uint8* k = SDL_GetKeyboardState(nullptr);
   return DirectionFromKeys(k[SDL_SCANCODE_LEFT] || k[SDL_SCANCODE_A], k[SDL_SCANCODE_RIGHT] || k[SDL_SCANCODE_D],
                            k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W], k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S]);
+}
+
+engine::Vec2 Window::GamepadTilt() const {
+  engine::Vec2 best;
+  for (const auto& [id, pad] : pads_) {
+    if (pad.left || pad.right || pad.up || pad.down) return DirectionFromKeys(pad.left, pad.right, pad.up, pad.down);
+    const engine::Vec2 tilt = TiltFromStick(pad.stickX, pad.stickY);
+    if (tilt.Length() > best.Length()) best = tilt;
+  }
+  return best;
 }
 
 void Window::Pointer(engine::UISystem* ui, engine::PointerEvent::Kind kind, float windowX, float windowY) {
@@ -166,6 +200,58 @@ WindowEvents Window::PollEvents(engine::UISystem* ui) {
         pointerHeld_ = false;
         Pointer(ui, Kind::Up, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
         break;
+      // Gamepads: opened when plugged in, forgotten (and so let go) when pulled out.
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* c = SDL_GameControllerOpen(ev.cdevice.which)) {
+          const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+          if (handles_->controllers.count(id)) {
+            SDL_GameControllerClose(c);  // the same pad, announced twice
+          } else {
+            handles_->controllers[id] = c;
+            pads_[id];
+          }
+        }
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (auto it = handles_->controllers.find(ev.cdevice.which); it != handles_->controllers.end()) {
+          SDL_GameControllerClose(it->second);
+          handles_->controllers.erase(it);
+        }
+        pads_.erase(ev.cdevice.which);
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pads_[ev.caxis.which].stickX = ev.caxis.value;
+        if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pads_[ev.caxis.which].stickY = ev.caxis.value;
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP: {
+        const bool down = ev.type == SDL_CONTROLLERBUTTONDOWN;
+        Pad& pad = pads_[ev.cbutton.which];
+        switch (ev.cbutton.button) {
+          case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            pad.left = down;
+            break;
+          case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            pad.right = down;
+            break;
+          case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            pad.up = down;
+            break;
+          case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            pad.down = down;
+            break;
+          case SDL_CONTROLLER_BUTTON_B:
+          case SDL_CONTROLLER_BUTTON_BACK:
+            if (down) ++out.escapePresses;
+            break;
+          case SDL_CONTROLLER_BUTTON_START:
+            if (down) ++out.settingsPresses;
+            break;
+          default:
+            break;
+        }
+        break;
+      }
       // Touch: the first finger down owns the pointer until it lifts.
       case SDL_FINGERDOWN:
         if (pointerHeld_) break;

@@ -2,9 +2,12 @@
 // default, resizable (the picture stays 9:16, letterboxed), HiDPI-sharp (drawn at the
 // drawable's pixel size), F11 full screen and back to the same window size; mouse/touch
 // become UI pointer events in reference units, Esc and closing are reported,
-// arrows/WASD give a direction. Used by app/ and tests.
+// arrows/WASD give a direction; gamepads (SDL's game controller API, plugged in and
+// out at any time) give a tilt to walk with and their B/Back and Start presses.
+// Used by app/ and tests.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -25,8 +28,9 @@ struct WindowOptions {
 
 // What happened since the last poll.
 struct WindowEvents {
-  bool quit = false;      // the window was closed
-  int escapePresses = 0;  // Esc (or the back key) went down
+  bool quit = false;        // the window was closed
+  int escapePresses = 0;    // Esc, the back key, or a gamepad's B or Back went down
+  int settingsPresses = 0;  // a gamepad's Start went down
   bool resized = false;
   bool fullscreenToggled = false;  // F11 went down
 };
@@ -44,6 +48,10 @@ class Window {
   WindowEvents PollEvents(engine::UISystem* ui);
   // Arrow keys / WASD: x right, y forward (up the screen); zero or unit length.
   engine::Vec2 MoveDirection() const;
+  // The gamepads' walking input: a held D-pad as a unit direction, else the left stick
+  // past its dead zone (length up to 1); x right, y forward. Zero with no pad.
+  engine::Vec2 GamepadTilt() const;
+  int gamepadsConnected() const { return static_cast<int>(pads_.size()); }
   // Full screen on the desktop's resolution, or back to the window size it had before.
   void ToggleFullscreen();
   void SwapBuffers();
@@ -64,14 +72,24 @@ class Window {
   Window() = default;
   void Pointer(engine::UISystem* ui, engine::PointerEvent::Kind kind, float windowX, float windowY);
 
+  // What one gamepad holds, from its events.
+  struct Pad {
+    int stickX = 0, stickY = 0;  // left stick, -32768..32767, y down
+    bool left = false, right = false, up = false, down = false;
+  };
+
   struct Handles;
   std::unique_ptr<Handles> handles_;
   int windowedWidth_ = 0, windowedHeight_ = 0;
+  std::map<int, Pad> pads_;  // by SDL joystick instance id
   bool pointerHeld_ = false;
   long long fingerId_ = -1;  // the finger that owns the pointer, -1 for none or the mouse
 };
 
 // Direction from four key states, normalized; tests use it without a window.
 engine::Vec2 DirectionFromKeys(bool left, bool right, bool up, bool down);
+// A left stick's axes (SDL's range, y down) as a tilt: zero inside the dead zone,
+// then growing to length 1 at the rim; x right, y forward.
+engine::Vec2 TiltFromStick(int x, int y);
 
 }  // namespace render
