@@ -1,21 +1,39 @@
 #include "app/command_line.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
+
+#include "core/enums.h"
+#include "engine/clock.h"
 
 namespace {
 
+// The panels --open-panel can name, as OpenPanelByName knows them, and "none".
+constexpr const char* kPanelNames[] = {"settings", "staff", "upgrade", "quests", "tasks", "signin", "help", "none"};
+
+// Plain decimal only: digits with at most one decimal point (no sign, exponent, hex
+// or spaces), below a billion seconds.
 bool ParseDouble(const std::string& s, double& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stod(s, &used);
-    return used == s.size() && out >= 0 && out < 1e9;
-  } catch (...) {
+  const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  const std::size_t point = s.find('.');
+  const std::string whole = s.substr(0, point);
+  const std::string fraction = point == std::string::npos ? "" : s.substr(point + 1);
+  if (whole.empty() || !std::all_of(whole.begin(), whole.end(), digit)) return false;
+  if (point != std::string::npos && (fraction.empty() || !std::all_of(fraction.begin(), fraction.end(), digit)))
     return false;
-  }
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::fixed);
+  return ec == std::errc() && end == s.data() + s.size() && out < 1e9;
 }
 
 bool ParseU64(const std::string& s, std::uint64_t& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out, 10);
   return ec == std::errc() && p == s.data() + s.size() && !s.empty();
 }
 
@@ -23,6 +41,12 @@ std::optional<bool> ParseBool(const std::string& s) {
   if (s == "1" || s == "true" || s == "on") return true;
   if (s == "0" || s == "false" || s == "off") return false;
   return std::nullopt;
+}
+
+std::string LanguageList() {
+  std::string names;
+  for (int i = 0; i < kLanguageCount; ++i) names += (i ? ", " : "") + std::string(ToString(static_cast<Language>(i)));
+  return names;
 }
 
 }  // namespace
@@ -76,9 +100,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!ParseU64(v, o.seed)) return {std::nullopt, "--seed: not a whole number: " + v};
     } else if (a == "--data-dir") {
       if (!(err = need(i, a, v)).empty()) return {std::nullopt, err};
+      if (v.empty()) return {std::nullopt, "--data-dir: the folder name is empty"};
       o.dataDir = v;
     } else if (a == "--now") {
       if (!(err = need(i, a, v)).empty()) return {std::nullopt, err};
+      if (!engine::DateTime::ParseIso(v)) return {std::nullopt, "--now: not a date-time (YYYY-MM-DDTHH:MM:SS): " + v};
       o.now = v;
     } else if (a == "--ads") {
       if (!(err = need(i, a, v)).empty()) return {std::nullopt, err};
@@ -94,16 +120,39 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.screenshot = v;
     } else if (a == "--balance-report") {
       if (!(err = need(i, a, v)).empty()) return {std::nullopt, err};
+      if (v.empty()) return {std::nullopt, "--balance-report: the folder name is empty"};
       o.balanceReport = v;
     } else if (a == "--language") {
       if (!(err = need(i, a, v)).empty()) return {std::nullopt, err};
+      if (!LanguageFromString(v))
+        return {std::nullopt, "--language: unknown language " + v + " (" + LanguageList() + ")"};
       o.language = v;
     } else if (a == "--open-panel") {
       if (!(err = need(i, a, v)).empty()) return {std::nullopt, err};
+      if (std::find(std::begin(kPanelNames), std::end(kPanelNames), v) == std::end(kPanelNames))
+        return {std::nullopt, "--open-panel: unknown panel " + v};
       o.openPanel = v;
     } else {
       return {std::nullopt, "unknown option: " + a};
     }
   }
   return {o, ""};
+}
+
+bool CheckOutputFolder(const std::string& dir, std::string* error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec || !std::filesystem::is_directory(dir, ec)) {
+    if (error) *error = "cannot make the folder " + dir + (ec ? ": " + ec.message() : std::string(": not a folder"));
+    return false;
+  }
+  const std::string probe = dir + "/.farmtoshelf-write-check-" + std::to_string(getpid());
+  const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (error) *error = "cannot write in " + dir + ": " + std::strerror(errno);
+    return false;
+  }
+  close(fd);
+  unlink(probe.c_str());
+  return true;
 }

@@ -31,3 +31,6 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
+// Makes `dir` when missing and checks that a file can be written in it; false, with
+// `error` naming the folder and the fault, when not.
+bool CheckOutputFolder(const std::string& dir, std::string* error);

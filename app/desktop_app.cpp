@@ -1,5 +1,7 @@
 #include "app/desktop_app.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <chrono>
 #include <iostream>
@@ -86,6 +88,10 @@ void RememberWindow(const render::Window& window) {
 }
 
 }  // namespace
+
+void ShowStartupError(const std::string& text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Farm to Shelf", text.c_str(), nullptr);
+}
 
 int RunDesktop(const Options& options) {
   bool shot = !options.screenshot.empty();

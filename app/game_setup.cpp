@@ -1,10 +1,13 @@
 #include "app/game_setup.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "ads/ads_manager.h"
 #include "app/asset_location.h"
+#include "core/save_store.h"
 #include "engine/ads_sdk.h"
 #include "engine/clock.h"
 #include "engine/files.h"
@@ -13,29 +16,57 @@
 #include "engine/prefs.h"
 #include "engine/resources.h"
 #include "scene/game_scenes.h"
+#include "scene/scene_description.h"
 
-std::string PrefsPath(const std::string& dataDir) { return dataDir + "/prefs.sqlite"; }
+std::string PrefsPath(const std::string& dataDir) { return SaveStore::PrefsPath(dataDir); }
 
 std::string AssetsDir() {
   return ChooseAssetsDir(std::getenv("FTS_ASSETS_DIR"), ExecutableDir(), FTS_ASSETS_FROM_BIN, FTS_ASSETS_DIR);
 }
 
+namespace {
+SetupResult Failure(const std::string& error) { return {false, error, ""}; }
+
+// The assets the game cannot start without: the scene and the English texts (the
+// fallback of every language). A fault names the file and what is wrong with it.
+std::string CheckAssets() {
+  const std::string sceneFile = AssetsDir() + "/scenes/Scene1.json";
+  const std::optional<std::string> text = engine::ReadFile(sceneFile);
+  if (!text) return sceneFile + ": missing or unreadable";
+  std::string error;
+  if (!ParseSceneDescription(*text, "scenes/Scene1.json", &error)) return AssetsDir() + "/" + error;
+  const auto& languages = engine::Localization::Languages();
+  if (std::find(languages.begin(), languages.end(), "English") == languages.end())
+    return AssetsDir() + "/i18n/English.json: missing or not a readable JSON object of terms";
+  return "";
+}
+}  // namespace
+
 SetupResult SetUpGame(const Options& options) {
+  if (options.printSave) {
+    // Looking at a save changes nothing: no folder or file is made.
+    const std::string dir = options.dataDir.empty() ? engine::DataFolder::DefaultPath() : options.dataDir;
+    engine::DataFolder::UsePath(dir);
+    SaveOpening opened = SaveStore::OpenForReading(dir);
+    if (!opened.ok) return Failure(opened.error);
+    return {};
+  }
+  engine::Resources::SetRoot(AssetsDir());
+  engine::Localization::LoadFolder(AssetsDir() + "/i18n");
+  if (const std::string fault = CheckAssets(); !fault.empty()) return Failure("cannot start: " + fault);
+
   if (!options.dataDir.empty()) engine::DataFolder::SetPath(options.dataDir);
   const std::string& dir = engine::DataFolder::Path();
   std::error_code ec;
-  if (!std::filesystem::is_directory(dir, ec)) return {false, "cannot create the data folder " + dir};
-
-  auto prefs = engine::Prefs::Open(PrefsPath(dir));
-  if (!prefs) return {false, "cannot open the save " + PrefsPath(dir)};
-  engine::Prefs::SetGlobal(std::move(prefs));
-
-  engine::Resources::SetRoot(AssetsDir());
-  engine::Localization::LoadFolder(AssetsDir() + "/i18n");
+  if (!std::filesystem::is_directory(dir, ec)) return Failure("cannot create the data folder " + dir);
+  SaveOpening opened = SaveStore::OpenForGame(dir);
+  if (!opened.ok) return Failure(opened.error);
+  SetupResult result;
+  result.notice = opened.notice;
 
   if (!options.now.empty()) {
     auto start = engine::DateTime::ParseIso(options.now);
-    if (!start) return {false, "--now: not a date-time (expected YYYY-MM-DDTHH:MM:SS): " + options.now};
+    if (!start) return Failure("--now: not a date-time (expected YYYY-MM-DDTHH:MM:SS): " + options.now);
     engine::Clock::SetRunningFrom(*start);
   }
   // The rewarded-ad stand-in and the ad scheduler's three settings.
@@ -49,5 +80,5 @@ SetupResult SetUpGame(const Options& options) {
   if (options.isNotAd) ads.isNotAd = *options.isNotAd;
   AdsManager::ConfigureDefaults(ads);
   RegisterGameScenes();
-  return {};
+  return result;
 }

@@ -9,11 +9,13 @@
 
 struct SetupResult {
   bool ok = true;
-  std::string error;
+  std::string error;   // when not ok: why the game cannot start
+  std::string notice;  // when ok: what the player is told once (e.g. nothing of this run is saved)
 };
 
-// Opens the save in the data folder (moving a damaged one aside), loads the
-// translations, sets the clock and registers the scenes.
+// Checks the assets, opens the save in the data folder (one game per folder; a damaged
+// store moved aside), loads the translations, sets the clock and registers the scenes.
+// With --print-save only the save is opened, read-only.
 SetupResult SetUpGame(const Options& options);
 // The path of the preferences file inside a data folder.
 std::string PrefsPath(const std::string& dataDir);

@@ -28,6 +28,14 @@ int main(int argc, char** argv) {
     std::cout << UsageText();
     return 0;
   }
+  // The report's folder is checked before the run, not found unwritable after it.
+  if (!options.balanceReport.empty()) {
+    std::string error;
+    if (!CheckOutputFolder(options.balanceReport, &error)) {
+      std::cerr << "farmtoshelf: --balance-report: " << error << "\n";
+      return 2;
+    }
+  }
   // The built-in player plays a fresh save, never the player's own, unless a data
   // folder is given; the fresh one is removed again at the end.
   std::string freshDir;
@@ -46,19 +54,26 @@ int main(int argc, char** argv) {
       if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
   } removeFresh{freshDir};
+#ifdef FTS_WINDOWED
+  // A screenshot can be taken off screen; playing needs a display to show the window on.
+  const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  const bool windowed = !options.headless && !options.printSave && (hasDisplay || !options.screenshot.empty());
+#endif
   SetupResult setup = SetUpGame(options);
   if (!setup.ok) {
     std::cerr << "farmtoshelf: " << setup.error << "\n";
+#ifdef FTS_WINDOWED
+    if (windowed && options.screenshot.empty()) ShowStartupError(setup.error);
+#endif
     return 1;
   }
+  if (!setup.notice.empty()) std::cerr << "farmtoshelf: " << setup.notice << "\n";
   if (options.printSave) {
     PrintSave(std::cout);
     return 0;
   }
 #ifdef FTS_WINDOWED
-  // A screenshot can be taken off screen; playing needs a display to show the window on.
-  bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-  if (!options.headless && (hasDisplay || !options.screenshot.empty())) return RunDesktop(options);
+  if (windowed) return RunDesktop(options);
   if (!options.headless) std::cout << "No display found; running the headless game.\n";
 #else
   if (!options.headless) std::cout << "This build has no window; running the headless game.\n";

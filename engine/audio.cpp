@@ -4,20 +4,20 @@
 
 namespace engine {
 
+void NullAudioBackend::Record(Event e) {
+  if (events.size() >= kMaxEvents) events.pop_front();
+  events.push_back(std::move(e));
+}
 void NullAudioBackend::Play(std::uint64_t voice, const std::string& clip, bool, float) {
-  events.push_back({"play", voice, clip});
+  ++playCounts_[clip];
+  Record({"play", voice, clip});
 }
-void NullAudioBackend::Stop(std::uint64_t voice) { events.push_back({"stop", voice, ""}); }
-void NullAudioBackend::SetPaused(std::uint64_t voice, bool paused) {
-  events.push_back({paused ? "pause" : "resume", voice, ""});
-}
-void NullAudioBackend::SetMuted(std::uint64_t voice, bool muted) {
-  events.push_back({muted ? "mute" : "unmute", voice, ""});
-}
+void NullAudioBackend::Stop(std::uint64_t voice) { Record({"stop", voice, ""}); }
+void NullAudioBackend::SetPaused(std::uint64_t voice, bool paused) { Record({paused ? "pause" : "resume", voice, ""}); }
+void NullAudioBackend::SetMuted(std::uint64_t voice, bool muted) { Record({muted ? "mute" : "unmute", voice, ""}); }
 int NullAudioBackend::PlayCount(const std::string& clip) const {
-  int n = 0;
-  for (const auto& e : events) n += (e.what == "play" && e.clip == clip);
-  return n;
+  const auto it = playCounts_.find(clip);
+  return it == playCounts_.end() ? 0 : it->second;
 }
 
 AudioSystem::AudioSystem() : backend_(std::make_shared<NullAudioBackend>()) {}

@@ -1,10 +1,14 @@
 // The audio model: audio sources (clip, mute, loop, play from start, pause) whose
 // sound stops while their object is inactive (so a parent switch silences its
 // children), a global listener pause, and a backend that makes the sound. The null
-// backend records what played, for tests and headless runs.
+// backend records what played, for tests and headless runs: the latest events and a
+// count of starts per clip, so nothing it keeps grows with play time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,11 +40,20 @@ class NullAudioBackend : public AudioBackend {
   void SetMuted(std::uint64_t voice, bool muted) override;
   void SetListenerPaused(bool paused) override { listenerPaused = paused; }
 
-  std::vector<Event> events;
+  static constexpr std::size_t kMaxEvents = 1024;  // older events are dropped
+  std::deque<Event> events;                        // the latest kMaxEvents, oldest first
   bool listenerPaused = false;
-  // How many times a clip was started.
+  // How many times a clip was started since the last ClearEvents (kept apart from the
+  // event record, so old starts still count once their events are dropped).
   int PlayCount(const std::string& clip) const;
-  void ClearEvents() { events.clear(); }
+  void ClearEvents() {
+    events.clear();
+    playCounts_.clear();
+  }
+
+ private:
+  void Record(Event e);
+  std::map<std::string, int> playCounts_;  // one entry per clip name: a fixed, small set
 };
 
 class AudioSystem {

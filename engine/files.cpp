@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/log.h"
@@ -55,6 +58,34 @@ const std::string& DataFolder::Path() {
 void DataFolder::SetPath(const std::string& path) {
   gDataPath = path;
   if (!gDataPath.empty()) MakeFolder(gDataPath);
+}
+
+void DataFolder::UsePath(const std::string& path) { gDataPath = path; }
+
+std::unique_ptr<FolderLock> FolderLock::Take(const std::string& folder, Outcome& outcome, std::string& why) {
+  const std::string file = folder + "/" + kFileName;
+  const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    outcome = Outcome::CannotWrite;
+    return nullptr;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    why = std::strerror(errno);
+    close(fd);
+    outcome = Outcome::InUse;
+    return nullptr;
+  }
+  outcome = Outcome::Held;
+  return std::unique_ptr<FolderLock>(new FolderLock(fd, folder));
+}
+
+FolderLock::~FolderLock() { close(fd_); }  // closing the file drops the lock
+
+bool MoveAsideWithSuffix(const std::string& path, const std::string& suffix) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return true;
+  return std::rename(path.c_str(), (path + suffix).c_str()) == 0;
 }
 
 bool WriteFileAtomic(const std::string& path, const std::string& text) {

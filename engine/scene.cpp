@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/prefs.h"
+
 namespace engine {
 
 namespace {
@@ -250,6 +252,9 @@ void Scene::FixedSteps() {
 void Scene::Frame(float unscaledDelta) {
   MakeCurrent();
   inFrame_ = true;
+  // Saves: every write of this frame goes into one transaction, committed at its end,
+  // so a kill never leaves half a frame's changes on disk.
+  Prefs::BeginFrame();
   // Time: the frame's real and scaled lengths.
   time.unscaledDeltaTime = unscaledDelta;
   time.deltaTime = unscaledDelta * time.timeScale;
@@ -318,6 +323,7 @@ void Scene::Frame(float unscaledDelta) {
       load->isDone = true;
     }
   }
+  Prefs::EndFrame();
   inFrame_ = false;
 }
 

@@ -284,6 +284,10 @@ void CheckoutCounter::GetMoney() {
   AudioManager::PlayGetMoneySound();
   const std::int32_t m = totalMoneyCount;
   totalMoneyCount = 0;
+  // The counter's record and the wallet are saved in the same frame, so they land in
+  // one store transaction: a quit or kill can neither collect the money twice nor lose it.
+  areaData.getCount = totalMoneyCount;
+  SaveAreaData();
   AssetManager* wallet = AssetManager::Instance();
   if (wallet) {
     wallet->UpdateAndSaveMoneyData(m);
@@ -306,14 +310,11 @@ void CheckoutCounter::GetMoney() {
     });
   }
 
-  CommonUnit::Delay(this, kMoneyAniDelay, [this, m] {
+  CommonUnit::Delay(this, kMoneyAniDelay, [m] {
     if (AssetManager* w = AssetManager::Instance()) {
       w->GetMoneyAni(m);
       w->UpdateMoneyText();
     }
-    // Whatever arrived since the collection stays recorded (normally nothing: 0).
-    areaData.getCount = totalMoneyCount;
-    SaveAreaData();
   });
 }
 

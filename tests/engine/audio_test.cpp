@@ -88,4 +88,21 @@ TEST_F(AudioFixture, PlayCountCountsStartsOfAClip) {
   EXPECT_EQ(std::count(what.begin(), what.end(), "stop"), 2);
 }
 
+// A long headless run plays the same few clips again and again: what the null backend
+// keeps stays bounded while its counts stay exact.
+TEST_F(AudioFixture, TheRecordStaysBoundedAndCountsStayExact) {
+  AudioSource* coin = Source("coin");
+  AudioSource* bgm = Source("bgm");
+  constexpr int kStarts = 20000;
+  for (int i = 0; i < kStarts; ++i) coin->Play();  // each start also stops the previous voice
+  bgm->Play();
+  EXPECT_LE(backend->events.size(), NullAudioBackend::kMaxEvents);
+  EXPECT_EQ(backend->PlayCount("coin"), kStarts);
+  EXPECT_EQ(backend->PlayCount("bgm"), 1);
+  ASSERT_FALSE(backend->events.empty());
+  EXPECT_EQ(backend->events.back().clip, "bgm");  // the newest event is kept
+  backend->ClearEvents();
+  EXPECT_EQ(backend->PlayCount("coin"), 0);
+}
+
 }  // namespace

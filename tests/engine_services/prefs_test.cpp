@@ -1,14 +1,20 @@
-// The preferences store: typed round trips, persistence, damaged files moved aside.
+// The preferences store: typed round trips, persistence, damaged files moved aside,
+// busy stores left alone, reads that never wrap, read-only places, frame transactions.
 #include "engine/prefs.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "engine/clock.h"
 #include "engine/files.h"
@@ -42,6 +48,21 @@ class PrefsFileTest : public ::testing::Test {
     sqlite3_finalize(s);
     sqlite3_close(db);
     return out;
+  }
+  // Runs SQL on the file through a connection of its own; false when SQLite refuses.
+  bool RawExec(const std::string& sql) const {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const bool ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+  }
+  // The names in the store's folder, sorted.
+  std::vector<std::string> FolderNames() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
   }
   void WriteGarbage(const std::string& path, std::size_t bytes) const {
     std::mt19937 gen(42);
@@ -235,6 +256,248 @@ TEST_F(PrefsFileTest, AStoreThatCannotBeCreatedKeepsTheRunInMemory) {
   prefs->SetInt("moneyCount", 10);
   EXPECT_EQ(prefs->GetInt("moneyCount"), 10);
   EXPECT_FALSE(fs::exists(dir_ / "no-such-folder"));
+}
+
+// A store another connection holds locked is sound: it is never moved aside. Opening
+// waits out the busy timeout, then reports the store in use and touches nothing.
+TEST_F(PrefsFileTest, AStoreLockedByAnotherConnectionIsReportedInUseAndLeftAlone) {
+  ASSERT_TRUE(
+      RawExec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+              "INSERT INTO prefs VALUES('Scene1/moneyCount', 0, 4321);"));
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const auto before = FolderNames();
+
+  engine::Log::Capture log;
+  std::string error;
+  auto prefs = Prefs::Open(path_, &error, 100);
+  EXPECT_EQ(prefs, nullptr);
+  EXPECT_NE(error.find("in use"), std::string::npos) << error;
+  EXPECT_NE(error.find(path_), std::string::npos) << error;
+  EXPECT_EQ(FolderNames(), before) << "nothing was moved aside or made";
+
+  sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  auto reopened = Prefs::Open(path_);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_FALSE(reopened->movedAsideTo());
+  EXPECT_EQ(reopened->GetInt("Scene1/moneyCount"), 4321);
+}
+
+// A write that meets another connection's short write waits for it instead of failing.
+TEST_F(PrefsFileTest, AWriteWaitsForAnotherConnectionsShortWrite) {
+  auto prefs = Prefs::Open(path_);
+  prefs->SetInt("Scene1/moneyCount", 1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO prefs VALUES('x', 0, 1);", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  std::thread release([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  engine::Log::Capture log;
+  prefs->SetInt("Scene1/moneyCount", 2);
+  release.join();
+  sqlite3_close(other);
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+  EXPECT_EQ(prefs->GetInt("Scene1/moneyCount"), 2);
+  EXPECT_EQ(RawQuery("SELECT value FROM prefs WHERE key = 'Scene1/moneyCount'"), "2");
+}
+
+// Sound SQLite files that are no store of ours: the game moves them aside and starts
+// fresh (never a crash); --print-save's read-only open reports them and changes nothing.
+TEST_F(PrefsFileTest, SoundFilesWithAnotherLayoutAreMovedAsideOrReportedReadOnly) {
+  const struct {
+    const char* what;
+    const char* sql;
+  } kStores[] = {
+      {"two columns", "CREATE TABLE prefs(k TEXT, v TEXT); INSERT INTO prefs VALUES('a', 'b');"},
+      {"no primary key", "CREATE TABLE prefs(key TEXT, type INTEGER, value); INSERT INTO prefs VALUES('a', 0, 1);"},
+      {"an extra column", "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER, value, extra NOT NULL);"},
+      {"a view", "CREATE TABLE t(key, type, value); CREATE VIEW prefs AS SELECT * FROM t;"},
+  };
+  for (const auto& store : kStores) {
+    SCOPED_TRACE(store.what);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    ASSERT_TRUE(RawExec(store.sql));
+    const std::string original = *engine::ReadFile(path_);
+    const auto before = FolderNames();
+
+    std::string error;
+    EXPECT_EQ(Prefs::OpenReadOnly(path_, &error), nullptr);
+    EXPECT_NE(error.find(path_), std::string::npos) << error;
+    EXPECT_EQ(FolderNames(), before);
+
+    engine::Log::Capture log;
+    auto prefs = Prefs::Open(path_);
+    ASSERT_NE(prefs, nullptr);
+    ASSERT_TRUE(prefs->movedAsideTo());
+    EXPECT_EQ(engine::ReadFile(*prefs->movedAsideTo()), original);
+    EXPECT_TRUE(prefs->savesToDisk());
+    prefs->SetInt("Scene1/moneyCount", 12);
+    EXPECT_EQ(prefs->GetInt("Scene1/moneyCount"), 12);
+    prefs->AllEntries();
+  }
+}
+
+TEST_F(PrefsFileTest, WholeNumbersOutside32BitsAreClampedWithOneLogLineNamingTheKey) {
+  ASSERT_TRUE(
+      RawExec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+              "INSERT INTO prefs VALUES('big', 0, 2147483648), ('wraps', 0, 4294967396),"
+              "('low', 0, -2147483649), ('max', 0, 2147483647), ('min', 0, -2147483648);"));
+  auto prefs = Prefs::Open(path_);
+  engine::Log::Capture log;
+  EXPECT_EQ(prefs->GetInt("big"), INT32_MAX);
+  EXPECT_EQ(prefs->GetInt("wraps"), INT32_MAX);
+  EXPECT_EQ(prefs->GetInt("low"), INT32_MIN);
+  EXPECT_EQ(prefs->GetInt("max"), INT32_MAX);
+  EXPECT_EQ(prefs->GetInt("min"), INT32_MIN);
+  EXPECT_EQ(prefs->GetInt("big"), INT32_MAX);  // read again: no second line
+  ASSERT_EQ(log.lines().size(), 3u);
+  EXPECT_TRUE(log.Contains("big"));
+  EXPECT_TRUE(log.Contains("wraps"));
+  EXPECT_TRUE(log.Contains("low"));
+  // Listed as stored.
+  const auto entries = prefs->AllEntries();
+  ASSERT_EQ(entries.size(), 5u);
+  EXPECT_EQ(entries[4].key, "wraps");
+  EXPECT_EQ(entries[4].value, "4294967396");
+}
+
+TEST_F(PrefsFileTest, AValueOfAnUnknownTypeReadsAsAbsentAndIsListedWithItsNumber) {
+  ASSERT_TRUE(
+      RawExec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+              "INSERT INTO prefs VALUES('odd', 7, 'x'), ('Scene1/moneyCount', 99, 5), ('texty', 'abc', 1);"));
+  auto prefs = Prefs::Open(path_);
+  EXPECT_FALSE(prefs->HasKey("odd"));
+  EXPECT_FALSE(prefs->HasKey("Scene1/moneyCount"));
+  EXPECT_EQ(prefs->GetInt("Scene1/moneyCount", 10), 10);
+  EXPECT_EQ(prefs->GetString("odd", "none"), "none");
+  EXPECT_FALSE(prefs->HasKey("texty"));
+  const auto entries = prefs->AllEntries();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(static_cast<int>(entries[0].type), 99);
+  EXPECT_EQ(static_cast<int>(entries[1].type), 7);
+  EXPECT_EQ(entries[1].value, "x");
+  EXPECT_EQ(static_cast<int>(entries[2].type), -1);
+  // Writing the key again makes it the game's own.
+  prefs->SetInt("Scene1/moneyCount", 20);
+  EXPECT_EQ(prefs->GetInt("Scene1/moneyCount", 10), 20);
+}
+
+// The read-only open of --print-save makes nothing: no -wal, no -shm, no folder.
+TEST_F(PrefsFileTest, TheReadOnlyOpenCreatesNothing) {
+  {
+    auto prefs = Prefs::Open(path_);
+    prefs->SetInt("Scene1/moneyCount", 77);
+  }
+  const auto before = FolderNames();
+  std::string error;
+  auto reader = Prefs::OpenReadOnly(path_, &error);
+  ASSERT_NE(reader, nullptr) << error;
+  EXPECT_EQ(reader->GetInt("Scene1/moneyCount"), 77);
+  EXPECT_FALSE(reader->savesToDisk());
+  reader.reset();
+  EXPECT_EQ(FolderNames(), before);
+
+  const std::string missing = (dir_ / "nothing" / "prefs.sqlite").string();
+  EXPECT_EQ(Prefs::OpenReadOnly(missing, &error), nullptr);
+  EXPECT_NE(error.find("no save"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(dir_ / "nothing"));
+}
+
+// A sound save in a folder this process cannot write: the run plays from it, keeps
+// nothing, and moves nothing. Root may write anywhere, so then the check runs in a
+// child process under an unprivileged user.
+TEST_F(PrefsFileTest, ASaveInAFolderThatCannotBeWrittenIsPlayedFromAndLeftAsItIs) {
+  {
+    auto prefs = Prefs::Open(path_);
+    prefs->SetInt("Scene1/moneyCount", 555);
+  }
+  const std::string saved = *engine::ReadFile(path_);
+  const auto before = FolderNames();
+  ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
+  ASSERT_EQ(chmod(path_.c_str(), 0444), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+    engine::Log::Capture log;
+    auto prefs = Prefs::Open(path_);
+    if (!prefs || prefs->movedAsideTo()) _exit(11);
+    if (prefs->savesToDisk()) _exit(12);
+    if (prefs->GetInt("Scene1/moneyCount") != 555) _exit(13);
+    prefs->SetInt("Scene1/moneyCount", 556);  // kept for this run only
+    if (prefs->GetInt("Scene1/moneyCount") != 556) _exit(14);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  chmod(dir_.c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's check that failed (see the _exit codes)";
+  EXPECT_EQ(FolderNames(), before);
+  EXPECT_EQ(engine::ReadFile(path_), saved);
+}
+
+// The writes of a frame are committed together when it ends: another connection sees
+// none of them before and all of them after; a process killed inside a frame leaves
+// the store as the last whole frame left it.
+TEST_F(PrefsFileTest, TheWritesOfAFrameLandTogetherAtItsEnd) {
+  auto prefs = Prefs::Open(path_);
+  prefs->SetInt("Scene1/moneyCount", 10);
+  Prefs::BeginFrame();
+  prefs->SetInt("Scene1/moneyCount", 40);
+  prefs->SetString("Scene1/CheckoutCounter0", "{\"getCount\":0}");
+  EXPECT_EQ(prefs->GetInt("Scene1/moneyCount"), 40) << "the game reads its own writes at once";
+  EXPECT_EQ(RawQuery("SELECT value FROM prefs WHERE key = 'Scene1/moneyCount'"), "10");
+  EXPECT_EQ(RawQuery("SELECT count(*) FROM prefs"), "1");
+  Prefs::EndFrame();
+  EXPECT_EQ(RawQuery("SELECT value FROM prefs WHERE key = 'Scene1/moneyCount'"), "40");
+  EXPECT_EQ(RawQuery("SELECT count(*) FROM prefs"), "2");
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A connection of its own: a connection must not be used across fork.
+    auto store = Prefs::Open(path_);
+    if (!store) _exit(1);
+    Prefs::BeginFrame();
+    store->SetInt("Scene1/moneyCount", 1000);
+    store->SetString("Scene1/CheckoutCounter0", "{\"getCount\":99}");
+    _exit(0);  // killed inside the frame: no destructor, no commit
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  prefs.reset();
+  auto reopened = Prefs::Open(path_);
+  EXPECT_EQ(reopened->GetInt("Scene1/moneyCount"), 40);
+  EXPECT_EQ(reopened->GetString("Scene1/CheckoutCounter0"), "{\"getCount\":0}");
+}
+
+// Checkpoints run on the worker: after many frames of writes the log has been folded
+// into the file at least once and does not grow without bound.
+TEST_F(PrefsFileTest, CheckpointsRunOffTheFrameAndKeepTheLogSmall) {
+  auto prefs = Prefs::Open(path_);
+  const std::string record(300, 'r');
+  std::uintmax_t largestLog = 0;
+  for (int frame = 0; frame < 3000; ++frame) {
+    Prefs::BeginFrame();
+    prefs->SetInt("Scene1/moneyCount", frame);
+    prefs->SetString("Scene1/Rack" + std::to_string(frame % 7), record + std::to_string(frame));
+    Prefs::EndFrame();
+    // The game's frames leave the worker time between them; so does this loop, in short.
+    if (frame % 50 == 49) std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    largestLog = std::max(largestLog, fs::file_size(path_ + "-wal"));
+  }
+  EXPECT_GT(prefs->checkpointsDone(), 0);
+  // Without checkpoints the log would hold every frame: well over 8 MB.
+  EXPECT_LT(largestLog, 4u << 20);
+  EXPECT_EQ(RawQuery("SELECT value FROM prefs WHERE key = 'Scene1/moneyCount'"), "2999");
 }
 
 }  // namespace

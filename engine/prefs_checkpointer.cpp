@@ -1,0 +1,73 @@
+#include "engine/prefs_checkpointer.h"
+
+#include <sqlite3.h>
+
+#include "engine/log.h"
+
+namespace engine {
+
+std::unique_ptr<Checkpointer> Checkpointer::Start(const std::string& path, int busyTimeoutMs) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db, busyTimeoutMs);
+  // A connection learns that the file is in WAL mode on its first read; until then a
+  // checkpoint does nothing.
+  if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    return nullptr;
+  }
+  std::unique_ptr<Checkpointer> c(new Checkpointer(db));
+  c->worker_ = std::thread([raw = c.get()] { raw->Run(); });
+  return c;
+}
+
+Checkpointer::~Checkpointer() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  if (worker_.joinable()) worker_.join();
+  sqlite3_close_v2(db_);
+}
+
+void Checkpointer::WatchCommitsOf(sqlite3* db) {
+  sqlite3_wal_hook(
+      db,
+      [](void* self, sqlite3*, const char*, int pages) {
+        if (pages >= kPagesBeforeCheckpoint) static_cast<Checkpointer*>(self)->Request();
+        return SQLITE_OK;
+      },
+      this);
+}
+
+void Checkpointer::Request() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    requested_ = true;
+  }
+  wake_.notify_one();
+}
+
+void Checkpointer::Run() {
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [this] { return requested_ || stopping_; });
+      if (stopping_) return;
+      requested_ = false;
+    }
+    // Passive: copies what no reader still needs and never holds up the game's writes.
+    int logged = 0, copied = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+    if (rc == SQLITE_OK && logged >= 0)
+      done_.fetch_add(1, std::memory_order_relaxed);
+    else if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+      Log::Write(std::string("Prefs: a checkpoint failed: ") + sqlite3_errmsg(db_));
+  }
+}
+
+}  // namespace engine

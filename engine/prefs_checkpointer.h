@@ -1,0 +1,47 @@
+// The WAL checkpoints of a preferences store, run on a worker thread with a connection
+// of its own, so no frame ever waits for one. The store's main connection asks for a
+// checkpoint after a commit when its log has grown; the request never blocks.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+struct sqlite3;
+
+namespace engine {
+
+class Checkpointer {
+ public:
+  // Pages the log may hold before a checkpoint is asked for.
+  static constexpr int kPagesBeforeCheckpoint = 256;
+
+  // Opens the worker's connection to the store at `path`; null when it cannot.
+  static std::unique_ptr<Checkpointer> Start(const std::string& path, int busyTimeoutMs);
+  ~Checkpointer();  // finishes a running checkpoint, then stops the worker
+  Checkpointer(const Checkpointer&) = delete;
+  Checkpointer& operator=(const Checkpointer&) = delete;
+
+  // Installs the request on `db` (the main connection): after each commit that leaves
+  // at least kPagesBeforeCheckpoint pages in the log, the worker is woken.
+  void WatchCommitsOf(sqlite3* db);
+  void Request();
+  int done() const { return done_.load(std::memory_order_relaxed); }
+
+ private:
+  explicit Checkpointer(sqlite3* db) : db_(db) {}
+  void Run();
+
+  sqlite3* db_;  // used by the worker only
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool requested_ = false;  // guarded by mutex_
+  bool stopping_ = false;   // guarded by mutex_
+  std::atomic<int> done_{0};
+  std::thread worker_;
+};
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+// What a kill leaves on disk, on the real Scene1: the store as the last whole frame
+// left it, with money moving between the wallet and a saved record in one step.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <optional>
+
+#include "e2e/scene1_game.h"
+
+namespace {
+
+using e2e::Scene1Game;
+
+engine::GameObject* Pad(Area* area, int num) {
+  engine::Transform* t = area->gameObject()->transform.Find("Model/AreaGround" + std::to_string(num));
+  return t ? t->gameObject() : nullptr;
+}
+
+// The store on disk as another process sees it (what a kill at this moment leaves).
+struct OnDisk {
+  std::optional<std::int64_t> money;
+  std::optional<AreaData> counter;
+};
+OnDisk ReadOnDisk(const std::string& dataDir) {
+  OnDisk out;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2((dataDir + "/prefs.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db, "SELECT key, value FROM prefs WHERE key IN ('Scene1/moneyCount', 'Scene1/CheckoutCounter0')",
+                     -1, &s, nullptr);
+  while (s && sqlite3_step(s) == SQLITE_ROW) {
+    const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    if (key == "Scene1/moneyCount") out.money = sqlite3_column_int64(s, 1);
+    if (key == "Scene1/CheckoutCounter0")
+      out.counter = AreaData::FromJson(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+  }
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  return out;
+}
+
+// Collecting at the counter: at the end of the very frame the wallet takes the money,
+// the disk holds the wallet with it and the counter without it; a relaunch right then
+// finds the money once.
+TEST(SaveConsistency, CollectingAtTheCounterSavesTheWalletAndTheCounterInTheSameFrame) {
+  Scene1Game g;
+  AreaData counterRecord;
+  counterRecord.areaState = AreaState::Build;
+  counterRecord.getCount = 30;
+  engine::Prefs::Global().SetString("Scene1/CheckoutCounter0", counterRecord.ToJson());
+  g.Load();
+  g.CloseSelfOpeningPanels();
+  auto* counter = g.Find<CheckoutCounter>("CheckoutCounter0");
+  ASSERT_NE(counter, nullptr);
+  ASSERT_EQ(counter->totalMoneyCount, 30);
+  const std::int32_t before = g.wallet()->moneyCount;
+
+  std::optional<OnDisk> atCollection;
+  g.onFrame = [&] {
+    if (!atCollection && g.wallet()->moneyCount != before) atCollection = ReadOnDisk(g.dataDir());
+  };
+  g.WalkTo(Pad(counter, 1));
+  g.StepUntil([&] { return atCollection.has_value(); }, 2);
+  g.onFrame = nullptr;
+  ASSERT_TRUE(atCollection) << "the player collected nothing";
+  ASSERT_TRUE(atCollection->money && atCollection->counter);
+  EXPECT_EQ(*atCollection->money, before + 30);
+  EXPECT_EQ(atCollection->counter->getCount, 0) << "the counter still holds the collected money on disk";
+
+  // Quit at once: the money is in the wallet, not on the counter again.
+  g.Restart();
+  g.Step(0.2f);
+  counter = g.Find<CheckoutCounter>("CheckoutCounter0");
+  EXPECT_EQ(counter->totalMoneyCount, 0);
+  EXPECT_EQ(g.wallet()->moneyCount, before + 30);
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+// The game binary as a player starts it: bad flags, a folder another game uses, a
+// damaged or missing store, a read-only look at the save, missing or damaged assets.
+// Each case checks the exit status, the message and what is left on disk.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct GameRun {
+  int status = -1;     // exit status, or -1 when the program did not exit normally
+  std::string output;  // standard output and error together
+};
+
+// Runs the game binary with `args` (and extra environment entries), as from a shell.
+// With `unprivileged`, a root test process runs it as the user nobody, to whom a
+// folder's permissions apply.
+GameRun RunGame(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {},
+                bool unprivileged = false) {
+  const std::string out = (fs::temp_directory_path() / ("fts-run-" + std::to_string(getpid()) + ".txt")).string();
+  const pid_t child = fork();
+  if (child == 0) {
+    std::vector<std::string> words{FTS_GAME_BINARY};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    FILE* f = std::fopen(out.c_str(), "w");
+    if (!f) _exit(127);
+    if (unprivileged && getuid() == 0 &&
+        (fchown(fileno(f), 65534, 65534) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(126);
+    dup2(fileno(f), 1);
+    dup2(fileno(f), 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  GameRun r;
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.output = engine::ReadFile(out).value_or("");
+  std::remove(out.c_str());
+  return r;
+}
+
+std::vector<std::string> Names(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class StartUpRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "fts-start-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    data_ = (root_ / "data").string();
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  void Exec(const std::string& sql) const {
+    fs::create_directories(data_);
+    sqlite3* db = nullptr;
+    sqlite3_open((data_ + "/prefs.sqlite").c_str(), &db);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+  fs::path root_;
+  std::string data_;
+};
+
+TEST_F(StartUpRun, BadFlagsGetTheUsageAndExitTwoTouchingNothing) {
+  const std::vector<std::vector<std::string>> kCases = {
+      {"--language", "Klingon"}, {"--headless", "--open-panel", "nope"},
+      {"--seconds", "0x10"},     {"--seconds", "1e3"},
+      {"--seconds", "-5"},       {"--seconds", " 5"},
+      {"--seed", "0x10"},        {"--now", "yesterday"},
+      {"--no-such-flag"},
+  };
+  for (std::vector<std::string> args : kCases) {
+    const std::string flag = args.front() == "--headless" ? args[1] : args.front();
+    SCOPED_TRACE(flag + " " + args.back());
+    args.insert(args.end(), {"--headless", "--data-dir", data_});
+    const GameRun r = RunGame(args);
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("usage:"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(flag), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(data_));
+  }
+  const GameRun empty = RunGame({"--headless", "--data-dir", ""});
+  EXPECT_EQ(empty.status, 2) << empty.output;
+  EXPECT_NE(empty.output.find("--data-dir"), std::string::npos) << empty.output;
+  // A plain decimal number is taken as it is.
+  const GameRun good = RunGame({"--headless", "--seconds", "1.5", "--data-dir", data_, "--language", "German"});
+  EXPECT_EQ(good.status, 0) << good.output;
+  EXPECT_NE(good.output.find("game seconds: 1.5"), std::string::npos) << good.output;
+}
+
+TEST_F(StartUpRun, AnUnwritableReportFolderIsRefusedBeforeTheRun) {
+  std::ofstream(root_ / "file") << "a file, not a folder";
+  const std::string report = (root_ / "file" / "report").string();
+  const GameRun r =
+      RunGame({"--headless", "--autoplay", "--seconds", "600", "--data-dir", data_, "--balance-report", report});
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find(report), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("autoplay:"), std::string::npos) << "the run started: " << r.output;
+  EXPECT_FALSE(fs::exists(data_));
+}
+
+TEST_F(StartUpRun, ASecondGameOnAFolderInUseSaysSoAndTouchesNothing) {
+  fs::create_directories(data_);
+  engine::FolderLock::Outcome outcome;
+  std::string why;
+  auto lock = engine::FolderLock::Take(data_, outcome, why);
+  ASSERT_EQ(outcome, engine::FolderLock::Outcome::Held) << why;
+  const GameRun r = RunGame({"--headless", "--seconds", "1", "--data-dir", data_});
+  EXPECT_NE(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("another Farm to Shelf is using " + data_), std::string::npos) << r.output;
+  EXPECT_EQ(Names(data_), std::vector<std::string>{engine::FolderLock::kFileName});
+  lock.reset();
+  const GameRun after = RunGame({"--headless", "--seconds", "1", "--data-dir", data_});
+  EXPECT_EQ(after.status, 0) << after.output;
+}
+
+TEST_F(StartUpRun, PrintSaveOnlyReadsAndShowsUnknownTypes) {
+  const GameRun missing = RunGame({"--print-save", "--data-dir", data_});
+  EXPECT_EQ(missing.status, 1) << missing.output;
+  EXPECT_NE(missing.output.find(data_), std::string::npos) << missing.output;
+  EXPECT_FALSE(fs::exists(data_));
+
+  fs::create_directories(data_);
+  const GameRun empty = RunGame({"--print-save", "--data-dir", data_});
+  EXPECT_EQ(empty.status, 1) << empty.output;
+  EXPECT_NE(empty.output.find("no save"), std::string::npos) << empty.output;
+  EXPECT_TRUE(Names(data_).empty());
+
+  Exec(
+      "PRAGMA journal_mode = WAL;"
+      "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+      "INSERT INTO prefs VALUES('Scene1/moneyCount', 0, 4294967396), ('odd', 7, 'x'), ('Language', 2, 'German');");
+  const auto before = Names(data_);
+  const GameRun shown = RunGame({"--print-save", "--data-dir", data_});
+  EXPECT_EQ(shown.status, 0) << shown.output;
+  EXPECT_NE(shown.output.find("odd\tunknown type 7\tx\n"), std::string::npos) << shown.output;
+  EXPECT_NE(shown.output.find("Scene1/moneyCount\tint\t4294967396\n"), std::string::npos) << shown.output;
+  EXPECT_NE(shown.output.find("Language\tstring\tGerman\n"), std::string::npos) << shown.output;
+  EXPECT_EQ(Names(data_), before);
+}
+
+TEST_F(StartUpRun, ADamagedStoreGoesAsideWithTheDaysTaskFilesUnderOneStamp) {
+  fs::create_directories(data_);
+  std::ofstream(data_ + "/prefs.sqlite") << "this is no database, just some words that are long enough";
+  for (int i = 0; i < 3; ++i)
+    std::ofstream(data_ + "/TaskData" + std::to_string(i) + ".SaveData")
+        << "{\"taskType\":" << i << ",\"curCount\":7,\"requestCount\":9,\"isAcquired\":false}";
+  const GameRun r = RunGame({"--headless", "--seconds", "1", "--data-dir", data_});
+  EXPECT_EQ(r.status, 0) << r.output;
+  std::string suffix;
+  for (const std::string& n : Names(data_))
+    if (n.rfind("prefs.sqlite.damaged-", 0) == 0) suffix = n.substr(std::string("prefs.sqlite").size());
+  ASSERT_FALSE(suffix.empty()) << r.output;
+  EXPECT_NE(r.output.find("prefs.sqlite" + suffix), std::string::npos) << "the player is told where it went";
+  for (int i = 0; i < 3; ++i) {
+    const std::string task = data_ + "/TaskData" + std::to_string(i) + ".SaveData";
+    EXPECT_EQ(engine::ReadFile(task + suffix),
+              "{\"taskType\":" + std::to_string(i) + ",\"curCount\":7,\"requestCount\":9,\"isAcquired\":false}");
+    EXPECT_TRUE(fs::exists(task)) << "the new game draws its own tasks";
+  }
+}
+
+// A folder the game cannot write: it plays from the save on disk, says once that this
+// run is not saved, and moves or makes nothing there.
+TEST_F(StartUpRun, AFolderThatCannotBeWrittenIsPlayedFromWithoutSaving) {
+  Exec(
+      "PRAGMA journal_mode = WAL;"
+      "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+      "INSERT INTO prefs VALUES('Scene1/moneyCount', 0, 777);");
+  fs::permissions(root_, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(data_,
+                  fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(data_ + "/prefs.sqlite", fs::perms::owner_read | fs::perms::others_read);
+  const auto before = Names(data_);
+  const std::string saved = *engine::ReadFile(data_ + "/prefs.sqlite");
+  const GameRun r = RunGame({"--headless", "--seconds", "2", "--data-dir", data_}, {}, true);
+  fs::permissions(data_, fs::perms::owner_all);
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("money: 777"), std::string::npos) << r.output;
+  const std::string notice = "progress of this run cannot be saved";
+  ASSERT_NE(r.output.find(notice), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find(notice), r.output.rfind(notice)) << "said more than once: " << r.output;
+  EXPECT_EQ(r.output.find("damaged"), std::string::npos) << r.output;
+  EXPECT_EQ(Names(data_), before);
+  EXPECT_EQ(engine::ReadFile(data_ + "/prefs.sqlite"), saved);
+}
+
+// The assets are copied, then one file is taken away or spoilt.
+TEST_F(StartUpRun, MissingOrDamagedAssetsExitOneNamingTheFile) {
+  const struct {
+    const char* file;
+    const char* content;  // null: removed
+  } kCases[] = {{"scenes/Scene1.json", nullptr},
+                {"scenes/Scene1.json", "{\"areas\": [oops"},
+                {"i18n/English.json", nullptr},
+                {"i18n/English.json", "[1, 2"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.file) + (c.content ? " damaged" : " missing"));
+    const fs::path assets = root_ / "assets";
+    fs::remove_all(assets);
+    fs::copy(FTS_ASSETS_DIR, assets, fs::copy_options::recursive);
+    if (c.content)
+      std::ofstream(assets / c.file, std::ios::trunc) << c.content;
+    else
+      fs::remove(assets / c.file);
+    const GameRun r =
+        RunGame({"--headless", "--seconds", "1", "--data-dir", data_}, {{"FTS_ASSETS_DIR", assets.string()}});
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find((assets / c.file).string()), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("game seconds"), std::string::npos) << r.output;
+  }
+}
+
+}  // namespace
