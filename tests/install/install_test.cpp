@@ -105,7 +105,10 @@ TEST_F(Installed, ReadsTheAssetsBesideItselfAndTheEnvironmentStillWins) {
   fs::copy(prefix, copy, fs::copy_options::recursive);
   std::ofstream(copy / "share/farmtoshelf/scenes/Scene1.json", std::ios::trunc) << "{ not json";
   const RunResult damaged = RunHeadless(copy, "damaged");
-  EXPECT_NE(damaged.output.find("Scene1 could not be built: scenes/Scene1.json"), std::string::npos) << damaged.output;
+  // The game refuses to start on it, naming the copy's file.
+  EXPECT_EQ(damaged.exitCode, 1) << damaged.output;
+  EXPECT_NE(damaged.output.find((copy / "share/farmtoshelf/scenes/Scene1.json").string()), std::string::npos)
+      << damaged.output;
 
   const RunResult overridden = RunHeadless(copy, "overridden", std::string("FTS_ASSETS_DIR='") + FTS_ASSETS_DIR + "'");
   EXPECT_EQ(overridden.exitCode, 0) << overridden.output;
