@@ -52,7 +52,9 @@ void Thief::Start() {
 }
 
 void Thief::Update() {
-  if (isSteal || !tarCheckoutCounter || !tarCheckoutCounter->stealPoint) return;
+  // A thief the net has caught stands where it was caught, even within reach of the
+  // steal point.
+  if (isSteal || isCaught_ || !tarCheckoutCounter || !tarCheckoutCounter->stealPoint) return;
   // Only while the game runs: a panel that paused the game must not be overtaken by
   // the camera shot of a theft, which waits on game time and would never end.
   if (scene()->time.timeScale <= 0) return;
@@ -61,19 +63,20 @@ void Thief::Update() {
   if (animator) animator->SetBool("IsRun", false);
   isSteal = true;
   if (PatrolOn() || tarCheckoutCounter->moneyObjStack.empty()) {
-    CommonUnit::Delay(this, kEscapeDelay, [this] { Escape(); });
+    escapeTimer_ = CommonUnit::Delay(this, kEscapeDelay, [this] { Escape(); });
     return;
   }
   if (demon) demon->SetActive(true);
   if (CharacterManager* manager = CharacterManager::Instance()) manager->StartCatch(transform());
   if (animator) animator->SetBool("IsCarry", true);
-  CommonUnit::Delay(this, kEscapeDelay, [this] { Escape(); });
+  escapeTimer_ = CommonUnit::Delay(this, kEscapeDelay, [this] { Escape(); });
   tarCheckoutCounter->StealMoney(this);
   AudioManager::PlayAlarmSound();
   if (ThiefArrow* arrow = ThiefArrow::InstanceIfExists()) arrow->ShowThiefArrow(transform());
 }
 
 void Thief::Escape() {
+  if (isCaught_) return;
   if (animator) animator->SetBool("IsRun", true);
   Common* common = Common::Instance();
   if (!common || !common->escapePoint) return;
@@ -106,6 +109,8 @@ void Thief::Caught() {
   // The net may touch it again while it shrinks: one catch only.
   if (isCaught_) return;
   isCaught_ = true;
+  // Caught within a second of the theft: it must not run for the exit after all.
+  escapeTimer_.Kill();
   if (pathMover) pathMover->SetEnabled(false);
   if (animator) {
     animator->SetBool("IsRun", false);

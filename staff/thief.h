@@ -9,6 +9,7 @@
 #include "engine/animator.h"
 #include "engine/navigation.h"
 #include "engine/physics.h"
+#include "engine/tween.h"
 
 class CheckoutCounter;
 
@@ -46,8 +47,11 @@ class Thief : public Character {
   void Move(const engine::Vec3& pos);
   void OnPathComplete(const engine::Path& p);
   void Caught();
+  // Stole and is still on the run: neither caught nor gone through the exit.
+  bool IsOnTheRun() const { return isSteal && !isCaught_ && !isDestroyed(); }
 
  private:
   void Escape();
   bool isCaught_ = false;
+  engine::TweenHandle escapeTimer_;  // the 1 s wait before running for the exit; a catch cancels it
 };

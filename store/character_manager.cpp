@@ -9,6 +9,7 @@
 #include "core/common_unit.h"
 #include "core/main_manager.h"
 #include "engine/scene.h"
+#include "staff/thief.h"
 #include "store/customer.h"
 
 // ---- the registry's calls into the spawner ----
@@ -85,9 +86,13 @@ void CharacterManager::StartCatch(engine::Transform* thief) {
     thiefCVC->SetActive(true);
   }
   if (MainManager* main = MainManager::Instance()) main->StartCVC();
-  CommonUnit::Delay(this, kThiefShotTime, [this] {
+  const engine::WeakRef<Thief> robber(thief ? thief->gameObject()->GetComponent<Thief>() : nullptr);
+  CommonUnit::Delay(this, kThiefShotTime, [this, robber] {
     if (MainManager* main = MainManager::Instance()) main->StopCVC();
     if (thiefCVC) thiefCVC->SetActive(false);
-    if (PlayerController::Instance) PlayerController::Instance->StartCatch();
+    // A thief caught or gone within the shot leaves nobody to chase: entering catch
+    // mode then would leave the player ignoring every pad with no thief to end it.
+    const Thief* t = robber.Get();
+    if (t && t->IsOnTheRun() && PlayerController::Instance) PlayerController::Instance->StartCatch();
   });
 }

@@ -114,4 +114,134 @@ TEST(ThiefChase, TheNetCatchesTheRobberTheBundlesArePickedUpForFiveEachAndTheTas
   EXPECT_EQ(Scene1Game::SavedMoney(), walletBefore + 30);
 }
 
+// Two thieves on the run at once: the first has robbed the counter and the player is
+// chasing it when the second arrives. The counter is refilled by a sale in between.
+class TwoThieves : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AreaData counterData;
+    counterData.areaState = AreaState::Build;
+    counterData.getCount = 30;
+    engine::Prefs::Global().SetString("Scene1/CheckoutCounter0", counterData.ToJson());
+    g.Load();
+    g.CloseSelfOpeningPanels();
+    counter = g.Find<CheckoutCounter>("CheckoutCounter0");
+    ASSERT_NE(counter, nullptr);
+    // The player waits west of the counter, away from both thieves' ways.
+    g.WalkTo(counter->stealPoint->Position() + engine::Vec3{-4.0f, 0, 1.5f});
+
+    first = SpawnAt(nullptr);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(g.StepUntil([&] { return first && first->isSteal; }, 30)) << "the first thief never robbed";
+    ASSERT_FALSE(first->handItemList.empty());
+    // The second comes in by the same entrance as the first, so it arrives some
+    // seconds after the first theft, when the chase is on.
+    second = SpawnAt(&entrance);
+    ASSERT_TRUE(second);
+    // A sale puts 30 money back on the counter for the second thief.
+    counter->curMoneyCount = 30;
+    counter->CreatMoneyObj();
+    ASSERT_EQ(counter->moneyObjStack.size(), 6u);
+    ASSERT_TRUE(g.StepUntil([&] { return g.player()->isCatch; }, 4)) << "no catch mode after the camera shot";
+  }
+
+  // Spawns a thief as the timer does; at `at` when given, else it records where.
+  engine::WeakRef<Thief> SpawnAt(const engine::Vec3* at) {
+    CharacterManager::Instance()->SpawnThief();
+    Thief* newest = nullptr;
+    for (const auto& o : g.scene().objects())
+      if (Thief* t = o->GetComponent<Thief>(); t && !o->isDestroyed() && t != first.Get()) newest = t;
+    if (!newest) return {};
+    if (at)
+      newest->transform()->SetPosition(*at);
+    else
+      entrance = newest->transform()->Position();
+    return engine::WeakRef<Thief>(newest);
+  }
+
+  // Puts the player where its shown net covers `thief`, as if it had run there.
+  void NetOnto(const Thief& thief) {
+    PlayerController* player = g.player();
+    const engine::Vec3 netOffset = player->catchNet->transform.Position() - player->transform()->Position();
+    player->transform()->SetPosition(thief.transform()->Position() - netOffset);
+  }
+
+  float DistanceToStealPoint(const Thief& thief) const {
+    return engine::Vec3::Distance(thief.transform()->Position(), counter->stealPoint->Position());
+  }
+
+  Scene1Game g;
+  CheckoutCounter* counter = nullptr;
+  engine::WeakRef<Thief> first, second;
+  engine::Vec3 entrance;
+};
+
+TEST_F(TwoThieves, CaughtWithinASecondOfItsTheftTheThiefStaysCaughtAndTheChaseEndsForGood) {
+  ASSERT_TRUE(g.StepUntil([&] { return second && second->isSteal; }, 30)) << "the second thief never robbed";
+  ASSERT_TRUE(first) << "the first thief got away before the second robbed";
+  ASSERT_EQ(second->handItemList.size(), 6u);
+  const double stolenAt = g.scene().time.time;
+
+  // Within the second thief's first second after its theft, the net catches it and
+  // then the first thief.
+  g.Step(0.2f);
+  NetOnto(*second.Get());
+  ASSERT_TRUE(g.StepUntil([&] { return !second || second->pathMover->enabled() == false; }, 0.2f));
+  ASSERT_TRUE(second);
+  const engine::Vec3 caughtAt = second->transform()->Position();
+  NetOnto(*first.Get());
+  ASSERT_TRUE(g.StepUntil([&] { return !first || first->pathMover->enabled() == false; }, 0.2f))
+      << "the net did not catch the first thief";
+
+  // Past the second's escape timer (1 s after its theft) and before it drops the
+  // loot (1 s after its catch): a caught thief does not run again.
+  ASSERT_LT(g.scene().time.time - stolenAt, 0.5);
+  g.StepUntil([&] { return g.scene().time.time - stolenAt > 1.15; }, 2);
+  ASSERT_TRUE(second) << "the caught thief is gone before its drop";
+  ASSERT_FALSE(second->handItemList.empty()) << "the caught thief dropped its loot already";
+  EXPECT_LT(e2e::FlatDistance(second->transform()->Position(), caughtAt), 0.01f) << "the caught thief ran";
+
+  // Past the end of the second's camera shot: both thieves are gone and the player
+  // is out of catch mode, back on the pads.
+  g.Step(2.0f);
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(second);
+  EXPECT_FALSE(g.player()->isCatch) << "catch mode with no thief left";
+  EXPECT_FALSE(g.player()->catchNet->activeSelf());
+  EXPECT_EQ(MainManager::curUIPanel, UIPanel::Main);
+  // Pads count again: the counter's money pad collects what a sale leaves.
+  counter->curMoneyCount = 10;
+  counter->CreatMoneyObj();
+  ASSERT_EQ(counter->moneyObjStack.size(), 2u);
+  g.WalkTo(counter->gameObject()->transform.Find("Model/AreaGround1")->gameObject());
+  g.Step(0.5f);
+  EXPECT_TRUE(counter->moneyObjStack.empty()) << "the money pad ignored the player";
+  EXPECT_EQ(counter->totalMoneyCount, 0);
+}
+
+TEST_F(TwoThieves, ThiefCaughtAsItReachesTheStealPointStealsNothing) {
+  // The net lands on the second thief in the very step that brings it within reach
+  // of the steal point.
+  g.frameLength = 0.02f;  // one physics step a frame
+  const float perFrame = second->pathMover->maxSpeed * g.frameLength;
+  ASSERT_TRUE(g.StepUntil(
+      [&] {
+        const float d = DistanceToStealPoint(*second.Get());
+        return d >= Thief::kReachDistance && d < Thief::kReachDistance + perFrame * 0.9f;
+      },
+      30))
+      << "the second thief never came near the counter";
+  ASSERT_FALSE(second->isSteal);
+  NetOnto(*second.Get());
+  g.Frame();
+  ASSERT_FALSE(second->pathMover->enabled()) << "the net did not catch the thief in that step";
+  ASSERT_LT(DistanceToStealPoint(*second.Get()), Thief::kReachDistance) << "the thief did not get within reach";
+
+  g.Step(0.5f);
+  EXPECT_FALSE(second && second->isSteal) << "a caught thief stole";
+  EXPECT_EQ(counter->moneyObjStack.size(), 6u);
+  EXPECT_EQ(counter->totalMoneyCount, 30);
+  EXPECT_EQ(Scene1Game::SavedArea("CheckoutCounter0")->getCount, 30);
+}
+
 }  // namespace
