@@ -120,8 +120,14 @@ void CheckoutCounter::EnterQuene(Customer* customer) {
 
 void CheckoutCounter::QueneGoAhead() {
   isSettle = false;
-  for (std::size_t i = 0; i < customerSettleQueneList.size(); ++i) {
+  PlaceQueue(0);
+}
+
+void CheckoutCounter::PlaceQueue(std::size_t first) {
+  for (std::size_t i = first; i < customerSettleQueneList.size(); ++i) {
     Customer* customer = customerSettleQueneList[i];
+    // One going in the same frame leaves the queue in its own turn.
+    if (customer->gameObject()->isDestroyed()) continue;
     engine::Transform* place = settlePoint;
     if (i > 0 && !quenePointArray.empty()) place = quenePointArray[std::min(i - 1, quenePointArray.size() - 1)];
     customer->tarPoint = place;
@@ -129,6 +135,28 @@ void CheckoutCounter::QueneGoAhead() {
     customer->characterState = CharacterState::Quene;
     if (place) customer->Move(place->Position());
   }
+}
+
+void CheckoutCounter::CustomerGone(Customer* customer) {
+  const auto it = std::find(customerSettleQueneList.begin(), customerSettleQueneList.end(), customer);
+  if (it == customerSettleQueneList.end()) return;
+  const bool paying = isSettle && it == customerSettleQueneList.begin();
+  const auto index = static_cast<std::size_t>(it - customerSettleQueneList.begin());
+  customerSettleQueneList.erase(it);
+  // When the whole scene goes, nobody is left to move up.
+  if (gameObject()->isDestroyed()) return;
+  if (!paying) {
+    // A sale in progress goes on with its own buyer at the front.
+    PlaceQueue(isSettle ? std::max<std::size_t>(index, 1) : index);
+    return;
+  }
+  // The buyer took neither its box nor its goods: the sale ends with nothing paid,
+  // so the counter is free for the next customer.
+  curMoneyCount = 0;
+  if (ItemBox* box = saleBox_.Get()) scene()->Destroy(box->gameObject());
+  saleBox_.Reset();
+  if (settleSlider) settleSlider->gameObject()->SetActive(false);
+  QueneGoAhead();
 }
 
 void CheckoutCounter::Update() {
@@ -172,6 +200,7 @@ void CheckoutCounter::Settle() {
   box->transform.localPosition = {};
   ItemBox* itemBox = box->GetComponent<ItemBox>();
   if (!itemBox) itemBox = box->AddComponent<ItemBox>();
+  saleBox_.Reset(itemBox);
 
   if (settleSlider) {
     engine::Slider* slider = settleSlider;
@@ -236,6 +265,7 @@ void CheckoutCounter::FinishSale(Customer* customer, engine::GameObject* box) {
     }
     itemBox->tarTrans = c->itemBoxPoint ? c->itemBoxPoint : c->transform();
     c->itemBox = itemBox;
+    saleBox_.Reset();  // the customer owns it now
     CommonUnit::Delay(this, kFlyToPay, [this, buyer] {
       Customer* payer = buyer.Get();
       if (!payer) return;

@@ -14,6 +14,7 @@
 class Character;
 class Customer;
 class Item;
+class ItemBox;
 
 class CheckoutCounter : public Area {
  public:
@@ -53,6 +54,9 @@ class CheckoutCounter : public Area {
   void CreatMoneyObj();
   void GetMoney();
   void StealMoney(Character* thief);
+  // A customer of the queue is gone (destroyed): it leaves the queue, a sale it was
+  // paying ends unpaid, and the customers behind it move up.
+  void CustomerGone(Customer* customer);
 
   // The sale's price: the sum of the goods' prices, half (rounded up) when angry.
   static std::int32_t SalePrice(const std::vector<Item*>& goods, bool angry);
@@ -61,4 +65,7 @@ class CheckoutCounter : public Area {
   // Puts one bundle from the pool on the next free place; false when all are taken.
   bool PlaceMoneyObj();
   void FinishSale(Customer* customer, engine::GameObject* box);
+  // Walks every customer from queue index `first` on to its place.
+  void PlaceQueue(std::size_t first);
+  engine::WeakRef<ItemBox> saleBox_;  // the box of the sale in progress, while it sits on the counter
 };

@@ -81,7 +81,7 @@ void Customer::OnDestroy() {
   if (rackArea) std::erase(rackArea->customerList, this);
   if (Common* common = Common::InstanceIfExists())
     for (CheckoutCounter* counter : common->checkoutCounterList)
-      if (counter) std::erase(counter->customerSettleQueneList, this);
+      if (counter) counter->CustomerGone(this);
   if (itemBox) scene()->Destroy(itemBox->gameObject());
   if (cart) scene()->Destroy(cart->gameObject());
   itemBox = nullptr;
