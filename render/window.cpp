@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace render {
 
@@ -16,6 +17,9 @@ struct Window::Handles {
 };
 
 namespace {
+
+// The name of the launcher entry (packaging/), without ".desktop".
+constexpr const char* kDesktopId = "org.farmtoshelf.FarmToShelf";
 
 // A worn stick rests a little off centre; a fifth of the way is clearly a push.
 constexpr float kStickDeadZone = 0.2f;
@@ -38,11 +42,35 @@ engine::Vec2 DirectionFromKeys(bool left, bool right, bool up, bool down) {
   return l > 0 ? d / l : engine::Vec2{};
 }
 
+WindowSize ShrinkToFit(int width, int height, int maxWidth, int maxHeight) {
+  if (maxWidth <= 0 || maxHeight <= 0 || (width <= maxWidth && height <= maxHeight)) return {width, height};
+  // Shrunk as a whole, so a 9:16 window stays 9:16.
+  const double k = std::min(static_cast<double>(maxWidth) / width, static_cast<double>(maxHeight) / height);
+  return {std::max(1, static_cast<int>(width * k)), std::max(1, static_cast<int>(height * k))};
+}
+
+namespace {
+
+// A size kept from a larger screen (or the default on a small one) fits the desktop's
+// usable area, leaving room for the title bar.
+WindowSize FitOnDisplay(int width, int height) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {width, height};
+  constexpr int kTitleBar = 40;
+  return ShrinkToFit(width, height, usable.w, usable.h - kTitleBar);
+}
+
+}  // namespace
+
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
   auto fail = [error](const std::string& what) -> std::unique_ptr<Window> {
     if (error) *error = what + ": " + SDL_GetError();
     return nullptr;
   };
+  // The launcher entry's id as the window's class (X11) and app id (Wayland), so the
+  // desktop shows the game's icon and name for its window; a value already set wins.
+  setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no video");
   std::unique_ptr<Window> w(new Window());
   w->handles_ = std::make_unique<Handles>();
@@ -54,8 +82,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // A hidden window (a screenshot) keeps its size: it is never on the screen.
+  const WindowSize size =
+      options.hidden ? WindowSize{options.width, options.height} : FitOnDisplay(options.width, options.height);
   w->handles_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         options.width, options.height, flags);
+                                         size.width, size.height, flags);
   if (!w->handles_->window) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return fail("no window");
@@ -70,8 +101,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   SDL_GL_MakeCurrent(w->handles_->window, w->handles_->context);
   // Small enough for any desktop, large enough that the panels stay usable.
   SDL_SetWindowMinimumSize(w->handles_->window, 180, 320);
-  w->windowedWidth_ = options.width;
-  w->windowedHeight_ = options.height;
+  w->windowedWidth_ = size.width;
+  w->windowedHeight_ = size.height;
   if (epoxy_gl_version() < 33) {
     if (error) *error = "OpenGL 3.3 is not available";
     return nullptr;

@@ -88,6 +88,13 @@ class Window {
 
 // Direction from four key states, normalized; tests use it without a window.
 engine::Vec2 DirectionFromKeys(bool left, bool right, bool up, bool down);
+struct WindowSize {
+  int width = 0, height = 0;
+};
+// width x height shrunk as a whole to fit inside maxWidth x maxHeight (unchanged when
+// it fits or the limits are unknown, i.e. not positive).
+WindowSize ShrinkToFit(int width, int height, int maxWidth, int maxHeight);
+
 // A left stick's axes (SDL's range, y down) as a tilt: zero inside the dead zone,
 // then growing to length 1 at the rim; x right, y forward.
 engine::Vec2 TiltFromStick(int x, int y);

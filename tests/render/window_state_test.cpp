@@ -140,25 +140,28 @@ TEST_F(DataDir, TheWindowSizeAndFullScreenSurviveARestartAndF11GoesBackToTheSize
   std::string error, warning;
   auto window = OpenAs(LoadWindowState(dir, &warning), &error);
   if (!window) GTEST_SKIP() << "no display: " << error;
-  EXPECT_EQ(window->windowedWidth(), 540);
+  // A first start: the default size (shrunk on a desktop too small for it).
+  EXPECT_NEAR(static_cast<double>(window->windowedWidth()) / window->windowedHeight(), 9.0 / 16.0, 0.01);
+  EXPECT_LE(window->windowedHeight(), 960);
   EXPECT_FALSE(window->fullscreen());
 
-  // The player drags the window to 600 x 800, then presses F11.
-  SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 600, 800);
+  // The player drags the window to 500 x 700 (it fits SDL's offscreen display too),
+  // then presses F11.
+  SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 500, 700);
   Settle(*window);
-  EXPECT_EQ(window->windowedWidth(), 600);
-  EXPECT_EQ(window->windowedHeight(), 800);
+  EXPECT_EQ(window->windowedWidth(), 500);
+  EXPECT_EQ(window->windowedHeight(), 700);
   PushF11();
   EXPECT_TRUE(window->PollEvents(nullptr).fullscreenToggled);
   Settle(*window);
   EXPECT_TRUE(window->fullscreen());
-  EXPECT_EQ(window->windowedWidth(), 600) << "the full-screen size is not the window's size";
+  EXPECT_EQ(window->windowedWidth(), 500) << "the full-screen size is not the window's size";
   ASSERT_TRUE(SaveWindowState(dir, {window->windowedWidth(), window->windowedHeight(), window->fullscreen()}));
   window.reset();
 
-  // The next start reopens full screen; F11 returns to 600 x 800.
+  // The next start reopens full screen; F11 returns to 500 x 700.
   const WindowState loaded = LoadWindowState(dir, &warning);
-  EXPECT_EQ(loaded, (WindowState{600, 800, true}));
+  EXPECT_EQ(loaded, (WindowState{500, 700, true}));
   window = OpenAs(loaded, &error);
   ASSERT_TRUE(window) << error;
   Settle(*window);
@@ -168,14 +171,43 @@ TEST_F(DataDir, TheWindowSizeAndFullScreenSurviveARestartAndF11GoesBackToTheSize
   EXPECT_FALSE(window->fullscreen());
   int w = 0, h = 0;
   SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &w, &h);
-  EXPECT_EQ(w, 600);
-  EXPECT_EQ(h, 800);
-  // Pointer input follows the letterbox of the new shape: 600 x 800 is wider than 9:16.
+  EXPECT_EQ(w, 500);
+  EXPECT_EQ(h, 700);
+  // Pointer input follows the letterbox of the new shape: 500 x 700 is wider than 9:16.
   const render::ReferenceMapping m = window->inputMapping();
-  EXPECT_NEAR(m.ToReference(300, 400).x, 540, 2);
-  EXPECT_NEAR(m.ToReference(300, 400).y, 960, 2);
+  EXPECT_NEAR(m.ToReference(250, 350).x, 540, 2);
+  EXPECT_NEAR(m.ToReference(250, 350).y, 960, 2);
   EXPECT_GT(m.originX, 0);
   EXPECT_EQ(warning, "");
+}
+
+TEST(WindowSize, ASizeTooLargeForTheDesktopShrinksAsAWhole) {
+  struct Case {
+    int w, h, maxW, maxH, expectW, expectH;
+  } cases[] = {
+      {540, 960, 1920, 1040, 540, 960},  // fits
+      {540, 960, 1366, 728, 409, 728},   // a small laptop screen: 9:16 kept
+      {2000, 900, 1000, 2000, 1000, 450},
+      {540, 960, 0, 0, 540, 960},  // the desktop's size is unknown
+  };
+  for (const Case& c : cases) {
+    const render::WindowSize s = render::ShrinkToFit(c.w, c.h, c.maxW, c.maxH);
+    EXPECT_EQ(s.width, c.expectW) << c.w << "x" << c.h << " in " << c.maxW << "x" << c.maxH;
+    EXPECT_EQ(s.height, c.expectH) << c.w << "x" << c.h << " in " << c.maxW << "x" << c.maxH;
+  }
+  // A real window asked for more than any desktop opens inside the usable area.
+  render::WindowOptions options;
+  options.vsync = false;
+  options.width = 9000;
+  options.height = 16000;
+  std::string error;
+  auto window = render::Window::Open(options, &error);
+  if (!window) GTEST_SKIP() << "no display: " << error;
+  SDL_Rect usable{};
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+  EXPECT_LE(window->windowedWidth(), usable.w);
+  EXPECT_LE(window->windowedHeight(), usable.h);
+  EXPECT_NEAR(static_cast<double>(window->windowedWidth()) / window->windowedHeight(), 9.0 / 16.0, 0.01);
 }
 
 // A landscape window shows the portrait picture between black bars, not stretched:
