@@ -1,5 +1,6 @@
 #include "engine/device.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <optional>
@@ -17,16 +18,28 @@ std::string Env(const char* name) {
   return v ? std::string(v) : std::string();
 }
 
-// The locale setting that decides the messages' language, as the C library reads them.
+bool IsPlainC(const std::string& locale) {
+  const std::string code = locale.substr(0, locale.find_first_of("_.@"));
+  return code == "C" || code == "POSIX";
+}
+
+// The locale setting that decides the messages' language, as the C library reads them:
+// the locale from LC_ALL, LC_MESSAGES and LANG (the first one set), overridden by the
+// first entry of the LANGUAGE priority list unless that locale is plain C.
 std::string LocaleSetting() {
-  std::string language = Env("LANGUAGE");
-  language = language.substr(0, language.find(':'));  // a priority list: its first entry wins
-  if (!language.empty()) return language;
+  std::string locale;
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    std::string v = Env(name);
-    if (!v.empty()) return v;
+    locale = Env(name);
+    if (!locale.empty()) break;
   }
-  return "";
+  if (!locale.empty() && IsPlainC(locale)) return locale;
+  const std::string list = Env("LANGUAGE");
+  for (std::size_t start = 0; start < list.size();) {
+    const std::size_t end = std::min(list.find(':', start), list.size());
+    if (end > start) return list.substr(start, end - start);
+    start = end + 1;
+  }
+  return locale;
 }
 
 std::string EnglishName(const std::string& code) {
@@ -50,8 +63,8 @@ std::string Device::DisplayLanguage() {
   if (gLanguageOverride) return *gLanguageOverride;
   const std::string setting = LocaleSetting();
   // "zh_CN.UTF-8@pinyin" -> "zh"
+  if (IsPlainC(setting)) return "";
   std::string code = setting.substr(0, setting.find_first_of("_.@"));
-  if (code == "C" || code == "POSIX") return "";
   for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return EnglishName(code);
 }

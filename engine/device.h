@@ -9,7 +9,8 @@ namespace engine {
 class Device {
  public:
   // The device language's English display name ("Chinese", "German", "English"...),
-  // from LANGUAGE, LC_ALL, LC_MESSAGES and LANG in that order; "" when unknown.
+  // from LANGUAGE, LC_ALL, LC_MESSAGES and LANG in that order (LANGUAGE counts only
+  // when the locale is not plain C, as the C library has it); "" when unknown.
   static std::string DisplayLanguage();
   static void SetDisplayLanguageOverride(const std::string& name);  // tests
   static void ClearOverride();

@@ -1,9 +1,13 @@
 #include "scene/loading_scene.h"
 
+#include "core/config.h"
 #include "core/loading.h"
 #include "scene/ui_builder.h"
 
 void BuildLoadingScene(engine::Scene& scene) {
+  // The language holder chooses the interface language when it wakes and stays for
+  // the game scene (a second one, on a later visit, removes itself).
+  scene.CreateObject("Config")->AddComponent<Config>();
   engine::GameObject* canvas = MakeCanvas(scene, "LoadingCanvas", 0);
   MakeImage(scene, canvas->transform, "Background", {540, 960}, {1080, 1920}, "background", {0.55f, 0.8f, 0.45f, 1});
   engine::GameObject* logo =

@@ -195,6 +195,14 @@ class Scene1Game {
     SceneData::SetSceneID("Scene1");
     scene_->LoadScene(kGameSceneName);
   }
+  // A fresh engine scene started as the game starts: the loading scene, whose bar
+  // hands over to Scene1. Fails the test when the game scene does not show in time.
+  void Launch() {
+    scene_ = std::make_unique<engine::Scene>(seed_);
+    scene_->LoadScene(kLoadingSceneName);
+    EXPECT_TRUE(StepUntil([&] { return scene_->activeSceneName() == kGameSceneName; }, 5))
+        << "the loading scene never showed the game";
+  }
   // The scene is dropped and built again on the same save, as a relaunch.
   void Restart() {
     scene_.reset();

@@ -58,6 +58,11 @@ TEST_F(DeviceLanguageTest, TheFirstSetLocaleVariableDecides) {
       {nullptr, nullptr, "ja_JP.UTF-8", "en_US.UTF-8", "Japanese"},
       {nullptr, "C", nullptr, "de_DE.UTF-8", ""},
       {nullptr, "", "", "ko_KR.UTF-8", "Korean"},
+      // A plain C locale turns the LANGUAGE list off; an empty entry of the list is skipped.
+      {"de", "C", nullptr, nullptr, ""},
+      {"de:fr", nullptr, nullptr, "POSIX", ""},
+      {":ja:fr", nullptr, nullptr, "de_DE.UTF-8", "Japanese"},
+      {"es", nullptr, nullptr, nullptr, "Spanish"},
   };
   for (const auto& c : cases) {
     const char* values[] = {c.language, c.lcAll, c.lcMessages, c.lang};
