@@ -102,10 +102,10 @@ TEST_F(LaunchLanguage, TheSavedChoiceElseTheDesktopLocaleElseEnglish) {
 }
 
 TEST_F(LaunchLanguage, ALanguagePickedInTheSettingsIsTheOneShownAfterARelaunch) {
-  ASSERT_NE(Term("German", "StrSettingBtn"), Term("English", "StrSettingBtn"));
   const char* const english[4] = {nullptr, nullptr, nullptr, "en_GB.UTF-8"};
   SetLocale(english);
   Scene1Game g;
+  ASSERT_NE(Term("German", "StrSettingBtn"), Term("English", "StrSettingBtn"));
   g.Launch();
   g.CloseSelfOpeningPanels();
   ASSERT_EQ(Config::curLanguage, Language::English);
