@@ -43,7 +43,8 @@ engine::Vec2 DirectionFromKeys(bool left, bool right, bool up, bool down) {
 }
 
 WindowSize ShrinkToFit(int width, int height, int maxWidth, int maxHeight) {
-  if (maxWidth <= 0 || maxHeight <= 0 || (width <= maxWidth && height <= maxHeight)) return {width, height};
+  if (width <= 0 || height <= 0 || maxWidth <= 0 || maxHeight <= 0 || (width <= maxWidth && height <= maxHeight))
+    return {width, height};
   // Shrunk as a whole, so a 9:16 window stays 9:16.
   const double k = std::min(static_cast<double>(maxWidth) / width, static_cast<double>(maxHeight) / height);
   return {std::max(1, static_cast<int>(width * k)), std::max(1, static_cast<int>(height * k))};
