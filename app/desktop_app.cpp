@@ -10,8 +10,8 @@
 #include "app/autoplay/auto_player.h"
 #include "app/autoplay/autoplay_session.h"
 #include "app/autoplay/balance_report.h"
-#include "app/player_controls.h"
 #include "app/panel_control.h"
+#include "app/player_controls.h"
 #include "app/window_state.h"
 #include "characters/player_controller.h"
 #include "core/config.h"
@@ -134,11 +134,21 @@ int RunDesktop(const Options& options) {
   bool languageApplied = false;
   auto last = std::chrono::steady_clock::now();
   double played = 0;
+  double rememberAt = -1;  // when to keep the window's new size, -1 for nothing to keep
   for (;;) {
     render::WindowEvents ev = window->PollEvents(autoPlayer ? nullptr : &scene.ui);
     if (ev.quit) break;
-    if (ev.resized) TellScreenSize(*window);
+    if (ev.resized) {
+      TellScreenSize(*window);
+      // Kept once the size has settled (a drag resizes every frame), so a game that is
+      // killed later still reopens at it.
+      rememberAt = played + 1.0;
+    }
     if (ev.fullscreenToggled) RememberWindow(*window);
+    if (rememberAt >= 0 && played >= rememberAt) {
+      RememberWindow(*window);
+      rememberAt = -1;
+    }
     if (!autoPlayer)
       controls.Apply({ev.escapePresses, ev.settingsPresses, window->MoveDirection(), window->GamepadTilt(),
                       window->pointerHeld()});
