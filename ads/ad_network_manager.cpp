@@ -4,6 +4,7 @@
 
 #include "ads/ads_manager.h"
 #include "core/audio_manager.h"
+#include "core/common_unit.h"
 #include "engine/scene.h"
 
 void AdNetworkManager::Start() {
@@ -125,7 +126,7 @@ void AdNetworkManager::EarnedReaction() {
 }
 
 void AdNetworkManager::ClosedReaction() {
-  scene()->time.timeScale = 1;
+  CommonUnit::RestoreTimeScale();
   AudioManager::ContinueBGM();
   AudioManager::UpdateSoundState();
   if (AdsManager::Instance) AdsManager::Instance->HandleRewardedAdClosed();

@@ -5,6 +5,7 @@
 #include "ads/ad_network_manager.h"
 #include "ads/main_ui_state.h"
 #include "core/audio_manager.h"
+#include "core/common_unit.h"
 #include "engine/ads_sdk.h"
 #include "engine/scene.h"
 #include "progression/blind_box.h"
@@ -174,8 +175,9 @@ void AdsManager::HandleRewardedAdClosed() {
   // next request needs no ad.
   if (MainUIState::Instance && IsRewardReady()) MainUIState::Instance->OnADLoaded();
   engine::Scene* s = scene();
-  s->tweens.Delay(0.1f).SetUpdate(true).SetTarget(gameObject()).OnComplete([s] {
-    s->time.timeScale = 1;
+  s->tweens.Delay(0.1f).SetUpdate(true).SetTarget(gameObject()).OnComplete([] {
+    // A panel still open (the blind box, the calendar, the tasks) keeps the game paused.
+    CommonUnit::RestoreTimeScale();
     AudioManager::ContinueSound();
   });
   if (!isFinish) return;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/main_manager.h"
 #include "core/statics.h"
 #include "engine/scene.h"
 
@@ -67,8 +68,15 @@ void CommonUnit::PauseGame() {
 }
 
 void CommonUnit::ContinueGame() {
+  // A resume that comes late (at the end of a closing panel's shrink) must not run
+  // the game behind a panel that has opened since: that one resumes when it closes.
+  if (MainManager::curUIPanel != UIPanel::Main && MainManager::curUIPanel != UIPanel::CVC) return;
   isPauseGame = false;
   if (auto* s = engine::Scene::Current()) s->time.timeScale = 1;
+}
+
+void CommonUnit::RestoreTimeScale() {
+  if (auto* s = engine::Scene::Current()) s->time.timeScale = isPauseGame ? 0.0f : 1.0f;
 }
 
 engine::TweenHandle CommonUnit::Delay(engine::Component* owner, float seconds, std::function<void()> call,

@@ -32,7 +32,11 @@ class CommonUnit {
   // Decimal with the locale's thousands separator: 1234567 -> "1,234,567".
   static std::string IntegerFormat(long long num);
   static void PauseGame();
+  // Resumes only when no full-screen panel holds the screen (Main or a camera shot).
   static void ContinueGame();
+  // The time scale back to what the panels ask for, after something else (an ad on
+  // screen) stopped the game: still 0 while a panel keeps it paused.
+  static void RestoreTimeScale();
 
   // Runs `call` after `seconds` (game time unless unscaled); the timer dies with `owner`'s object.
   static engine::TweenHandle Delay(engine::Component* owner, float seconds, std::function<void()> call,

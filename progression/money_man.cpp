@@ -60,6 +60,7 @@ void MoneyMan::ShowMoneyManBtn() {
 
 void MoneyMan::DelayShowMoneyManBtn() {
   moveTween.Kill();
+  showTimer_.Kill();  // one appearance pending at a time
   if (MoneyManBtn) MoneyManBtn->gameObject()->SetActive(false);
   showTimer_ = CommonUnit::Delay(this, scene()->random.Range(60.0f, 120.0f), [this] { ShowMoneyManBtn(); });
 }
@@ -78,6 +79,8 @@ void MoneyMan::MoneyManBtnOnclick() {
 }
 
 void MoneyMan::AcquireBtnOnclick() {
+  // A second tap on the shrinking panel must not ask (and, with no ad needed, pay) again.
+  if (MainManager::curUIPanel != UIPanel::MoneyMan) return;
   AudioManager::PlayClickSound();
   if (AdsManager::Instance) AdsManager::Instance->ShowRewardedAd(RewardADType::MoneyMan);
 }

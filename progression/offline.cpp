@@ -91,6 +91,8 @@ void Offline::SingleBtnOnclick() {
 }
 
 void Offline::BonusBtnOnclick() {
+  // A second tap on the shrinking panel must not ask (and, with no ad needed, pay) again.
+  if (MainManager::curUIPanel != UIPanel::Offline) return;
   AudioManager::PlayClickSound();
   if (AdsManager::Instance) AdsManager::Instance->ShowRewardedAd(RewardADType::OfflineBonus);
 }

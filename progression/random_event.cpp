@@ -198,6 +198,8 @@ void RandomEvent::CloseBtnOnclick() {
 }
 
 void RandomEvent::TriggerBtnOnclick() {
+  // A second tap on the shrinking panel must not start the event (and count it) again.
+  if (MainManager::curUIPanel != UIPanel::Event) return;
   AudioManager::PlayClickSound();
   if (AdsManager::Instance) AdsManager::Instance->ShowRewardedAd(RewardADType::Event);
 }

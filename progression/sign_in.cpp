@@ -128,10 +128,12 @@ void SignIn::UpdateDayBtn() {
         SetShown(signInBtn, true);
       }
     } else {
-      open = true;
       if (i < count) {
         day->OnSignedIn();
       } else {
+        // Only a day that can be claimed opens the calendar by itself: with the clock
+        // set back, every day up to today may be claimed already.
+        open = true;
         i == count ? day->OnSignIn() : day->OnWait();
         SetShown(tipImg, true);
         SetShown(signInBtn, true);

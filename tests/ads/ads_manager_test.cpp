@@ -199,7 +199,7 @@ TEST_F(AdsWithSdkTest, ADoubleTapShowsOneAdAndAnEarnedAdPaysOnce) {
   EXPECT_TRUE(state->redrawBtn->interactable);
 }
 
-TEST_F(AdsWithSdkTest, AnEarlyCloseGrantsNothingButRestoresTimeAndSound) {
+TEST_F(AdsWithSdkTest, AnEarlyCloseGrantsNothingButRestoresTimeAndSoundOnceThePanelCloses) {
   engine::AdsSdkSettings sdk;
   sdk.mode = engine::AdsSdkMode::Simulated;
   sdk.loadSeconds = 0.5f;
@@ -207,17 +207,23 @@ TEST_F(AdsWithSdkTest, AnEarlyCloseGrantsNothingButRestoresTimeAndSound) {
   AdsManager* ads = BuildWithSdk(sdk);
   game.Step(1.0f);
   const int money = game.Money();
-  CommonUnit::PauseGame();  // the money man panel is open
-  ads->ShowRewardedAd(RewardADType::MoneyMan);
+  man->MoneyManBtnOnclick();  // the money man panel is open
+  ASSERT_EQ(MainManager::curUIPanel, UIPanel::MoneyMan);
+  man->AcquireBtnOnclick();
   game.Step(1.0f);
   ASSERT_TRUE(engine::AdsSdk::Overlay().isShowing);
   engine::AdsSdk::Close();
   game.Step(0.3f);
   EXPECT_EQ(game.Money(), money);
   EXPECT_EQ(Videos(), 0);
-  EXPECT_EQ(game->time.timeScale, 1.0f);
   EXPECT_FALSE(game->audio.listenerPaused());
   EXPECT_FALSE(ads->isRewardADShowing);
+  // The panel still holds the screen: the game stays paused behind it until it closes.
+  EXPECT_EQ(MainManager::curUIPanel, UIPanel::MoneyMan);
+  EXPECT_EQ(game->time.timeScale, 0.0f);
+  man->CloseBtnOnclick();
+  game.Step(0.3f);
+  EXPECT_EQ(game->time.timeScale, 1.0f);
 }
 
 TEST_F(AdsWithSdkTest, EarnedAndClosedFromSdkThreadsPayOnceInEitherOrder) {
