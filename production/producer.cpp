@@ -17,12 +17,29 @@ constexpr int kOutputPad = 1;
 
 bool IsPlayer(const Character* character) { return character && character->characterType == CharacterType::Player; }
 
-// A good of `type` from the pool, parented to `place` at local zero with `rotation`.
-Item* PlaceFromPool(ItemType type, engine::Transform* place, const engine::Vec3& rotation) {
+// The pool a newly made good is asked for. Wool, corn flour and bread are asked for
+// under names of their own, so they form pools apart from the goods of those kinds
+// that piles rebuild at start or that come back from elsewhere.
+std::string NewGoodPoolName(ItemType type) {
+  switch (type) {
+    case ItemType::Wool:
+      return "wool";
+    case ItemType::CornFlour:
+      return "cornFlour";
+    case ItemType::Bread:
+      return "bread";
+    default:
+      return std::string(ToString(type));
+  }
+}
+
+// A good of `type` from the pool under `name`, parented to `place` at local zero with
+// `rotation`.
+Item* PlaceFromPool(ItemType type, const std::string& name, engine::Transform* place, const engine::Vec3& rotation) {
   Common* common = Common::Instance();
   PoolManager* pool = PoolManager::Get();
   if (!common || !pool || !place) return nullptr;
-  engine::GameObject* obj = pool->GetObj(common->ItemTemplate(type), std::string(ToString(type)));
+  engine::GameObject* obj = pool->GetObj(common->ItemTemplate(type), name);
   obj->transform.SetParent(place, true);
   obj->transform.localPosition = engine::Vec3{};
   obj->transform.SetLocalEulerAngles(rotation);
@@ -35,7 +52,8 @@ std::int32_t RestorePile(Producer::Pile& pile, ItemType type, std::int32_t count
   const auto places = static_cast<std::int32_t>(pile.pointArray.size());
   count = std::clamp<std::int32_t>(count, 0, places);
   for (std::int32_t k = 0; k < count; ++k)
-    if (Item* item = PlaceFromPool(type, pile.pointArray[static_cast<std::size_t>(k)], rotation))
+    if (Item* item =
+            PlaceFromPool(type, std::string(ToString(type)), pile.pointArray[static_cast<std::size_t>(k)], rotation))
       pile.stack.push_back(item);
   return static_cast<std::int32_t>(pile.stack.size());
 }
@@ -182,7 +200,8 @@ void Producer::Produce() {
 
 void Producer::EndCycle() {
   if (outputPile.stack.size() < outputPile.pointArray.size())
-    if (Item* product = PlaceFromPool(kind_.output, outputPile.pointArray[outputPile.stack.size()], engine::Vec3{}))
+    if (Item* product = PlaceFromPool(kind_.output, NewGoodPoolName(kind_.output),
+                                      outputPile.pointArray[outputPile.stack.size()], engine::Vec3{}))
       outputPile.stack.push_back(product);
   areaData.getCount = static_cast<std::int32_t>(outputPile.stack.size());
   SaveAreaData();
