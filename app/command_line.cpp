@@ -66,7 +66,7 @@ std::string UsageText() {
          "  --screenshot FILE        run --seconds of game time, write the frame as PNG, exit\n"
          "  --language NAME          show the interface in this language for this run\n"
          "  --open-panel NAME        open a panel (settings, staff, upgrade, quests, tasks, signin, help, languages, "
-         "event, blindbox, blindbox-draw, blindbox-prize, moneyman, ad; none closes the open one) before the "
+         "event, blindbox, blindbox-draw, blindbox-prize, moneyman, tip, ad; none closes the open one) before the "
          "screenshot\n"
          "  --autoplay               let the built-in player play\n"
          "  --balance-report DIR     with --autoplay: write balance.csv and balance.png to DIR\n"

@@ -60,7 +60,7 @@ int TakeScreenshot(const Options& options, render::Window& window, render::Rende
       std::cerr << "farmtoshelf: --open-panel: unknown panel " << options.openPanel << "\n";
       return 2;
     }
-    scene.Run(0.5f, kFixedFrame);
+    scene.Run(1.5f, kFixedFrame);  // long enough for a camera shot (the blind box) to arrive
   }
   int w = window.drawableWidth(), h = window.drawableHeight();
   // Two frames: the first fills the text cache, the second is the picture.

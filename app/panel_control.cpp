@@ -12,6 +12,7 @@
 #include "staff/staff_manager.h"
 #include "ui/help.h"
 #include "ui/setting.h"
+#include "ui/tip.h"
 
 bool CloseOpenPanel() {
   switch (MainManager::curUIPanel) {
@@ -83,6 +84,10 @@ bool OpenPanelByName(const std::string& name) {
     if (auto* b = BlindBox::InstanceIfExists()) b->ShowBlindWindow(), b->Draw();
   } else if (name == "blindbox-prize") {
     if (auto* b = BlindBox::InstanceIfExists()) b->ShowBlindWindow(), b->ShowResultWindow();
+  } else if (name == "tip") {
+    // A refused upgrade: the money tip floats over the open staff panel.
+    if (auto* s = StaffManager::InstanceIfExists()) s->ShowUpgradePanel();
+    Tip::ShowMoneyTip();
   } else if (name == "moneyman") {
     if (auto* m = MoneyMan::InstanceIfExists()) m->ShowMoneyManBtn(), m->MoneyManBtnOnclick();
   } else if (name == "ad") {

@@ -8,6 +8,6 @@
 bool CloseOpenPanel();
 // Opens "settings", "staff", "upgrade", "quests", "tasks", "signin" or "help"; for the
 // documentation pictures also "languages" (settings with the list open), "event",
-// "blindbox", "blindbox-draw", "blindbox-prize", "moneyman" and "ad" (a simulated
-// rewarded ad). False when unknown.
+// "blindbox", "blindbox-draw", "blindbox-prize", "moneyman", "tip" (a money tip over the
+// staff panel) and "ad" (a simulated rewarded ad). False when unknown.
 bool OpenPanelByName(const std::string& name);

@@ -22,4 +22,6 @@ void BuildArea::Exit() {
 
 void BuildArea::UpdateNeedMoneyText(std::int32_t num) {
   if (needMoneyText) needMoneyText->text = CommonUnit::IntegerFormat(num);
+  if (paidSlider && area && area->buildPrice > 0)
+    paidSlider->SetValue(1.0f - static_cast<float>(num) / static_cast<float>(area->buildPrice));
 }

@@ -15,6 +15,7 @@ class BuildArea : public engine::Component {
   engine::TweenHandle tween;                 // the running pop of the label
   engine::Transform* canvasTrans = nullptr;  // the price label
   engine::Text* needMoneyText = nullptr;     // the amount still owed
+  engine::Slider* paidSlider = nullptr;      // optional: the share of the price paid so far (0..1)
   Area* area = nullptr;                      // set by the area when it wakes
 
   // The player stepped on the pad: the label pops to 1.2 and the payment begins.

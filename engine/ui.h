@@ -24,6 +24,9 @@ class Canvas : public Component {
   int sortingOrder = 0;
   // World units per reference unit for world-space canvases.
   float worldScale = 0.01f;
+  // World-space canvases: the front end keeps the label's centre at least this many
+  // reference units inside the left and right screen edges (clear of the side bars).
+  float screenMargin = 0;
 };
 
 // Size and pivot of a UI element; every visible or clickable element has one.

@@ -24,8 +24,9 @@ struct CanvasInfo {
   const engine::Canvas* canvas = nullptr;
   int sortingOrder = 0;
   bool worldSpace = false;
-  engine::Vec3 anchor;  // world-space canvases: the canvas object's world position
-  float unitScale = 1;  // world-space canvases: world units per reference unit
+  engine::Vec3 anchor;     // world-space canvases: the canvas object's world position
+  float unitScale = 1;     // world-space canvases: world units per reference unit
+  float screenMargin = 0;  // world-space canvases: reference units kept clear at the left and right edges
 };
 
 struct UiElement {

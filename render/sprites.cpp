@@ -128,6 +128,8 @@ std::map<std::string, SpriteLook, std::less<>> BuildTable() {
   t["icon_hire"] = Icon("🤝");
   t["icon_upgrade"] = Icon("⏫");
   t["icon_blindbox"] = Icon("🎁");
+  t["icon_counter"] = Icon("🛒");  // a checkout counter
+  t["icon_recycle"] = Icon("♻️");
   t["gift"] = Icon("🎁");
   t["logo"] = Look({Part(Prim::RoundRect, 0, 0, 1, 1, kWhite, 0.3f), IconPart("🌻", 0.05f, 0.1f, 0.45f, 0.9f),
                     IconPart("🛒", 0.55f, 0.1f, 0.95f, 0.9f)});

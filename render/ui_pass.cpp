@@ -337,6 +337,18 @@ void UiPass::Draw(const FrameData& frame, const Mat4& viewProjection, const engi
     p.world = true;
     p.viewProjection = &viewProjection;
     p.anchor = c.anchor;
+    if (c.screenMargin > 0) {
+      // Slide the label sideways (in the camera's plane) until its centre is inside the margins.
+      const Vec4 clip = viewProjection * Vec4{c.anchor.x, c.anchor.y, c.anchor.z, 1};
+      if (clip.w > 0.01f) {
+        const float x = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(mapping.width);  // pixels
+        const float lo = mapping.offsetX + c.screenMargin * mapping.scale;
+        const float hi = mapping.offsetX + (engine::kReferenceWidth - c.screenMargin) * mapping.scale;
+        const float target = std::clamp(x, lo, hi);
+        const float worldPerPixel = 2.0f * depth_[idx] * tanHalf / static_cast<float>(mapping.height);
+        p.anchor = c.anchor + right * ((target - x) * worldPerPixel);
+      }
+    }
     p.right = right * c.unitScale;
     p.up = up * c.unitScale;
     p.pixelsPerUnit = c.unitScale * static_cast<float>(mapping.height) / (2.0f * depth_[idx] * tanHalf);

@@ -31,19 +31,60 @@ struct Parts {
 constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr float kPadHeight = 0.06f;  // above every floor, so pads never fight floors for depth
 
-// The purchase pad: a blue square with the amount still owed floating above it.
-void AddPurchasePad(engine::Scene& scene, Area* area, engine::GameObject* root, Vec3 localPos, float size) {
+// What a purchase pad builds, as the picture on its label.
+const char* PadIcon(AreaType type) {
+  switch (type) {
+    case AreaType::SunflowerField:
+    case AreaType::SunflowerRack:
+      return "icon_sunflower";
+    case AreaType::CornField:
+    case AreaType::CornRack:
+      return "icon_corn";
+    case AreaType::BeeField:
+    case AreaType::HoneyRack:
+      return "icon_honey";
+    case AreaType::SheepField:
+    case AreaType::WoolRack:
+      return "icon_wool";
+    case AreaType::SunflowerOilMachine:
+    case AreaType::SunflowerOilRack:
+      return "icon_sunflowerOil";
+    case AreaType::CornFlourMachine:
+    case AreaType::CornFlourRack:
+      return "icon_cornFlour";
+    case AreaType::BreadMachine:
+    case AreaType::BreadRack:
+      return "icon_bread";
+    case AreaType::CheckoutCounter:
+      return "icon_counter";
+    case AreaType::RecycleCan:
+      return "icon_recycle";
+  }
+  return "icon_lock";
+}
+
+// The purchase pad: a blue square with a label that explains it: the picture of what
+// it builds, the amount still owed beside the money icon, and a bar that fills as the
+// payment goes in. The label keeps clear of the side bars at the screen's edges.
+void AddPurchasePad(engine::Scene& scene, Area* area, engine::GameObject* root, Vec3 localPos, float size,
+                    AreaType type) {
   localPos.y = kPadHeight + 0.01f;
   engine::GameObject* pad = MakeObject(scene, "BuildArea", &root->transform, localPos);
   AddShape(pad, ShapeKind::Plane, {size, 0.05f, size}, colors::kBuildPad);
+  AddShape(pad, ShapeKind::Cylinder, {size * 0.78f, 0.02f, size * 0.78f}, {1, 1, 1, 0.35f}, {0, 0.03f, 0});
   AddTriggerBox(pad, {size, 1.0f, size}, "BuildArea", {0, 0.5f, 0});
   auto* build = pad->AddComponent<BuildArea>();
-  engine::GameObject* label = MakeWorldCanvas(scene, "PriceLabel", &pad->transform, {0, 1.2f, 0});
+  engine::GameObject* label = MakeWorldCanvas(scene, "PriceLabel", &pad->transform, {0, 0.9f, 0});
+  label->GetComponent<engine::Canvas>()->screenMargin = 330;
   build->canvasTrans = &label->transform;
-  build->needMoneyText = MakeWorldText(scene, &label->transform, "NeedMoney", {}, "0", 60, kWhite);
-  MakeShape(scene, "Coin", &label->transform, ShapeKind::Cylinder, {0, 0.55f, 0}, {0.5f, 0.08f, 0.5f},
-            {1.0f, 0.82f, 0.2f, 1})
-      ->transform.localRotation = engine::Quat::Euler(90, 0, 0);
+  // One row: [picture | money icon, price], the paid bar under it.
+  MakeImage(scene, label->transform, "Plate", {0, 0}, {300, 110}, "plate", {0.12f, 0.2f, 0.35f, 0.85f});
+  MakeImage(scene, label->transform, "Picture", {-100, 0}, {100, 100}, PadIcon(type), kWhite);
+  MakeImage(scene, label->transform, "MoneyIcon", {-18, 0}, {60, 60}, "icon_money", kWhite);
+  build->needMoneyText = MakeWorldText(scene, &label->transform, "NeedMoney", {72, 0, 0}, "0", 54, kWhite);
+  build->needMoneyText->outlineColor = {0, 0, 0, 0.6f};
+  build->needMoneyText->gameObject()->GetComponent<engine::UIRect>()->size = {130, 90};
+  build->paidSlider = MakeSlider(scene, label->transform, "Paid", {0, -72}, {240, 24});
   area->buildArea = build;
 }
 
@@ -91,6 +132,7 @@ std::vector<engine::Transform*> MakePilePoints(engine::Scene& scene, engine::Tra
 
 AreaUI* MakeAreaLabel(engine::Scene& scene, engine::Transform* parent, Vec3 localPos) {
   engine::GameObject* label = MakeWorldCanvas(scene, "AreaUI", parent, localPos);
+  label->GetComponent<engine::Canvas>()->screenMargin = 200;  // clear of the side bars
   auto* ui = label->AddComponent<AreaUI>();
   ui->pushItemText = MakeWorldText(scene, &label->transform, "Count", {}, "0/0", 50, kWhite);
   return ui;
@@ -122,7 +164,7 @@ Area* BuildSunflowerField(engine::Scene& scene, const AreaDescription& d) {
   AddPad(scene, p.model, 0, false, {0, 0.02f, -2.9f});
   f->GetPoint = MakePoint(scene, "GetPoint", &p.model->transform, {0, 0, -2.9f});
   f->PushPoint = f->GetPoint;
-  AddPurchasePad(scene, f, p.root, {0, 0.02f, 0}, 2.6f);
+  AddPurchasePad(scene, f, p.root, {0, 0.02f, 0}, 2.6f, d.type);
   return f;
 }
 
@@ -137,7 +179,7 @@ Area* BuildCornField(engine::Scene& scene, const AreaDescription& d) {
   AddPad(scene, p.model, 0, false, {0, 0.02f, -2.9f});
   f->GetPoint = MakePoint(scene, "GetPoint", &p.model->transform, {0, 0, -2.9f});
   f->PushPoint = f->GetPoint;
-  AddPurchasePad(scene, f, p.root, {0, 0.02f, 0}, 2.6f);
+  AddPurchasePad(scene, f, p.root, {0, 0.02f, 0}, 2.6f, d.type);
   return f;
 }
 
@@ -171,7 +213,7 @@ ProducerLayout LayOutProducer(engine::Scene& scene, Area* area, const Parts& p, 
   area->GetPoint = MakePoint(scene, "GetPoint", m, {1.3f, 0, -3.0f});
   l.label0 = MakeAreaLabel(scene, m, {twoInputs ? -1.7f : -1.3f, 2.3f, -1.6f});
   if (twoInputs) l.label1 = MakeAreaLabel(scene, m, {-0.9f, 2.3f, -1.6f});
-  AddPurchasePad(scene, area, p.root, {0, 0.02f, -0.5f}, 2.6f);
+  AddPurchasePad(scene, area, p.root, {0, 0.02f, -0.5f}, 2.6f, area->areaType);
   return l;
 }
 
@@ -281,7 +323,7 @@ Area* BuildRack(engine::Scene& scene, const AreaDescription& d, engine::Color ti
   AddPad(scene, p.model, 0, true, {2.8f, 0.02f, -0.2f});
   rack->PushPoint = MakePoint(scene, "PushPoint", m, {2.8f, 0, -0.2f});
   rack->GetPoint = rack->PushPoint;
-  AddPurchasePad(scene, rack, p.root, {0, 0.02f, -0.4f}, 2.4f);
+  AddPurchasePad(scene, rack, p.root, {0, 0.02f, -0.4f}, 2.4f, d.type);
   return rack;
 }
 
@@ -306,7 +348,7 @@ Area* BuildCheckoutCounter(engine::Scene& scene, const AreaDescription& d) {
   engine::GameObject* sliderCanvas = MakeWorldCanvas(scene, "SettleCanvas", m, {0, 2.4f, 0});
   cc->settleSlider = MakeSlider(scene, sliderCanvas->transform, "SettleSlider", {0, 0}, {220, 36});
   cc->settleSlider->gameObject()->SetActive(false);
-  AddPurchasePad(scene, cc, p.root, {0, 0.02f, 0}, 2.4f);
+  AddPurchasePad(scene, cc, p.root, {0, 0.02f, 0}, 2.4f, d.type);
   return cc;
 }
 

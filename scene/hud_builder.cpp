@@ -1,6 +1,7 @@
 #include "scene/hud_builder.h"
 
 #include "areas/area.h"
+#include "areas/build_area.h"
 #include "characters/gesture_base_controller.h"
 #include "characters/gesture_controller.h"
 #include "characters/player_controller.h"
@@ -20,6 +21,7 @@
 #include "staff/staff_manager.h"
 #include "staff/staff_upgrade_grid.h"
 #include "ui/btn_ani.h"
+#include "ui/guide_pointer.h"
 #include "ui/help.h"
 #include "ui/language_btn.h"
 #include "ui/move_tip.h"
@@ -84,6 +86,20 @@ void BuildMoneyCounter(engine::Scene& scene, engine::Transform& canvas, engine::
   wallet->moneyImgParent = &fxParent->transform;
 }
 
+// A guide marker over a pad: a glowing disc on the pad itself, so there is no doubt
+// which of two neighbouring pads it means, and a big bobbing arrow facing the camera
+// above it (above the pad's label, when it has one), drawn over the world.
+engine::GameObject* MakeGuideMarker(engine::Scene& scene, engine::Transform* parent, Vec3 pos, float padSize,
+                                    float height) {
+  engine::GameObject* marker = MakeObject(scene, "NoviceArrow", parent, pos);
+  AddShape(marker, ShapeKind::Cylinder, {padSize, 0.03f, padSize}, {1, 0.85f, 0.1f, 0.7f}, {0, 0.1f, 0});
+  engine::GameObject* pointer = MakeObject(scene, "Pointer", &marker->transform, {0, height, 0});
+  engine::GameObject* bob = MakeWorldCanvas(scene, "Bob", &pointer->transform, {0, 0, 0});
+  MakeImage(scene, bob->transform, "Arrow", {0, 0}, {150, 190}, "guide_arrow", kWhite);
+  marker->SetActive(false);
+  return marker;
+}
+
 void BuildNovice(HudContext& hud) {
   engine::Scene& scene = hud.scene;
   auto* novice = scene.CreateObject("Novice")->AddComponent<Novice>();
@@ -91,37 +107,51 @@ void BuildNovice(HudContext& hud) {
     const char* area;
     const char* child;
   };
+  // Pick the sunflowers, stock the rack, stand on the counter's settle pad.
   const Target targets[] = {{"SunflowerField0", "Model/AreaGround0"},
                             {"SunflowerRack0", "Model/AreaGround0"},
                             {"CheckoutCounter0", "Model/AreaGround0"}};
   for (const auto& t : targets) {
     Area* a = hud.index.FindArea(t.area);
     engine::Transform* at = a ? a->gameObject()->transform.Find(t.child) : nullptr;
-    Vec3 pos = at ? at->Position() : Vec3{};
-    engine::GameObject* arrow =
-        MakeObject(scene, "NoviceArrow", &novice->gameObject()->transform, pos + Vec3{0, 2.2f, 0});
-    AddShape(arrow, ShapeKind::Cone, {0.7f, 1.0f, 0.7f}, {1, 0.85f, 0.1f, 1})->offset = {0, 0, 0};
-    arrow->transform.localRotation = engine::Quat::Euler(180, 0, 0);
-    arrow->SetActive(false);
-    novice->arrows.push_back(arrow);
+    const Vec3 pos = at ? at->Position() : Vec3{};
+    novice->arrows.push_back(MakeGuideMarker(scene, &novice->gameObject()->transform, pos, 1.8f, 1.6f));
+  }
+  // Before all that: buy the first three spots, one after the other (the arrow stands
+  // over the pad's price label).
+  auto* guide = scene.CreateObject("GuidePointer")->AddComponent<GuidePointer>();
+  for (const char* key : {"SunflowerRack0", "SunflowerField0", "CheckoutCounter0"}) {
+    Area* a = hud.index.FindArea(key);
+    if (!a || !a->buildArea) continue;
+    guide->firstSpots.push_back(a);
+    guide->buyArrows.push_back(
+        MakeGuideMarker(scene, &guide->gameObject()->transform, a->buildArea->transform()->Position(), 2.8f, 2.5f));
   }
 }
 
 void BuildStaff(HudContext& hud, engine::Transform& canvas) {
   engine::Scene& scene = hud.scene;
   auto* staff = scene.CreateObject("StaffManager")->AddComponent<StaffManager>();
-  auto makeCircle = [&](const std::string& name, Vec3 pos, const std::string& tag, Color color,
+  // A staff circle: a white rim round a coloured disc, raised off the floor, with its
+  // icon and name floating over it, so it reads as a place to step on.
+  auto makeCircle = [&](const std::string& name, Vec3 pos, const std::string& tag, Color color, const char* icon,
                         const std::string& label) {
     engine::GameObject* c = MakeObject(scene, name, nullptr, pos);
-    AddShape(c, ShapeKind::Cylinder, {2.2f, 0.05f, 2.2f}, color);
+    AddShape(c, ShapeKind::Cylinder, {2.6f, 0.08f, 2.6f}, {1, 1, 1, 1}, {0, 0.04f, 0});
+    AddShape(c, ShapeKind::Cylinder, {2.2f, 0.1f, 2.2f}, color, {0, 0.05f, 0});
     AddTriggerBox(c, {2.0f, 1.0f, 2.0f}, tag, {0, 0.5f, 0});
-    engine::GameObject* lc = MakeWorldCanvas(scene, "Label", &c->transform, {0, 1.4f, 0});
-    MakeWorldText(scene, &lc->transform, "Text", {}, label, 44, kWhite)->termKey = label;
+    engine::GameObject* lc = MakeWorldCanvas(scene, "Label", &c->transform, {0, 1.3f, 0});
+    MakeImage(scene, lc->transform, "Icon", {0, 70}, {130, 130}, icon, kWhite);
+    engine::Text* t = MakeWorldText(scene, &lc->transform, "Text", {0, -30, 0}, label, 48, kWhite);
+    t->termKey = label;
+    t->bold = true;
+    t->outlineColor = {0, 0, 0, 0.85f};
     return c;
   };
-  staff->hireCircle = makeCircle("HireCircle", hud.d.hireCircle, "HireCircle", {0.35f, 0.75f, 1.0f, 0.9f}, "StrHire");
-  staff->upgradeCircle =
-      makeCircle("UpgradeCircle", hud.d.upgradeCircle, "UpgradeCircle", {0.55f, 0.95f, 0.45f, 0.9f}, "StrUpgrade");
+  staff->hireCircle =
+      makeCircle("HireCircle", hud.d.hireCircle, "HireCircle", {0.2f, 0.55f, 0.95f, 1}, "icon_hire", "StrHire");
+  staff->upgradeCircle = makeCircle("UpgradeCircle", hud.d.upgradeCircle, "UpgradeCircle", {0.3f, 0.75f, 0.25f, 1},
+                                    "icon_upgrade", "StrUpgrade");
   staff->staffCVC = MakeObject(scene, "StaffCVC", nullptr, hud.d.hireCircle + Vec3{4, 9, -6});
   staff->staffCVC->transform.LookAt(hud.d.hireCircle);
   staff->staffCVC->AddComponent<engine::VirtualCamera>()->priority = 20;
@@ -149,8 +179,11 @@ void BuildStaff(HudContext& hud, engine::Transform& canvas) {
     grid->hirePrice = price;
     MakeImage(scene, row->transform, "Portrait", {-330, 0}, {150, 150},
               key.rfind("Cashier", 0) == 0 ? "icon_worker" : "icon_employee", kWhite);
-    MakeTermText(scene, row->transform, "Name", {-60, 40}, "Str" + key.substr(0, key.size() - 1), 40, kDark, {360, 60});
-    MakeText(scene, row->transform, "Number", {-60, -30}, "#" + key.substr(key.size() - 1), 34, kDark, {360, 50});
+    // "Employee 1", "Cashier 2": the name a player reads, counted from one.
+    const int number = key.back() - '0' + 1;
+    MakeTermText(scene, row->transform, "Name", {-60, 20},
+                 "Str" + key.substr(0, key.size() - 1) + std::to_string(number), 44, kDark, {360, 70})
+        ->bold = true;
     grid->hireBtn = MakeButton(scene, row->transform, "HireBtn", {270, 0}, {240, 110}, "btn_green", kWhite,
                                [grid] { grid->HireBtnOnclick(); });
     MakeText(scene, grid->hireBtn->gameObject()->transform, "Price", {0, 0}, "$" + std::to_string(price), 42, kWhite,
@@ -174,10 +207,14 @@ void BuildStaff(HudContext& hud, engine::Transform& canvas) {
     grid->upgradePrices.assign(prices.begin(), prices.end());
     MakeImage(scene, row->transform, "Portrait", {-330, 20}, {140, 140},
               key == "Player0" ? "icon_player" : "icon_employee", kWhite);
+    // Whose row this is: "You", "Employee 1", ...
+    const std::string nameTerm =
+        key == "Player0" ? "StrYou" : "Str" + key.substr(0, key.size() - 1) + std::to_string(key.back() - '0' + 1);
+    MakeTermText(scene, row->transform, "Name", {-40, 110}, nameTerm, 42, kDark, {380, 60})->bold = true;
     grid->levelText = MakeText(scene, row->transform, "Level", {-330, -100}, "Lv1", 36, kDark, {180, 50});
-    grid->speedText = MakeText(scene, row->transform, "Speed", {-40, 70}, "", 36, kDark, {380, 50});
-    grid->carryText = MakeText(scene, row->transform, "Carry", {-40, 10}, "", 36, kDark, {380, 50});
-    grid->levelSlider = MakeSlider(scene, row->transform, "LevelSlider", {-40, -70}, {380, 30});
+    grid->speedText = MakeText(scene, row->transform, "Speed", {-40, 50}, "", 34, kDark, {380, 50});
+    grid->carryText = MakeText(scene, row->transform, "Carry", {-40, -5}, "", 34, kDark, {380, 50});
+    grid->levelSlider = MakeSlider(scene, row->transform, "LevelSlider", {-40, -75}, {380, 30});
     grid->levelSlider->minValue = 0;
     grid->levelSlider->maxValue = 8;
     grid->upgradeBtn = MakeButton(scene, row->transform, "UpgradeBtn", {280, 0}, {220, 110}, "btn_green", kWhite,

@@ -181,25 +181,38 @@ void BuildBlindBox(HudContext& hud, engine::Transform& canvas, engine::GameObjec
                    engine::GameObject*& redrawWait) {
   engine::Scene& scene = hud.scene;
   // The pad in the world that opens the blind box.
+  // A white rim round a pink disc, the gift icon over it.
   engine::GameObject* pad = MakeObject(scene, "BlindBoxPad", nullptr, hud.d.blindBox);
-  AddShape(pad, ShapeKind::Cylinder, {2.0f, 0.05f, 2.0f}, {0.95f, 0.5f, 0.85f, 0.9f});
+  AddShape(pad, ShapeKind::Cylinder, {2.4f, 0.08f, 2.4f}, {1, 1, 1, 1}, {0, 0.04f, 0});
+  AddShape(pad, ShapeKind::Cylinder, {2.0f, 0.1f, 2.0f}, {0.9f, 0.35f, 0.75f, 1}, {0, 0.05f, 0});
   AddTriggerBox(pad, {1.8f, 1, 1.8f}, "BlindBox", {0, 0.5f, 0});
+  // The label hangs under the world-label switch that the box's camera shot turns off.
+  engine::GameObject* worldLabels = scene.CreateObject("WorldUICamera");
+  engine::GameObject* label =
+      MakeWorldCanvas(scene, "BlindBoxLabel", &worldLabels->transform, hud.d.blindBox + Vec3{0, 1.2f, 0});
+  MakeImage(scene, label->transform, "Icon", {0, 40}, {140, 140}, "icon_blindbox", kWhite);
+  MakeWorldText(scene, &label->transform, "Price", {0, -60, 0}, "$" + std::to_string(BlindBox::kDrawPrice), 46, kWhite)
+      ->outlineColor = {0, 0, 0, 0.85f};
   engine::GameObject* boxes = MakeObject(scene, "BlindBoxes", nullptr, hud.d.blindBox + Vec3{0, 0, 2.5f});
   auto* bb = boxes->AddComponent<BlindBox>();
+  bb->defaultColor = {0.55f, 0.2f, 0.35f, 1};  // the lid at rest: darker pink
   for (int i = 0; i < 3; ++i) {
     engine::GameObject* b =
         MakeObject(scene, "Box" + std::to_string(i), &boxes->transform, {-1.4f + 1.4f * static_cast<float>(i), 0, 0});
+    // A gift: a pink box with a white ribbon round it; the lid lights up while drawing.
     AddShape(b, ShapeKind::Box, {1.0f, 1.0f, 1.0f}, {0.95f, 0.45f, 0.6f, 1}, {0, 0.5f, 0});
+    AddShape(b, ShapeKind::Box, {0.2f, 1.02f, 1.02f}, {1, 1, 1, 1}, {0, 0.5f, 0});
+    AddShape(b, ShapeKind::Box, {1.02f, 1.02f, 0.2f}, {1, 1, 1, 1}, {0, 0.5f, 0});
     engine::GameObject* outline = MakeObject(scene, "Outline", &b->transform);
     bb->blindBoxMats[static_cast<std::size_t>(i)] =
-        AddShape(outline, ShapeKind::Box, {1.1f, 0.08f, 1.1f}, {0, 0, 0, 1}, {0, 1.05f, 0});
+        AddShape(outline, ShapeKind::Box, {1.1f, 0.12f, 1.1f}, bb->defaultColor, {0, 1.05f, 0});
     bb->blineBoxAnis[static_cast<std::size_t>(i)] = b->AddComponent<engine::Animator>();
   }
-  bb->blindCVC = MakeObject(scene, "BlindCVC", nullptr, hud.d.blindBox + Vec3{0, 4.5f, -3.5f});
+  bb->blindCVC = MakeObject(scene, "BlindCVC", nullptr, hud.d.blindBox + Vec3{0, 5.0f, -4.5f});
   bb->blindCVC->transform.LookAt(hud.d.blindBox + Vec3{0, 0.5f, 2.5f});
   bb->blindCVC->AddComponent<engine::VirtualCamera>()->priority = 25;
   bb->blindCVC->SetActive(false);
-  bb->worldUICamera = scene.CreateObject("WorldUICamera");
+  bb->worldUICamera = worldLabels;
   bb->blindPanel = MakeRect(scene, canvas, "BlindPanel", {540, 560}, {900, 700});
   bb->blindPanel->transform.localScale = {0, 0, 0};
   bb->blindPanel->SetActive(false);

@@ -138,6 +138,8 @@ void BuildCameras(engine::Scene& scene, const SceneDescription& d, PlayerControl
   engine::GameObject* mainCam = scene.CreateObject("MainCamera");
   mainCam->AddComponent<engine::Camera>()->fieldOfView = d.fieldOfView;
   main->mainBrain = mainCam->AddComponent<engine::CameraDirector>();
+  // Shots run while panels pause the game (the blind box's boxes): blend on real time.
+  main->mainBrain->ignoreTimeScale = true;
   mainCam->transform.SetPosition(player->transform()->Position() + d.cameraOffset);
   AimCamera(mainCam, d.cameraOffset);
   engine::GameObject* follow = MakeVirtualCamera(scene, "PlayerCVC", 10, true);

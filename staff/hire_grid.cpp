@@ -30,6 +30,12 @@ void HireGrid::Hire() {
   }
 }
 
+// Greyed while the wallet cannot pay: the player sees it before tapping.
+bool HireGrid::CanPay() const {
+  const AssetManager* wallet = AssetManager::InstanceIfExists();
+  return !wallet || wallet->moneyCount >= hirePrice;
+}
+
 void HireGrid::UpdateHireGrid() {
   if (!character) return;
   const bool hired = character->isUnlock && character->characterLevel >= 1;
@@ -38,7 +44,7 @@ void HireGrid::UpdateHireGrid() {
     if (!hired)
       if (auto* image = hireBtn->gameObject()->GetComponent<engine::Image>())
         if (const StaffManager* staff = StaffManager::InstanceIfExists())
-          image->sprite = staff->ButtonSprite(character->isUnlock);
+          image->sprite = staff->ButtonSprite(character->isUnlock && CanPay());
   }
   if (hireImg) hireImg->SetActive(hired);
 }

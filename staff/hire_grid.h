@@ -21,4 +21,5 @@ class HireGrid : public engine::Component {
 
  private:
   void Hire();
+  bool CanPay() const;
 };

@@ -98,6 +98,9 @@ void StaffUpgradeGrid::UpdateUpgradeGrid() {
   SetText(speedText, speedNext ? speed + kMarker : speed);
   SetText(carryText, speedNext ? carry : carry + kMarker);
   priceText(level);
-  setButton(true, true);
+  // Greyed while the wallet cannot pay: the player sees it before tapping.
+  const std::optional<std::int32_t> price = PriceAt(level);
+  const AssetManager* wallet = AssetManager::InstanceIfExists();
+  setButton(true, !price || !wallet || wallet->moneyCount >= *price);
   SetText(levelText, "Lv" + std::to_string(level));
 }

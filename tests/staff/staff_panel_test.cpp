@@ -116,7 +116,8 @@ TEST_F(StaffPanelTest, HireRowShortOfMoneyShowsTheMoneyTipAndStaysOpen) {
   SetMoney(99);
   game.Frame();
   staff->ShowHirePanel();
-  EXPECT_EQ(row->hireBtn->gameObject()->GetComponent<engine::Image>()->sprite, "btn_green");
+  // Greyed while the wallet cannot pay; a tap still explains why.
+  EXPECT_EQ(row->hireBtn->gameObject()->GetComponent<engine::Image>()->sprite, "btn_gray");
   row->hireBtn->Click();
   EXPECT_EQ(AssetManager::Instance()->moneyCount, 99);
   EXPECT_EQ(game.Tips(), std::vector<std::string>{"StrTipMoney"});
@@ -131,6 +132,7 @@ TEST_F(StaffPanelTest, HireWithExactMoneyClosesThePanelAndHidesTheHirePad) {
   game.Frame();
   ASSERT_TRUE(staff->hireCircle->activeSelf());
   staff->ShowHirePanel();
+  EXPECT_EQ(row->hireBtn->gameObject()->GetComponent<engine::Image>()->sprite, "btn_green");  // affordable
   row->hireBtn->Click();
   EXPECT_EQ(AssetManager::Instance()->moneyCount, 0);
   EXPECT_EQ(row->character->characterLevel, 1);
