@@ -154,17 +154,32 @@ TEST(PlayerStack, AFullStackShowsMaxAndPuttingOneAwayHidesIt) {
 }
 
 TEST(PlayerStack, BonusEventsAddCarryAndSpeed) {
-  CharacterScene s;
-  PlayerController* player = s.MakePlayer();
-  s.Frame();
-  PlayerController::isSpinachEvent = [] { return true; };
-  PlayerController::isJetEvent = [] { return true; };
-  player->Ini();
-  PlayerController::isSpinachEvent = nullptr;
-  PlayerController::isJetEvent = nullptr;
-  EXPECT_EQ(player->maxItemCount, 6);
-  EXPECT_FLOAT_EQ(player->moveSpeed, 6.5f);
-  EXPECT_FLOAT_EQ(player->animator->GetFloat("Speed"), 1.3f);
+  // Spinach carries 2 more, Jet runs 2 faster: one row per event, and both at once.
+  const struct {
+    bool spinach, jet;
+    int carry;
+    float speed, speedParam;
+  } rows[] = {
+      {false, false, 4, 4.5f, 0.9f},
+      {true, false, 6, 4.5f, 0.9f},
+      {false, true, 4, 6.5f, 1.3f},
+      {true, true, 6, 6.5f, 1.3f},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << "spinach " << r.spinach << ", jet " << r.jet);
+    CharacterScene s;
+    PlayerController* player = s.MakePlayer();
+    s.Frame();
+    const bool spinach = r.spinach, jet = r.jet;
+    PlayerController::isSpinachEvent = [spinach] { return spinach; };
+    PlayerController::isJetEvent = [jet] { return jet; };
+    player->Ini();
+    PlayerController::isSpinachEvent = nullptr;
+    PlayerController::isJetEvent = nullptr;
+    EXPECT_EQ(player->maxItemCount, r.carry);
+    EXPECT_FLOAT_EQ(player->moveSpeed, r.speed);
+    EXPECT_FLOAT_EQ(player->animator->GetFloat("Speed"), r.speedParam);
+  }
 }
 
 }  // namespace

@@ -86,6 +86,32 @@ TEST_F(RandomEventTest, SpinachAndJetTogetherLastThreeHundredSecondsOfGameTime) 
   EXPECT_FALSE(events->jetEffectGrid->gameObject()->activeSelf());
 }
 
+TEST_F(RandomEventTest, SpinachAloneAddsCarryAndJetAloneAddsSpeed) {
+  const struct {
+    RandomEventType kind;
+    int extraCarry;
+    float extraSpeed;
+    bool speedEffect;
+  } rows[] = {{RandomEventType::Spinach, 2, 0, false}, {RandomEventType::Jet, 0, 2, true}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(static_cast<int>(r.kind));
+    game.RelaunchAll();
+    ads = game.Ads();
+    PlayerController* player = game.Player();
+    RandomEvent* events = game.Events();
+    game.Frame();
+    const int baseCarry = player->maxItemCount;
+    const float baseSpeed = player->moveSpeed;
+    Trigger(events, r.kind);
+    EXPECT_EQ(player->maxItemCount, baseCarry + r.extraCarry);
+    EXPECT_FLOAT_EQ(player->moveSpeed, baseSpeed + r.extraSpeed);
+    EXPECT_EQ(player->speedEffect->activeSelf(), r.speedEffect);
+    game.Step(301, 0.5f);
+    EXPECT_EQ(player->maxItemCount, baseCarry);
+    EXPECT_FLOAT_EQ(player->moveSpeed, baseSpeed);
+  }
+}
+
 TEST_F(RandomEventTest, NotificationsReachLiveSubscribersAtStartAndEnd) {
   RandomEvent* events = game.Events();
   game.Frame();

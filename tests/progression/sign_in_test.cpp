@@ -1,6 +1,8 @@
 // Daily sign-in: first run, a cycle with missed days made up, a new cycle, bad records.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log.h"
 #include "progression_scene.h"
 
@@ -137,6 +139,35 @@ TEST_F(SignInTest, AnUnreadableRecordReadsAsAFirstRun) {
     signIn->dayBtnList[0]->SignInBtnOnclick();
     EXPECT_EQ(game.Money(), money + 20);
   }
+}
+
+// The stored record read as text: its four members by name, the dates as ISO 8601 (the
+// cycle's start from calendar fields, a claim with the clock's offset, none as the
+// minimum), the counts as numbers — what a save from another build holds.
+TEST_F(SignInTest, TheStoredRecordIsJsonWithTheFourMembersAndIsoDates) {
+  SignIn* signIn = Start();
+  auto stored = nlohmann::json::parse(engine::Prefs::Global().GetString("signInData"));
+  EXPECT_EQ(stored, nlohmann::json::parse(R"({"firstDayTime":"2024-03-05T00:00:00","signInCount":0,
+                                             "lastSignInTime":"0001-01-01T00:00:00","fullSignInTimes":0})"));
+  signIn->dayBtnList[0]->SignInBtnOnclick();
+  stored = nlohmann::json::parse(engine::Prefs::Global().GetString("signInData"));
+  EXPECT_EQ(stored, nlohmann::json::parse(R"({"firstDayTime":"2024-03-05T00:00:00","signInCount":1,
+                                             "lastSignInTime":"2024-03-05T10:00:00+01:00","fullSignInTimes":0})"));
+
+  // Written by hand as another build would: two days claimed, the last one yesterday
+  // with a fraction of a second, an extra member that is ignored.
+  Relaunch();
+  engine::Clock::Advance(2 * 86400);  // 2024-03-07 10:00, cycle day 2
+  engine::Prefs::Global().SetString(
+      "signInData", R"({"firstDayTime":"2024-03-05T00:00:00","signInCount":2,)"
+                    R"("lastSignInTime":"2024-03-06T21:15:30.25+01:00","fullSignInTimes":3,"note":"x"})");
+  signIn = Start();
+  EXPECT_EQ(signIn->todayNum, 2);
+  EXPECT_EQ(signIn->signInData.signInCount, 2);
+  EXPECT_EQ(signIn->signInData.fullSignInTimes, 3);
+  EXPECT_EQ(signIn->signInData.lastSignInTime.day, 6);
+  EXPECT_EQ(signIn->signInData.lastSignInTime.hour, 21);
+  EXPECT_EQ(States(signIn), (std::vector{kSigned, kSigned, kToday, kWait, kWait, kWait, kWait}));
 }
 
 }  // namespace

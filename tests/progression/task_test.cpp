@@ -1,6 +1,8 @@
 // Daily tasks: the draw per day, counting, the money cap, skip, claims and the panel.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/log.h"
@@ -9,6 +11,10 @@
 namespace {
 
 using test::ProgressionScene;
+
+// The target of each kind, as the players are told it.
+const std::map<TaskType, int> kTargets = {{TaskType::Money, 200}, {TaskType::Video, 7}, {TaskType::Customer, 40},
+                                          {TaskType::Happy, 25},  {TaskType::Event, 5}, {TaskType::Catch, 1}};
 
 TaskData Record(TaskType type, int cur = 0, bool acquired = false) {
   TaskData d;
@@ -71,9 +77,14 @@ TEST_F(TaskTest, EveryNewDayDrawsThreeDifferentKindsAfresh) {
     for (const TaskData* d : task->taskDataList) {
       EXPECT_EQ(d->curCount, 0);
       EXPECT_FALSE(d->isAcquired);
-      EXPECT_EQ(d->requestCount, Task::RequestCountOf(d->taskType));
+      EXPECT_EQ(d->requestCount, kTargets.at(d->taskType));
     }
   }
+}
+
+TEST(TaskTargets, EachKindHasItsTarget) {
+  for (const auto& [kind, target] : kTargets)
+    EXPECT_EQ(Task::RequestCountOf(kind), target) << "kind " << static_cast<int>(kind);
 }
 
 TEST_F(TaskTest, MoneyIsCappedAtTheTargetAndKindsNotDrawnAreIgnored) {
@@ -157,6 +168,45 @@ TEST_F(TaskTest, AnUnreadableFileOnTheSameDayDrawsANewTaskOfAFreeKind) {
   EXPECT_EQ(task->moneyData->curCount, 50);
   EXPECT_EQ(task->happyData->curCount, 9);
   EXPECT_EQ(task->videoData, nullptr);  // the lost one is replaced, not restored
+}
+
+// A task file read as text: one JSON object whose four members carry the kind as its
+// number, the counts as numbers and the claim as true or false, as another build reads
+// it; and a file written by hand that way (an extra member included) is read back.
+TEST_F(TaskTest, TheTaskFilesAreJsonWithTheFourMembers) {
+  game.SeedTasks({Record(TaskType::Money), Record(TaskType::Catch), Record(TaskType::Happy)});
+  Task* task = Start();
+  task->MoneyEvent(30);
+  task->CatchEvent();
+  task->selectTaskData = task->catchData;
+  task->SingleReward();
+  const auto read = [&](const TaskData* d) { return nlohmann::json::parse(*engine::ReadFile(task->PathOf(*d))); };
+  const nlohmann::json money = read(task->moneyData), caught = read(task->catchData);
+  for (const char* member : {"taskType", "curCount", "requestCount", "isAcquired"}) {
+    EXPECT_TRUE(money.contains(member)) << member;
+    EXPECT_TRUE(caught.contains(member)) << member;
+  }
+  EXPECT_TRUE(money["taskType"].is_number_integer());
+  EXPECT_EQ(money["taskType"], 0);
+  EXPECT_EQ(money["curCount"], 30);
+  EXPECT_EQ(money["requestCount"], 200);
+  EXPECT_EQ(money["isAcquired"], false);
+  EXPECT_EQ(caught["taskType"], 5);
+  EXPECT_EQ(caught["curCount"], 1);
+  EXPECT_EQ(caught["requestCount"], 1);
+  EXPECT_EQ(caught["isAcquired"], true);
+
+  game.RelaunchAll();
+  engine::WriteFileAtomic(folder.path() + "/TaskData0.SaveData",
+                          R"({"taskType":2,"curCount":12,"requestCount":40,"isAcquired":false,"extra":[1]})");
+  engine::WriteFileAtomic(folder.path() + "/TaskData1.SaveData",
+                          R"({"isAcquired":true,"requestCount":5,"curCount":5,"taskType":4})");
+  task = Start();
+  ASSERT_NE(task->customerData, nullptr);
+  EXPECT_EQ(task->customerData->curCount, 12);
+  EXPECT_EQ(task->customerData->requestCount, 40);
+  ASSERT_NE(task->eventData, nullptr);
+  EXPECT_TRUE(task->eventData->isAcquired);
 }
 
 }  // namespace

@@ -111,13 +111,30 @@ class MainQuestsTest : public ::testing::Test {
 };
 
 TEST(MainQuestTable, TwentyThreeQuestsWithTheirRewards) {
-  ASSERT_EQ(MainQuests::questsContentList.size(), 23u);
-  EXPECT_EQ(MainQuests::questsContentList[8], std::make_pair(QuestsType::SunflowerField, 4));
-  EXPECT_EQ(MainQuests::questsContentList[20], std::make_pair(QuestsType::Cashier, 2));
-  EXPECT_EQ(MainQuests::questsContentList[22], std::make_pair(QuestsType::BreadMachine, 1));
-  for (const auto& [quest, reward] :
-       std::vector<std::pair<int, int>>{{0, 5}, {9, 5}, {10, 15}, {19, 15}, {20, 25}, {22, 25}})
-    EXPECT_EQ(MainQuests::Reward(quest), reward) << "quest " << quest;
+  using Q = QuestsType;
+  const struct {
+    QuestsType type;
+    int required;
+    int reward;
+  } table[] = {
+      {Q::ChecketoutCounter, 1, 5},  {Q::SunflowerRack, 1, 5},
+      {Q::SunflowerField, 2, 5},     {Q::HoneyRack, 1, 5},
+      {Q::BeeField, 1, 5},           {Q::Employee, 1, 5},
+      {Q::SunflowerOilRack, 1, 5},   {Q::SunflowerOilMachine, 1, 5},
+      {Q::SunflowerField, 4, 5},     {Q::Cashier, 1, 5},
+      {Q::CornRack, 1, 15},          {Q::CornField, 2, 15},
+      {Q::CornFlourRack, 1, 15},     {Q::CornFlourMachine, 1, 15},
+      {Q::Employee, 2, 15},          {Q::SunflowerField, 6, 15},
+      {Q::WoolRack, 1, 15},          {Q::SheepField, 1, 15},
+      {Q::ChecketoutCounter, 2, 15}, {Q::CornField, 4, 15},
+      {Q::Cashier, 2, 25},           {Q::BreadRack, 1, 25},
+      {Q::BreadMachine, 1, 25},
+  };
+  ASSERT_EQ(MainQuests::questsContentList.size(), std::size(table));
+  for (std::size_t i = 0; i < std::size(table); ++i) {
+    EXPECT_EQ(MainQuests::questsContentList[i], std::make_pair(table[i].type, table[i].required)) << "quest " << i;
+    EXPECT_EQ(MainQuests::Reward(static_cast<int>(i)), table[i].reward) << "quest " << i;
+  }
 }
 
 TEST_F(MainQuestsTest, FreshSaveShowsTheFirstThreeQuests) {
