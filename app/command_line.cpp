@@ -69,6 +69,7 @@ std::string UsageText() {
          "event, blindbox, blindbox-draw, blindbox-prize, moneyman, tip, ad; none closes the open one) before the "
          "screenshot\n"
          "  --autoplay               let the built-in player play\n"
+         "  --decline-ads            with --autoplay: the built-in player declines every rewarded ad\n"
          "  --balance-report DIR     with --autoplay: write balance.csv and balance.png to DIR\n"
          "  --help                   show this text\n";
 }
@@ -89,6 +90,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.printSave = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--decline-ads") {
+      o.declineAds = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--seconds") {

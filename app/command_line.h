@@ -18,6 +18,7 @@ struct Options {
   std::optional<bool> adIsRelease, isDisableAds, isNotAd;
   std::string screenshot;
   bool autoplay = false;
+  bool declineAds = false;  // with autoplay: the built-in player takes no rewarded ad
   std::string balanceReport;
   std::string language;   // forces the interface language for this run
   std::string openPanel;  // opens a panel before a screenshot (for documentation shots)

@@ -128,7 +128,10 @@ int RunDesktop(const Options& options) {
   // the keys and Esc are left to it.
   std::unique_ptr<autoplay::AutoPlayer> autoPlayer;
   autoplay::PacingRecorder recorder(&std::cout);
-  if (options.autoplay) autoPlayer = std::make_unique<autoplay::AutoPlayer>(scene);
+  if (options.autoplay) {
+    autoPlayer = std::make_unique<autoplay::AutoPlayer>(scene);
+    autoPlayer->declineAds = options.declineAds;
+  }
 
   PlayerControls controls;
   bool languageApplied = false;
@@ -174,7 +177,10 @@ int RunDesktop(const Options& options) {
   if (autoPlayer && autoPlayer->playing()) {
     const autoplay::Pacing& pacing = recorder.Finish(autoPlayer->view(), autoPlayer->playTime());
     if (!options.balanceReport.empty()) {
-      if (!autoplay::WriteBalanceReport(pacing, options.balanceReport, options.seed, &error)) {
+      if (!autoplay::WriteBalanceReport(
+              pacing, options.balanceReport, options.seed,
+              autoplay::AdModeName(options.declineAds, options.ads == "none", options.isDisableAds.value_or(false)),
+              &error)) {
         std::cerr << "farmtoshelf: --balance-report: " << error << "\n";
         return 1;
       }

@@ -26,12 +26,16 @@ int RunAutoplay(const Options& options, std::ostream& out) {
   session.stopWhenDone = !options.secondsGiven;
   session.frame = kFrame;
   session.progress = &out;
+  session.declineAds = options.declineAds;
   const autoplay::Pacing pacing = autoplay::RunSession(scene, session);
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   out << "autoplay: wall time " << std::fixed << std::setprecision(2) << wall << " s\n";
   if (!options.balanceReport.empty()) {
     std::string error;
-    if (!autoplay::WriteBalanceReport(pacing, options.balanceReport, options.seed, &error)) {
+    if (!autoplay::WriteBalanceReport(
+            pacing, options.balanceReport, options.seed,
+            autoplay::AdModeName(options.declineAds, options.ads == "none", options.isDisableAds.value_or(false)),
+            &error)) {
       std::cerr << "farmtoshelf: --balance-report: " << error << "\n";
       return 1;
     }

@@ -422,6 +422,10 @@ void AutoPlayer::HandlePanel(UIPanel panel) {
       return;
     }
     case UIPanel::Event: {
+      if (declineAds) {
+        close("EventPanel");
+        return;
+      }
       // The trigger waits (greyed out) while an ad loads; the effect starts when the ad
       // pays, which closes the panel. A panel that stays open long is given up.
       const double waited = scene_.time.unscaledTime - errandSince_;
@@ -438,7 +442,7 @@ void AutoPlayer::HandlePanel(UIPanel panel) {
       BlindBox* box = view_.blindBox();
       if (!box) return;
       if (Shown(box->resultWindow)) {
-        if (!redrawUsed_ && box->rewardCount < kRedrawBelow) {
+        if (!declineAds && !redrawUsed_ && box->rewardCount < kRedrawBelow) {
           if (TapOnce(view_.PanelChild("ResultWindow", "RedrawBtn"))) {
             redrawUsed_ = true;
             Trace("draws the blind box again (prize " + std::to_string(box->rewardCount) + ")");
@@ -495,6 +499,7 @@ bool AutoPlayer::StartErrand() {
     return true;
   if (SignIn* s = view_.signIn(); s && Shown(s->tipImg) && open("SignInBtn", Errand::SignIn, "opens the sign-in"))
     return true;
+  if (declineAds) return false;
   for (engine::GameObject* b : view_.EventButtons())
     if (TapOnce(b)) {
       walker_.Stop();
@@ -1009,7 +1014,9 @@ bool AutoPlayer::ChooseWork(Job& job) {
     j.area = &a;
     j.pad = 1;
     j.spot = (a.pads[0] + a.pads[1]) * 0.5f;
-    float value = 0.15f * static_cast<float>(counter->totalMoneyCount);
+    // Takings short of one bundle lie on the counter as no bundle: nothing to pick up yet.
+    const int collectable = counter->totalMoneyCount >= CheckoutCounter::kMoneyPerBundle ? counter->totalMoneyCount : 0;
+    float value = 0.15f * static_cast<float>(collectable);
     float seconds = travel(here, j.spot) + 0.5f;
     if (!counter->isCashier && !counter->customerSettleQueneList.empty()) {
       int goods = 0;

@@ -35,6 +35,9 @@ class AutoPlayer {
   double playTime() const;
   bool playing() const { return view_.bound(); }
   SceneView& view() { return view_; }
+  // Declines every rewarded ad: no random event, no blind-box redraw (it never skips
+  // a task, makes up a sign-in day or takes the offline bonus or the money man anyway).
+  bool declineAds = false;
   // One line per decision, when set (for watching what it does).
   std::function<void(const std::string&)> trace;
 

@@ -58,6 +58,7 @@ const Pacing& PacingRecorder::Finish(SceneView& view, double playTime) {
 
 Pacing RunSession(engine::Scene& scene, const SessionOptions& options) {
   AutoPlayer player(scene);
+  player.declineAds = options.declineAds;
   if (options.trace) player.trace = [&options](const std::string& line) { *options.trace << line << '\n'; };
   scene.LoadScene(kLoadingSceneName);
   // The loading scene hands over to Scene1 after its 2 s bar.
@@ -87,7 +88,8 @@ void WriteSummary(const Pacing& pacing, std::ostream& out) {
   out << "; " << last.areas << " areas built; " << last.staff << " staff hired; " << pacing.purchases.size()
       << " purchases; " << last.served << " customers served; money " << last.money << '\n';
   out << "autoplay: first purchase at " << (pacing.FirstPurchase() < 0 ? "never" : Clock(pacing.FirstPurchase()))
-      << ", longest wait between purchases " << Clock(pacing.LargestGap()) << '\n';
+      << ", longest wait between purchases " << Clock(pacing.LargestGap()) << " (from "
+      << Clock(pacing.LargestGapStart()) << ")\n";
 }
 
 }  // namespace autoplay

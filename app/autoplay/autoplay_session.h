@@ -22,6 +22,7 @@ struct SessionOptions {
   float frame = 1.0f / 60.0f;        // the fixed frame length
   std::ostream* progress = nullptr;  // progress lines and the summary, when set
   std::ostream* trace = nullptr;     // every decision of the player, when set
+  bool declineAds = false;           // the player takes no rewarded ad (events, redraws)
 };
 
 // Follows a run frame by frame: the purchases, the minute records with a progress

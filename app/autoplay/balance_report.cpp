@@ -90,7 +90,13 @@ double NiceStep(double top, int ticks) {
 
 }  // namespace
 
-Picture DrawBalanceChart(const Pacing& pacing, std::uint64_t seed) {
+std::string AdModeName(bool declineAds, bool noNetwork, bool disableAds) {
+  if (declineAds) return "ADS DECLINED";
+  if (disableAds) return "ADS GRANTED AT ONCE";
+  return noNetwork ? "NO AD NETWORK" : "SIMULATED ADS";
+}
+
+Picture DrawBalanceChart(const Pacing& pacing, std::uint64_t seed, const std::string& mode) {
   Picture p;
   p.width = kWidth;
   p.height = kHeight;
@@ -159,7 +165,8 @@ Picture DrawBalanceChart(const Pacing& pacing, std::uint64_t seed) {
   }
 
   // Title, axis names and the legend.
-  const std::string title = "FARM TO SHELF - AUTOPLAY BALANCE, SEED " + std::to_string(seed);
+  const std::string title = mode.empty() ? "FARM TO SHELF - AUTOPLAY BALANCE, SEED " + std::to_string(seed)
+                                         : "AUTOPLAY BALANCE, SEED " + std::to_string(seed) + ", " + mode;
   c.Text((kWidth - Canvas::TextWidth(title, 3)) / 2, 14, title, kText, 3);
   const std::string xName = "GAME MINUTES";
   c.Text(kLeft + (plotW - Canvas::TextWidth(xName)) / 2, kHeight - 34, xName, kText);
@@ -175,7 +182,8 @@ Picture DrawBalanceChart(const Pacing& pacing, std::uint64_t seed) {
   return p;
 }
 
-bool WriteBalanceReport(const Pacing& pacing, const std::string& dir, std::uint64_t seed, std::string* error) {
+bool WriteBalanceReport(const Pacing& pacing, const std::string& dir, std::uint64_t seed, const std::string& mode,
+                        std::string* error) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (!std::filesystem::is_directory(dir, ec)) {
@@ -191,7 +199,7 @@ bool WriteBalanceReport(const Pacing& pacing, const std::string& dir, std::uint6
       return false;
     }
   }
-  const Picture chart = DrawBalanceChart(pacing, seed);
+  const Picture chart = DrawBalanceChart(pacing, seed, mode);
   const std::string pngPath = dir + "/balance.png";
   if (!stbi_write_png(pngPath.c_str(), chart.width, chart.height, 3, chart.rgb.data(), chart.width * 3)) {
     if (error) *error = "cannot write " + pngPath;

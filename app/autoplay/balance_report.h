@@ -17,10 +17,15 @@ struct Picture {
   std::vector<std::uint8_t> rgb;
 };
 
-// Draws the chart of a run.
-Picture DrawBalanceChart(const Pacing& pacing, std::uint64_t seed);
+// Draws the chart of a run; `mode` (for example "SIMULATED ADS") joins the seed in the title.
+Picture DrawBalanceChart(const Pacing& pacing, std::uint64_t seed, const std::string& mode = "");
 
 // Writes DIR/balance.csv and DIR/balance.png (DIR is made when missing).
-bool WriteBalanceReport(const Pacing& pacing, const std::string& dir, std::uint64_t seed, std::string* error);
+bool WriteBalanceReport(const Pacing& pacing, const std::string& dir, std::uint64_t seed, const std::string& mode,
+                        std::string* error);
+
+// How the run met the rewarded ads, for the chart's title: "ADS DECLINED", "NO AD NETWORK",
+// "ADS GRANTED AT ONCE" or "SIMULATED ADS".
+std::string AdModeName(bool declineAds, bool noNetwork, bool disableAds);
 
 }  // namespace autoplay

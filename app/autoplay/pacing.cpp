@@ -16,6 +16,16 @@ double Pacing::LargestGap() const {
   return largest;
 }
 
+double Pacing::LargestGapStart() const {
+  double largest = 0, last = 0, start = 0;
+  for (double t : purchases) {
+    if (t - last > largest) largest = t - last, start = last;
+    last = t;
+  }
+  if (allQuestsAt < 0 && endedAt - last > largest) start = last;
+  return start;
+}
+
 void Pacing::WriteCsv(std::ostream& out) const {
   out << "minute,money,quests_claimed,areas_built,staff_hired,customers_served\n";
   for (const MinuteRecord& r : minutes)

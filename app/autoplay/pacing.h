@@ -28,6 +28,8 @@ struct Pacing {
   // The longest stretch without a purchase: from the start, between purchases and,
   // while the quest line is unfinished, up to the end of the run.
   double LargestGap() const;
+  // Where that stretch starts (play seconds of the purchase before it, or 0).
+  double LargestGapStart() const;
   // balance.csv: a header and one row per game minute.
   void WriteCsv(std::ostream& out) const;
 };

@@ -21,17 +21,20 @@ autoplay::Pacing ARun() {
 }
 
 TEST(Pacing, TheLongestWaitCountsFromTheStartAndWhileUnfinishedUpToTheEnd) {
+  // Each case: the purchases, when the quest line ended and the run stopped, and the
+  // longest wait with the time it started.
   struct Case {
     std::vector<double> purchases;
-    double allQuestsAt, endedAt, gap;
+    double allQuestsAt, endedAt, gap, start;
   };
-  for (const Case& c : {Case{{3, 100, 250}, 250, 250, 150}, Case{{3, 100, 250}, -1, 700, 450},
-                        Case{{90, 100}, 100, 100, 90}, Case{{}, -1, 120, 120}}) {
+  for (const Case& c : {Case{{3, 100, 250}, 250, 250, 150, 100}, Case{{3, 100, 250}, -1, 700, 450, 250},
+                        Case{{90, 100}, 100, 100, 90, 0}, Case{{}, -1, 120, 120, 0}}) {
     autoplay::Pacing p;
     p.purchases = c.purchases;
     p.allQuestsAt = c.allQuestsAt;
     p.endedAt = c.endedAt;
     EXPECT_DOUBLE_EQ(p.LargestGap(), c.gap);
+    EXPECT_DOUBLE_EQ(p.LargestGapStart(), c.start);
   }
   EXPECT_DOUBLE_EQ(ARun().FirstPurchase(), 3);
   EXPECT_LT(autoplay::Pacing{}.FirstPurchase(), 0) << "no purchase yet";
@@ -41,7 +44,7 @@ TEST(BalanceReport, WritesOneCsvRowPerMinuteAndAChartPicture) {
   const std::string dir = (std::filesystem::temp_directory_path() / "fts-balance-report").string();
   std::filesystem::remove_all(dir);
   std::string error;
-  ASSERT_TRUE(autoplay::WriteBalanceReport(ARun(), dir + "/made/here", 1, &error)) << error;
+  ASSERT_TRUE(autoplay::WriteBalanceReport(ARun(), dir + "/made/here", 1, "SIMULATED ADS", &error)) << error;
 
   std::ifstream csv(dir + "/made/here/balance.csv");
   std::string line;
@@ -77,7 +80,7 @@ TEST(BalanceReport, TheChartDrawsTheMoneyAndTheQuestLines) {
 
 TEST(BalanceReport, AFolderThatCannotBeMadeIsReported) {
   std::string error;
-  EXPECT_FALSE(autoplay::WriteBalanceReport(ARun(), "/proc/fts-no-such-place", 1, &error));
+  EXPECT_FALSE(autoplay::WriteBalanceReport(ARun(), "/proc/fts-no-such-place", 1, "", &error));
   EXPECT_NE(error.find("/proc/fts-no-such-place"), std::string::npos) << error;
 }
 

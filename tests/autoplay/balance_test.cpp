@@ -1,14 +1,21 @@
-// The balance of Scene1 as the built-in player meets it: on a fresh save, for each of
-// five seeds, the first spot is bought within a minute, no purchase (area, hire or
-// upgrade) is more than five minutes from the last, and all 23 quests are claimed
-// within 90 minutes of game time. The rewarded ads are granted at once, as when a
-// player watches every one, so each run is the same on every machine.
+// The balance of Scene1 as the built-in player meets it on a fresh save, in the three
+// ways a player meets the rewarded ads: the simulated ad network (each ad pausing the
+// game for its countdown), no ad network (--ads none: every request granted at once)
+// and a player who declines every ad (--decline-ads). With ads: the first spot within
+// a minute, never more than five minutes between purchases (area, hire or upgrade),
+// all 23 quests within 40 to 90 minutes of game time; declining: six minutes and 120.
+// Each mode and seed is a case of its own, so ctest runs them side by side; the ad
+// network's events reach the game at set frames, so every run is the same on every
+// machine. scripts/balance_modes.sh plays seeds 1 to 5 of each mode.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <ostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/autoplay/autoplay_session.h"
 #include "app/command_line.h"
@@ -21,52 +28,112 @@ namespace {
 
 constexpr double kMinute = 60;
 
-class AutoplayBalance : public ::testing::TestWithParam<int> {
- protected:
-  void SetUp() override {
+struct Mode {
+  const char* name;
+  std::vector<std::string> flags;
+  double longestWait, fewestMinutes, mostMinutes;
+};
+
+const Mode kSimulated{"Simulated", {}, 5 * kMinute, 40 * kMinute, 90 * kMinute};
+const Mode kNoNetwork{"NoNetwork", {"--ads", "none"}, 5 * kMinute, 40 * kMinute, 90 * kMinute};
+const Mode kDecline{"Decline", {"--decline-ads"}, 6 * kMinute, 0, 120 * kMinute};
+
+struct Run {
+  const Mode* mode;
+  int seed;
+};
+void PrintTo(const Run& run, std::ostream* out) { *out << run.mode->name << " seed " << run.seed; }
+
+// A fresh data folder set up as the program does with the mode's flags; removed at the end.
+class FreshSave {
+ public:
+  FreshSave(const Mode& mode, int seed) {
     dir_ = (std::filesystem::temp_directory_path() / "fts-autoplay-XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir_.data()), nullptr);
-    ParseResult parsed = ParseCommandLine({"--headless", "--autoplay", "--data-dir", dir_, "--seed",
-                                           std::to_string(GetParam()), "--ads", "none", "--disable-ads", "1"});
-    ASSERT_TRUE(parsed.options.has_value()) << parsed.error;
-    SetupResult setup = SetUpGame(*parsed.options);
-    ASSERT_TRUE(setup.ok) << setup.error;
+    if (!mkdtemp(dir_.data())) ADD_FAILURE() << "no temporary folder";
+    std::vector<std::string> args = {"--headless", "--autoplay", "--data-dir", dir_, "--seed", std::to_string(seed)};
+    args.insert(args.end(), mode.flags.begin(), mode.flags.end());
+    ParseResult parsed = ParseCommandLine(args);
+    EXPECT_TRUE(parsed.options.has_value()) << parsed.error;
+    if (parsed.options) {
+      options = *parsed.options;
+      SetupResult setup = SetUpGame(options);
+      EXPECT_TRUE(setup.ok) << setup.error;
+    }
     engine::DateTime start;
     start.year = 2024, start.month = 3, start.day = 5, start.hour = 10;
     engine::Clock::SetFixed(start);
   }
-  void TearDown() override {
+  ~FreshSave() {
     engine::Prefs::SetGlobal(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
+  // Plays up to `seconds` of game time at the game's frame, as the headless runner does.
+  autoplay::Pacing Play(double seconds, bool stopWhenDone, std::ostream& progress) const {
+    engine::Scene scene(options.seed);
+    autoplay::SessionOptions session;
+    session.seconds = seconds;
+    session.stopWhenDone = stopWhenDone;
+    session.frame = 1.0f / 60.0f;
+    session.progress = &progress;
+    session.declineAds = options.declineAds;
+    return autoplay::RunSession(scene, session);
+  }
+  Options options;
+
+ private:
   std::string dir_;
 };
 
-TEST_P(AutoplayBalance, AFreshSaveBuysWithinAMinuteNeverWaitsFiveMinutesAndEndsTheQuestLineInNinety) {
-  engine::Scene scene(static_cast<std::uint64_t>(GetParam()));
-  autoplay::SessionOptions options;
-  options.seconds = 90 * kMinute;
-  options.frame = 1.0f / 30.0f;
+class AutoplayBalance : public ::testing::TestWithParam<Run> {};
+
+TEST_P(AutoplayBalance, AFreshSaveBuysWithinAMinuteNeverWaitsLongAndEndsTheQuestLineInTime) {
+  const Mode& mode = *GetParam().mode;
+  FreshSave save(mode, GetParam().seed);
+  ASSERT_FALSE(HasFailure());
   std::ostringstream progress;
-  options.progress = &progress;
-  const autoplay::Pacing pacing = autoplay::RunSession(scene, options);
+  const autoplay::Pacing pacing = save.Play(mode.mostMinutes, true, progress);
   // The figures of the run, for the log.
-  std::cout << "seed " << GetParam() << ": ";
+  std::cout << mode.name << " seed " << GetParam().seed << ": ";
   autoplay::WriteSummary(pacing, std::cout);
 
-  ASSERT_GE(pacing.allQuestsAt, 0) << "the quest line is unfinished after 90 minutes\n" << progress.str();
-  EXPECT_LE(pacing.allQuestsAt, 90 * kMinute);
+  ASSERT_GE(pacing.allQuestsAt, 0) << "the quest line is unfinished\n" << progress.str();
+  EXPECT_LE(pacing.allQuestsAt, mode.mostMinutes);
+  EXPECT_GE(pacing.allQuestsAt, mode.fewestMinutes);
   EXPECT_GE(pacing.FirstPurchase(), 0);
   EXPECT_LT(pacing.FirstPurchase(), 1 * kMinute);
-  EXPECT_LE(pacing.LargestGap(), 5 * kMinute) << progress.str();
+  EXPECT_LE(pacing.LargestGap(), mode.longestWait) << progress.str();
   // The last row holds the finished line: every area built, all four staff hired.
   EXPECT_EQ(pacing.minutes.back().quests, 23);
   EXPECT_EQ(pacing.minutes.back().areas, 24);
   EXPECT_EQ(pacing.minutes.back().staff, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayBalance, ::testing::Values(1, 2, 3, 4, 5),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Seed" + std::to_string(info.param); });
+// Two seeds of each mode here; the script plays all five.
+INSTANTIATE_TEST_SUITE_P(Modes, AutoplayBalance,
+                         ::testing::Values(Run{&kSimulated, 1}, Run{&kSimulated, 2}, Run{&kNoNetwork, 1},
+                                           Run{&kNoNetwork, 2}, Run{&kDecline, 1}, Run{&kDecline, 2}),
+                         [](const ::testing::TestParamInfo<Run>& info) {
+                           return std::string(info.param.mode->name) + "Seed" + std::to_string(info.param.seed);
+                         });
+
+// The same seed and flags give the same run: the simulated ads, thieves, customers and
+// the player's every choice land on the same frames, so the progress lines and the
+// summary match to the character.
+TEST(AutoplayRepeat, TwoRunsWithTheSameSeedAndFlagsPrintTheSameLines) {
+  for (const Mode* mode : {&kSimulated, &kDecline}) {
+    SCOPED_TRACE(mode->name);
+    std::string texts[2];
+    for (std::string& text : texts) {
+      FreshSave save(*mode, 4);
+      ASSERT_FALSE(HasFailure());
+      std::ostringstream out;
+      save.Play(15 * kMinute, false, out);
+      text = out.str();
+    }
+    EXPECT_NE(texts[0].find("autoplay: first purchase at"), std::string::npos) << texts[0];
+    EXPECT_EQ(texts[0], texts[1]);
+  }
+}
 
 }  // namespace
