@@ -132,10 +132,12 @@ TEST_F(AdsManagerTest, QueuedActionsRunOnTheMainThreadInOrderOnTheNextFrame) {
 
 TEST_F(AdsManagerTest, OneManagerLivesAcrossSceneLoads) {
   AdsManager* ads = Build({});
-  AdsManager* second = game.Ads();
+  // Held weakly: the duplicate is freed at the end of the frame.
+  const engine::WeakRef<AdsManager> second(game.Ads());
+  ASSERT_TRUE(second);
   game.Frame();
   EXPECT_EQ(AdsManager::Instance, ads);
-  EXPECT_TRUE(second->isDestroyed());
+  EXPECT_FALSE(second) << "the second manager was not destroyed";
   engine::Scene::RegisterScene("AdsEmpty", [](engine::Scene&) {});
   game->LoadScene("AdsEmpty");
   game.Frame();

@@ -95,9 +95,12 @@ TEST(ThiefChase, TheNetCatchesTheRobberTheBundlesArePickedUpForFiveEachAndTheTas
       return e2e::FlatDistance(a->transform.Position(), at) < e2e::FlatDistance(b->transform.Position(), at);
     });
     const std::size_t before = left.size();
-    g.WalkPath(g.Route(next->transform.Position(), {next, counter->gameObject()}), 0.3f);
+    // The bundle may be picked up (and freed) on the way; where it lay is kept.
+    const engine::WeakRef<engine::GameObject> target(next);
+    const engine::Vec3 lay = next->transform.Position();
+    g.WalkPath(g.Route(lay, {next, counter->gameObject()}), 0.3f);
     // The last steps straight at it: it may lie against a wall.
-    const engine::Vec3 spot = next->transform.Position();
+    const engine::Vec3 spot = target ? target->transform.Position() : lay;
     const bool gone = g.StepUntil(
         [&] {
           if (Bundles(g).size() < before) return true;

@@ -167,10 +167,11 @@ TEST(CropField, EachStateShowsThePadOrTheField) {
        {Case{AreaState::Hide, false, false}, Case{AreaState::Wait, true, false}, Case{AreaState::Build, false, true}}) {
     ProductionScene s;
     SunflowerField* field = MakeSunflowerField(s, 2, 0, c.state);
-    engine::GameObject* pad = field->buildArea->gameObject();
+    // Held weakly: a removed pad is freed at the end of a frame.
+    const engine::WeakRef<engine::GameObject> pad(field->buildArea->gameObject());
     s.Frame();
-    s.Frame();  // the removed pad is gone at the end of a frame
-    EXPECT_EQ(!pad->isDestroyed() && pad->activeSelf(), c.padShown) << static_cast<int>(c.state);
+    s.Frame();
+    EXPECT_EQ(pad && pad->activeSelf(), c.padShown) << static_cast<int>(c.state);
     EXPECT_EQ(field->areaObject->activeSelf(), c.fieldShown) << static_cast<int>(c.state);
     EXPECT_EQ(field->isObtainable(), c.state == AreaState::Build);
     if (c.state == AreaState::Wait) {

@@ -217,8 +217,11 @@ TEST(Producer, ARestartRestoresBothPilesAndLosesTheHalfMadeProduct) {
   ASSERT_EQ(bee->honeyStack.size(), 2u);
   ASSERT_EQ(bee->sunflowerStack.size(), 1u);
 
+  // The record is read before the restart frees the field.
+  const std::optional<AreaData> saved = ProductionScene::Saved(bee);
+  ASSERT_TRUE(saved.has_value());
   s.Restart();
-  bee = MakeBee(s, *ProductionScene::Saved(bee), 4);
+  bee = MakeBee(s, *saved, 4);
   s.Frame();
   EXPECT_EQ(bee->honeyStack.size(), 2u) << "the product of the cut cycle is lost";
   EXPECT_EQ(bee->sunflowerStack.size(), 0u) << "its input is not returned; the last one resumed a cycle";
