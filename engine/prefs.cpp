@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -36,6 +37,7 @@ constexpr const char* kCreateSql =
 
 // The writes of the frame in progress gather in one transaction per store.
 int gFrameDepth = 0;
+Prefs::CommitObserver gCommitObserver = nullptr;
 std::vector<Prefs*>& StoresInTransaction() {
   static std::vector<Prefs*> stores;
   return stores;
@@ -509,9 +511,13 @@ void Prefs::DeleteKey(const std::string& key) {
   if (sqlite3_step(s) != SQLITE_DONE) Log::Write("Prefs: could not delete " + key + ": " + sqlite3_errmsg(db_));
 }
 
+void Prefs::ObserveCommits(CommitObserver observer) { gCommitObserver = observer; }
+
 void Prefs::Commit() {
   if (!inTransaction_) return;
+  const auto start = gCommitObserver ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
   const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (gCommitObserver) gCommitObserver(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   // A busy commit keeps the transaction open; the next frame's end tries again.
   if ((rc & 0xff) == SQLITE_BUSY && gFrameDepth > 0) return;
   if (rc != SQLITE_OK) {

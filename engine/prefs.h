@@ -76,6 +76,10 @@ class Prefs {
   void Commit();
   // Checkpoints run by the worker so far (for tests and the benchmark).
   int checkpointsDone() const;
+  // For the benchmark: called after each commit of a frame's transaction with its
+  // length in seconds. One observer for the process; null removes it.
+  using CommitObserver = void (*)(double seconds);
+  static void ObserveCommits(CommitObserver observer);
 
   // The store the game uses; an in-memory store until one is set.
   static Prefs& Global();

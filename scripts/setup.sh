@@ -4,7 +4,7 @@
 # and builds into build/.
 set -euo pipefail
 
-PACKAGES=(cmake g++ pkg-config libsdl2-dev libsdl2-ttf-dev libepoxy-dev nlohmann-json3-dev
+PACKAGES=(cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libepoxy-dev nlohmann-json3-dev
   libsqlite3-dev libstb-dev libgtest-dev libbenchmark-dev fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
   xvfb xauth libgl1-mesa-dri)
 
@@ -29,7 +29,8 @@ build() {
   local root
   root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
   local jobs
-  jobs=$(nproc 2>/dev/null || echo 2)
+  # FTS_JOBS caps the parallel jobs on a shared machine.
+  jobs=${FTS_JOBS:-$(nproc 2>/dev/null || echo 2)}
   cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$root/build" -j "$jobs"
 }
