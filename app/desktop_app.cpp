@@ -90,7 +90,8 @@ void RememberWindow(const render::Window& window) {
 }  // namespace
 
 void ShowStartupError(const std::string& text) {
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Farm to Shelf", text.c_str(), nullptr);
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Farm to Shelf", text.c_str(), nullptr) != 0)
+    std::cerr << "farmtoshelf: the message box cannot be shown: " << SDL_GetError() << "\n";
 }
 
 int RunDesktop(const Options& options) {

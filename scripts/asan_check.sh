@@ -8,9 +8,6 @@
 # from operator new cannot be told apart by library (the check is process-wide), and
 # leaks of the unloaded libraries have no name left to suppress them by, so those two
 # checks are off for those tests alone; every other check stays on for them.
-# The autoplay balance cases (whole games played to the end) are left out: they run
-# the same code as the rest of the suite, only for game hours, and take most of an
-# hour under the sanitizers; ./test runs them.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -27,8 +24,7 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
 cd "$build"
 status=0
-ASAN_OPTIONS="detect_leaks=1 $asan" ctest --output-on-failure -j"$jobs" --timeout 1200 -E 'AutoplayBalance' \
-  -LE '^(render|screens)$' || status=1
+ASAN_OPTIONS="detect_leaks=1 $asan" ctest --output-on-failure -j"$jobs" --timeout 1200 -LE '^(render|screens)$' || status=1
 ASAN_OPTIONS="detect_leaks=0 alloc_dealloc_mismatch=0 $asan" ctest --output-on-failure -j"$jobs" --timeout 1200 \
   -L '^(render|screens)$' || status=1
 exit $status
