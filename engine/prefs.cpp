@@ -357,7 +357,10 @@ std::unique_ptr<Prefs> Prefs::Open(const std::string& path, std::string* error, 
     if (db && verdict == Verdict::Sound) verdict = SetUp(db, true, why);
     if (db && verdict == Verdict::Sound) {
       const Damage d = prefs->Attach(db, why);
-      verdict = d == Damage::None ? Verdict::Sound : d == Damage::Busy ? Verdict::Busy : Verdict::Damaged;
+      verdict = d == Damage::None         ? Verdict::Sound
+                : d == Damage::Busy       ? Verdict::Busy
+                : d == Damage::Unreadable ? Verdict::Unreadable
+                                          : Verdict::Damaged;
     }
     if (verdict != Verdict::Sound && db) sqlite3_close_v2(db);
     if (verdict == Verdict::Busy) return busy(why);
