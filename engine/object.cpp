@@ -1,6 +1,7 @@
 #include "engine/object.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/scene.h"
 
@@ -19,6 +20,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  owner_->RefreshHierarchyActive();
   if (worldPositionStays) {
     SetPosition(pos);
     SetRotation(rot);
@@ -46,25 +48,59 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
   return false;
 }
 
-Vec3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+namespace {
+// Bitwise, so a cached pose is reused only for exactly the inputs it was made from.
+template <class T>
+bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+const Transform::WorldCache& Transform::World() const {
+  const WorldCache* up = parent_ ? &parent_->World() : nullptr;
+  WorldCache& w = world_;
+  if (w.version != 0 && w.parent == parent_ && (!up || w.parentVersion == up->version) &&
+      Same(w.localPosition, localPosition) && Same(w.localRotation, localRotation) && Same(w.localScale, localScale))
+    return w;
+  // Composed top-down with the same arithmetic as a walk through every parent:
+  // position through the parent's rotation and per-axis scale, rotations normalized.
+  if (up) {
+    w.position = up->position + up->rotation * Vec3::Scale(up->scale, localPosition);
+    w.rotation = (up->rotation * localRotation).Normalized();
+    w.scale = Vec3::Scale(up->scale, localScale);
+    w.parentVersion = up->version;
+  } else {
+    w.position = localPosition;
+    w.rotation = localRotation;
+    w.scale = localScale;
+    w.parentVersion = 0;
+  }
+  w.localPosition = localPosition;
+  w.localRotation = localRotation;
+  w.localScale = localScale;
+  w.parent = parent_;
+  ++w.version;
+  return w;
+}
+
+Vec3 Transform::Position() const { return World().position; }
 
 void Transform::SetPosition(const Vec3& world) {
   localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-Quat Transform::Rotation() const {
-  return parent_ ? (parent_->Rotation() * localRotation).Normalized() : localRotation;
-}
+Quat Transform::Rotation() const { return World().rotation; }
 
 void Transform::SetRotation(const Quat& world) {
   localRotation = parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world.Normalized();
 }
 
-Vec3 Transform::LossyScale() const { return parent_ ? Vec3::Scale(parent_->LossyScale(), localScale) : localScale; }
+Vec3 Transform::LossyScale() const { return World().scale; }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-  Vec3 p = Rotation() * Vec3::Scale(LossyScale(), local);
-  return Position() + p;
+  const WorldCache& w = World();
+  Vec3 p = w.rotation * Vec3::Scale(w.scale, local);
+  return w.position + p;
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
@@ -109,17 +145,21 @@ GameObject::GameObject(Scene* scene, std::string n, std::uint64_t id) : name(std
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform; t; t = t->parent())
-    if (!t->gameObject()->active_) return false;
-  return !destroyed_;
-}
-
 void GameObject::SetActive(bool value) {
   if (value == active_) return;
   bool was = activeInHierarchy();
   active_ = value;
+  RefreshHierarchyActive();
   PropagateActive(was);
+}
+
+void GameObject::RefreshHierarchyActive() {
+  const Transform* up = transform.parent_;
+  const bool now = active_ && (!up || up->owner_->hierarchyActive_);
+  // The children's values follow only from this one, so an unchanged value ends the walk.
+  if (now == hierarchyActive_) return;
+  hierarchyActive_ = now;
+  for (Transform* child : transform.children_) child->owner_->RefreshHierarchyActive();
 }
 
 void GameObject::PropagateActive(bool wasActive) {
@@ -150,6 +190,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  scene_->ListComponent(raw);
   scene_->WakeComponent(raw);
 }
 

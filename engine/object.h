@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,9 +56,28 @@ class Transform {
  private:
   friend class GameObject;
   friend class Scene;
+  // The world pose and the inputs it was composed from. The local fields are written
+  // directly all over the game, so a change is seen by comparing them with the copy
+  // kept here; any change gives the pose a new version, which every child compares
+  // with the one its own pose was made from, so moving a transform invalidates its
+  // whole subtree and a query on a still transform costs one compare per level.
+  struct WorldCache {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale = Vec3::One();
+    Vec3 localPosition;  // the local values the pose was composed from
+    Quat localRotation;
+    Vec3 localScale;
+    const Transform* parent = nullptr;
+    std::uint64_t parentVersion = 0;
+    std::uint64_t version = 0;  // 0: never composed
+  };
+  const WorldCache& World() const;
+
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  mutable WorldCache world_;
 };
 
 class Component {
@@ -98,6 +118,7 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool destroyed_ = false;
+  std::uint64_t addOrder_ = 0;  // scene-wide order of AddComponent calls
   std::shared_ptr<int> token_ = std::make_shared<int>(0);
 };
 
@@ -116,7 +137,8 @@ class GameObject {
   std::uint64_t id() const { return id_; }
   Scene* scene() const { return scene_; }
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  // This object and every ancestor active (kept up to date on every change of either).
+  bool activeInHierarchy() const { return hierarchyActive_ && !destroyed_; }
   void SetActive(bool value);
   bool isDestroyed() const { return destroyed_; }
   bool persistent() const { return persistent_; }
@@ -165,10 +187,13 @@ class GameObject {
   friend class Transform;
   void Attach(std::unique_ptr<Component> c);
   void PropagateActive(bool wasActive);
+  // Recomputes the cached hierarchy activity here and, where it changed, below.
+  void RefreshHierarchyActive();
 
   Scene* scene_;
   std::uint64_t id_;
   bool active_ = true;
+  bool hierarchyActive_ = true;  // active_ and the parent's hierarchyActive_
   bool destroyed_ = false;
   bool persistent_ = false;
   std::vector<std::unique_ptr<Component>> components_;

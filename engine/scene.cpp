@@ -113,6 +113,44 @@ void Scene::WakeComponent(Component* c) {
   if (c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy()) c->OnEnable();
 }
 
+void Scene::ListComponent(Component* c) {
+  c->addOrder_ = nextAddOrder_++;
+  auto before = [](const Component* a, const Listed& e) {
+    const std::uint64_t ia = a->owner_->id(), ib = e.component->owner_->id();
+    return ia != ib ? ia < ib : a->addOrder_ < e.component->addOrder_;
+  };
+  for (auto& [type, list] : typeLists_) {
+    void* typed = list.cast(c);
+    if (!typed) continue;
+    auto at = std::upper_bound(list.entries.begin(), list.entries.end(), c, before);
+    list.entries.insert(at, Listed{c, typed});
+  }
+}
+
+const std::vector<Scene::Listed>& Scene::ListOf(std::type_index type, Cast cast) const {
+  auto it = typeLists_.find(type);
+  if (it != typeLists_.end()) return it->second.entries;
+  // First look-up of this type: every component there is, in list order. Those already
+  // destroyed on their own are left out: they never count, and may be freed at once.
+  TypeList& list = typeLists_[type];
+  list.cast = cast;
+  for (const auto& o : objects_)
+    for (const auto& c : o->components_)
+      if (void* typed = c->destroyed_ ? nullptr : cast(c.get())) list.entries.push_back(Listed{c.get(), typed});
+  return list.entries;
+}
+
+bool Scene::Counts(const Listed& e, bool includeInactive) {
+  const GameObject* o = e.component->owner_;
+  if (e.component->destroyed_ || o->destroyed_) return false;
+  return includeInactive || o->activeInHierarchy();
+}
+
+void Scene::UnlistDestroyed() {
+  for (auto& [type, list] : typeLists_)
+    std::erase_if(list.entries, [](const Listed& e) { return e.component->destroyed_; });
+}
+
 void Scene::WakePending() {
   // Wake in creation order; components on inactive objects wait for activation.
   auto pending = std::move(pendingWake_);
@@ -339,6 +377,8 @@ void Scene::FlushDestroyed() {
     // Components destroyed on their own.
     auto comps = std::move(destroyedComponents_);
     destroyedComponents_.clear();
+    // Out of the lists by type before any is freed (every one here is marked destroyed).
+    if (!comps.empty()) UnlistDestroyed();
     for (Component* c : comps) {
       GameObject* g = c->owner_;
       if (g->destroyed_) continue;  // handled with its object below
@@ -366,10 +406,12 @@ void Scene::FlushDestroyed() {
       for (Transform* child : std::vector<Transform*>(g->transform.children_))
         if (!dead.count(child->owner_)) {
           child->parent_ = nullptr;
+          child->owner_->RefreshHierarchyActive();
           Destroy(child->owner_);
         }
     }
     std::erase_if(pendingWake_, [](const Component* c) { return c->destroyed_; });
+    UnlistDestroyed();
     std::erase_if(delayedDestroy_, [&dead](const auto& d) { return dead.count(d.second) > 0; });
     auto isDead = [&dead](GameObject* g) { return dead.count(g) > 0; };
     Callers& callers = CallerTable()[this];

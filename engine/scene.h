@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/audio.h"
@@ -61,21 +63,21 @@ class Scene {
 
   GameObject* Find(std::string_view name) const;  // first active object with the name
   std::vector<GameObject*> FindWithTag(std::string_view tag) const;
+  // Look-ups by type read a list of the scene's components of that type, made on the
+  // first look-up and kept up to date as components are added and freed, so they cost
+  // the components of the type rather than a walk over the whole scene. The order is
+  // the objects' creation order, then the order of the components on each object.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (const auto& o : objects_) {
-      if (o->isDestroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
-      if (T* t = o->GetComponent<T>()) return t;
-    }
+    for (const Listed& e : ListOf(typeid(T), &CastTo<T>))
+      if (Counts(e, includeInactive)) return static_cast<T*>(e.typed);
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (const auto& o : objects_) {
-      if (o->isDestroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
-      for (T* t : o->GetComponents<T>()) out.push_back(t);
-    }
+    for (const Listed& e : ListOf(typeid(T), &CastTo<T>))
+      if (Counts(e, includeInactive)) out.push_back(static_cast<T*>(e.typed));
     return out;
   }
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
@@ -113,6 +115,8 @@ class Scene {
   friend class GameObject;
   friend class Component;
   void WakeComponent(Component* c);
+  // A component in the lists by type (from AddComponent).
+  void ListComponent(Component* c);
   void WakePending();
   void StartPending();
   void FixedSteps();
@@ -120,7 +124,27 @@ class Scene {
   void Clear(bool keepPersistent);
   void SwitchTo(const std::string& name);
 
+  // One entry of a list by type: the component and itself as the listed type.
+  struct Listed {
+    Component* component;
+    void* typed;
+  };
+  using Cast = void* (*)(Component*);
+  struct TypeList {
+    Cast cast;
+    std::vector<Listed> entries;  // sorted by (object id, addOrder_)
+  };
+  template <class T>
+  static void* CastTo(Component* c) {
+    return dynamic_cast<T*>(c);
+  }
+  const std::vector<Listed>& ListOf(std::type_index type, Cast cast) const;
+  static bool Counts(const Listed& e, bool includeInactive);
+  void UnlistDestroyed();
+
   std::vector<std::unique_ptr<GameObject>> objects_;
+  mutable std::unordered_map<std::type_index, TypeList> typeLists_;
+  std::uint64_t nextAddOrder_ = 1;
   std::vector<Component*> pendingWake_;
   std::vector<std::pair<double, GameObject*>> delayedDestroy_;
   std::vector<Component*> destroyedComponents_;

@@ -351,4 +351,93 @@ TEST(SceneSwitch, LoadSceneInsideAFrameSwitchesAtItsEnd) {
   EXPECT_EQ(scene.Find("trigger"), nullptr);
 }
 
+// Activity in the hierarchy is kept per object: it must follow a change of any
+// ancestor's own flag and every re-parenting at once, however deep.
+TEST(SceneActivity, ActiveInHierarchyFollowsAncestorsAndReparenting) {
+  Scene scene;
+  GameObject* root = scene.CreateObject("root");
+  GameObject* mid = scene.CreateObject("mid", &root->transform);
+  GameObject* leaf = scene.CreateObject("leaf", &mid->transform);
+  GameObject* off = scene.CreateObject("off");
+  off->SetActive(false);
+  EXPECT_TRUE(leaf->activeInHierarchy());
+
+  root->SetActive(false);
+  EXPECT_FALSE(mid->activeInHierarchy());
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  leaf->SetActive(false);
+  root->SetActive(true);
+  EXPECT_TRUE(mid->activeInHierarchy());
+  EXPECT_FALSE(leaf->activeInHierarchy()) << "its own flag still holds it off";
+  leaf->SetActive(true);
+  EXPECT_TRUE(leaf->activeInHierarchy());
+
+  mid->transform.SetParent(&off->transform);
+  EXPECT_FALSE(mid->activeInHierarchy());
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  off->SetActive(true);
+  EXPECT_TRUE(leaf->activeInHierarchy());
+  off->SetActive(false);
+  mid->transform.SetParent(nullptr);
+  EXPECT_TRUE(leaf->activeInHierarchy());
+
+  scene.Destroy(mid);
+  EXPECT_FALSE(leaf->activeInHierarchy());
+}
+
+// Look-ups by type read lists kept as components come and go; they must give what a
+// walk over every object would: creation order, inactive ones on request, no
+// destroyed ones, and components added later to an older object in its place.
+TEST(SceneLookUp, FindObjectsOfTypeKeepsCreationOrderThroughChanges) {
+  Journal j;
+  Scene scene;
+  GameObject* a = scene.CreateObject("a");
+  GameObject* b = scene.CreateObject("b");
+  GameObject* c = scene.CreateObject("c");
+  Probe* pb = b->AddComponent<Probe>(&j, "b");
+  auto names = [&scene](bool includeInactive) {
+    std::vector<std::string> out;
+    for (Probe* p : scene.FindObjectsOfType<Probe>(includeInactive)) out.push_back(p->gameObject()->name);
+    return out;
+  };
+  EXPECT_EQ(names(false), (std::vector<std::string>{"b"}));  // the list is made here
+  c->AddComponent<Probe>(&j, "c");
+  a->AddComponent<Probe>(&j, "a");  // older object: goes first
+  b->AddComponent<Probe>(&j, "b2");
+  EXPECT_EQ(names(false), (std::vector<std::string>{"a", "b", "b", "c"}));
+  EXPECT_EQ(scene.FindObjectOfType<Probe>(), a->GetComponent<Probe>());
+
+  a->SetActive(false);
+  EXPECT_EQ(names(false), (std::vector<std::string>{"b", "b", "c"}));
+  EXPECT_EQ(names(true), (std::vector<std::string>{"a", "b", "b", "c"}));
+  scene.DestroyComponent(pb);
+  EXPECT_EQ(names(true), (std::vector<std::string>{"a", "b", "c"})) << "gone as soon as destroyed";
+  scene.Destroy(c);
+  scene.Frame(0.02f);
+  EXPECT_EQ(names(true), (std::vector<std::string>{"a", "b"}));
+  // A base type has its own list, holding every derived component.
+  EXPECT_EQ(scene.FindObjectsOfType<engine::Component>(true).size(), 2u);
+}
+
+// A type first looked up while one of its components is being freed: the fresh list
+// must not keep the freed one (run under the address sanitizer this reads freed memory).
+class LooksUpItsOwnType : public engine::Component {
+ public:
+  std::size_t* report = nullptr;
+  void OnDestroy() override { *report = scene()->FindObjectsOfType<LooksUpItsOwnType>(true).size(); }
+};
+
+TEST(SceneLookUp, AListMadeDuringAFreeLeavesTheFreedComponentOut) {
+  Scene scene;
+  GameObject* g = scene.CreateObject("g");
+  std::size_t seenAtDestroy = 99;
+  auto* first = g->AddComponent<LooksUpItsOwnType>();
+  first->report = &seenAtDestroy;
+  g->AddComponent<LooksUpItsOwnType>()->report = &seenAtDestroy;
+  scene.DestroyComponent(first);
+  scene.Frame(0.02f);
+  EXPECT_EQ(seenAtDestroy, 1u);
+  EXPECT_EQ(scene.FindObjectsOfType<LooksUpItsOwnType>(true).size(), 1u);
+}
+
 }  // namespace

@@ -131,3 +131,50 @@ TEST(LookRotation, StraightUpAndZeroDoNotBreak) {
 }
 
 }  // namespace
+
+// World poses are kept between queries: every way a pose can change must show at once
+// in the poses below it, and the answers must be those of a fresh walk to the root.
+TEST(TransformWorldPose, FollowsEveryChangeAboveIt) {
+  Scene scene;
+  engine::GameObject* root = scene.CreateObject("root");
+  engine::GameObject* mid = scene.CreateObject("mid", &root->transform);
+  engine::GameObject* leaf = scene.CreateObject("leaf", &mid->transform);
+  engine::GameObject* other = scene.CreateObject("other");
+  other->transform.localPosition = {0, 5, 0};
+  mid->transform.localPosition = {1, 0, 0};
+  leaf->transform.localPosition = {0, 0, 2};
+  ExpectNear(leaf->transform.Position(), {1, 0, 2});
+
+  root->transform.localPosition = {10, 0, 0};  // a plain field write on the root
+  ExpectNear(leaf->transform.Position(), {11, 0, 2});
+  root->transform.localRotation = Quat::Euler(0, 90, 0);
+  ExpectNear(leaf->transform.Position(), {12, 0, -1});
+  mid->transform.localScale = {3, 3, 3};
+  ExpectNear(leaf->transform.Position(), {16, 0, -1});
+  ExpectNear(leaf->transform.LossyScale(), {3, 3, 3});
+  mid->transform.localPosition.y += 1;  // a single component changed in place
+  ExpectNear(leaf->transform.Position(), {16, 1, -1});
+
+  leaf->transform.SetParent(&other->transform, false);
+  ExpectNear(leaf->transform.Position(), {0, 5, 2});
+  leaf->transform.SetParent(nullptr, false);
+  ExpectNear(leaf->transform.Position(), {0, 0, 2});
+  mid->transform.localPosition = {-4, 0, 0};
+  ExpectNear(leaf->transform.Position(), {0, 0, 2});  // no longer below mid
+}
+
+TEST(TransformWorldPose, AChildOfADestroyedParentIsPlacedFromItsNewParent) {
+  Scene scene;
+  engine::GameObject* first = scene.CreateObject("first");
+  first->transform.localPosition = {7, 0, 0};
+  engine::GameObject* child = scene.CreateObject("child", &first->transform);
+  ExpectNear(child->transform.Position(), {7, 0, 0});
+  child->transform.SetParent(nullptr, false);
+  scene.Destroy(first);
+  scene.Frame(0.02f);
+  // A new parent may take the freed one's memory; the pose must still be made anew.
+  engine::GameObject* second = scene.CreateObject("second");
+  second->transform.localPosition = {0, 0, 3};
+  child->transform.SetParent(&second->transform, false);
+  ExpectNear(child->transform.Position(), {0, 0, 3});
+}
