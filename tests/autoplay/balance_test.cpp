@@ -20,6 +20,7 @@
 #include "app/autoplay/autoplay_session.h"
 #include "app/command_line.h"
 #include "app/game_setup.h"
+#include "engine/ads_sdk.h"
 #include "engine/clock.h"
 #include "engine/prefs.h"
 #include "engine/scene.h"
@@ -32,11 +33,12 @@ struct Mode {
   const char* name;
   std::vector<std::string> flags;
   double longestWait, fewestMinutes, mostMinutes;
+  bool adsShown;  // rewarded ads go on screen in this mode
 };
 
-const Mode kSimulated{"Simulated", {}, 5 * kMinute, 40 * kMinute, 90 * kMinute};
-const Mode kNoNetwork{"NoNetwork", {"--ads", "none"}, 5 * kMinute, 40 * kMinute, 90 * kMinute};
-const Mode kDecline{"Decline", {"--decline-ads"}, 6 * kMinute, 0, 120 * kMinute};
+const Mode kSimulated{"Simulated", {}, 5 * kMinute, 40 * kMinute, 90 * kMinute, true};
+const Mode kNoNetwork{"NoNetwork", {"--ads", "none"}, 5 * kMinute, 40 * kMinute, 90 * kMinute, false};
+const Mode kDecline{"Decline", {"--decline-ads"}, 6 * kMinute, 0, 120 * kMinute, false};
 
 struct Run {
   const Mode* mode;
@@ -107,6 +109,11 @@ TEST_P(AutoplayBalance, AFreshSaveBuysWithinAMinuteNeverWaitsLongAndEndsTheQuest
   EXPECT_EQ(pacing.minutes.back().quests, 23);
   EXPECT_EQ(pacing.minutes.back().areas, 24);
   EXPECT_EQ(pacing.minutes.back().staff, 4);
+  // The simulated network shows the ads the player takes; a player who declines takes none.
+  if (mode.adsShown)
+    EXPECT_GT(engine::AdsSdk::ShowCount(), 0);
+  else
+    EXPECT_EQ(engine::AdsSdk::ShowCount(), 0);
 }
 
 // Two seeds of each mode here; the script plays all five.
