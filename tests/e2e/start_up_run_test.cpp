@@ -26,13 +26,13 @@ struct GameRun {
 
 // Runs the game binary with `args` (and extra environment entries), as from a shell.
 // With `unprivileged`, a root test process runs it as the user nobody, to whom a
-// folder's permissions apply.
+// folder's permissions apply; `binary` then names a copy that user can reach.
 GameRun RunGame(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {},
-                bool unprivileged = false) {
+                bool unprivileged = false, const std::string& binary = FTS_GAME_BINARY) {
   const std::string out = (fs::temp_directory_path() / ("fts-run-" + std::to_string(getpid()) + ".txt")).string();
   const pid_t child = fork();
   if (child == 0) {
-    std::vector<std::string> words{FTS_GAME_BINARY};
+    std::vector<std::string> words{binary};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
@@ -203,7 +203,18 @@ TEST_F(StartUpRun, AFolderThatCannotBeWrittenIsPlayedFromWithoutSaving) {
   fs::permissions(data_ + "/prefs.sqlite", fs::perms::owner_read | fs::perms::others_read);
   const auto before = Names(data_);
   const std::string saved = *engine::ReadFile(data_ + "/prefs.sqlite");
-  const GameRun r = RunGame({"--headless", "--seconds", "2", "--data-dir", data_}, {}, true);
+  // The build and source folders may lie where that user cannot go (under /root): the
+  // game and its assets are copied next to the data folder.
+  const fs::path game = root_ / "farmtoshelf", assets = root_ / "assets";
+  fs::copy_file(FTS_GAME_BINARY, game);
+  fs::copy(FTS_ASSETS_DIR, assets, fs::copy_options::recursive);
+  for (const auto& e : fs::recursive_directory_iterator(assets))
+    fs::permissions(e.path(), fs::perms::others_read | (e.is_directory() ? fs::perms::others_exec : fs::perms::none),
+                    fs::perm_options::add);
+  fs::permissions(assets, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  fs::permissions(game, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  const GameRun r = RunGame({"--headless", "--seconds", "2", "--data-dir", data_},
+                            {{"FTS_ASSETS_DIR", assets.string()}}, true, game.string());
   fs::permissions(data_, fs::perms::owner_all);
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("money: 777"), std::string::npos) << r.output;
