@@ -52,6 +52,9 @@ class Transform {
   Vec3 TransformPoint(const Vec3& local) const;
   Vec3 InverseTransformPoint(const Vec3& world) const;
   void LookAt(const Vec3& worldTarget, const Vec3& up = Vec3::Up());
+  // Changes whenever this transform's world pose is composed anew (it moved, or
+  // something above it did): lets others keep what they derive from the pose.
+  std::uint64_t worldVersion() const { return World().version; }
 
  private:
   friend class GameObject;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 #include "engine/scene.h"
 
@@ -17,36 +19,14 @@ Rigidbody* Collider::attachedRigidbody() const { return gameObject()->GetCompone
 
 namespace {
 
-// A transform's world rotation, scale and position from one walk down from its root,
-// with the same arithmetic as Transform::Rotation, LossyScale and Position (which each
-// walk the parents again on every level).
+// A transform's world rotation, scale and position, read from its cached world pose
+// (the same values Transform::Rotation, LossyScale and Position give).
 struct WorldPose {
   Quat rotation;
   Vec3 scale = Vec3::One();
   Vec3 position;
 
-  explicit WorldPose(const Transform* t) {
-    const Transform* chain[32];
-    int depth = 0;
-    for (const Transform* p = t; p && depth < 32; p = p->parent()) chain[depth++] = p;
-    if (depth == 32 && chain[31]->parent()) {
-      // Deeper than any scene here: the transform's own (slower) answers.
-      rotation = t->Rotation();
-      scale = t->LossyScale();
-      position = t->Position();
-      return;
-    }
-    const Transform* root = chain[depth - 1];
-    rotation = root->localRotation;
-    scale = root->localScale;
-    position = root->localPosition;
-    for (int i = depth - 2; i >= 0; --i) {
-      const Transform* child = chain[i];
-      position = position + rotation * Vec3::Scale(scale, child->localPosition);
-      rotation = (rotation * child->localRotation).Normalized();
-      scale = Vec3::Scale(scale, child->localScale);
-    }
-  }
+  explicit WorldPose(const Transform* t) : rotation(t->Rotation()), scale(t->LossyScale()), position(t->Position()) {}
   // Transform::TransformPoint(local).
   Vec3 Point(const Vec3& local) const { return position + rotation * Vec3::Scale(scale, local); }
 };
@@ -59,22 +39,87 @@ float Radius(const SphereCollider& sphere, const Vec3& s) {
   return sphere.radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
 }
 
+// A collider's world shape with its kind, as the pair tests use it.
+struct WorldShape : ColliderShape {
+  Collider::Shape shape;
+  explicit WorldShape(const Collider& c) : ColliderShape(c.WorldShape()), shape(c.shape()) {}
+  // Closest point of the (box) shape to p, in world space.
+  Vec3 Closest(const Vec3& p) const {
+    Vec3 local = rotation.Inverse() * (p - center);
+    local.x = std::clamp(local.x, -half.x, half.x);
+    local.y = std::clamp(local.y, -half.y, half.y);
+    local.z = std::clamp(local.z, -half.z, half.z);
+    return center + rotation * local;
+  }
+};
+
+template <class T>
+bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool BoundsOverlap(const WorldShape& a, const WorldShape& b) {
+  return a.mn.x <= b.mx.x && a.mx.x >= b.mn.x && a.mn.y <= b.mx.y && a.mx.y >= b.mn.y && a.mn.z <= b.mx.z &&
+         a.mx.z >= b.mn.z;
+}
+
+bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
+  if (!BoundsOverlap(a, b)) return false;
+  const bool sa = a.shape == Collider::Shape::Sphere, sb = b.shape == Collider::Shape::Sphere;
+  if (sa && sb) {
+    float r = a.radius + b.radius;
+    return (a.center - b.center).SqrLength() <= r * r;
+  }
+  if (sa) return (b.Closest(a.center) - a.center).SqrLength() <= a.radius * a.radius;
+  if (sb) return ShapesOverlap(b, a);
+  // Two boxes: their world bounds overlap (checked above). Boxes in the game are
+  // pads and volumes turned by multiples of 90 degrees, where bounds are exact.
+  return true;
+}
+
 }  // namespace
+
+const ColliderShape& Collider::WorldShape() const {
+  const std::uint64_t version = transform()->worldVersion();
+  const bool sphere = shape_ == Shape::Sphere;
+  const Vec3 size = sphere ? Vec3{} : static_cast<const BoxCollider*>(this)->size;
+  const float radius = sphere ? static_cast<const SphereCollider*>(this)->radius : 0.0f;
+  if (version == cachedVersion_ && Same(center, cachedCenter_) && Same(size, cachedSize_) &&
+      Same(radius, cachedRadius_))
+    return cached_;
+  const WorldPose pose(transform());
+  ColliderShape& w = cached_;
+  w.center = pose.Point(center);
+  if (sphere) {
+    w.radius = Radius(*static_cast<const SphereCollider*>(this), pose.scale);
+    w.mn = w.center - Vec3{w.radius, w.radius, w.radius};
+    w.mx = w.center + Vec3{w.radius, w.radius, w.radius};
+  } else {
+    w.half = HalfExtents(*static_cast<const BoxCollider*>(this), pose.scale);
+    w.rotation = pose.rotation;
+    const Vec3 h = w.half;
+    const Quat r = w.rotation;
+    Vec3 ax = r * Vec3{h.x, 0, 0}, ay = r * Vec3{0, h.y, 0}, az = r * Vec3{0, 0, h.z};
+    Vec3 e{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
+           std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
+    w.mn = w.center - e;
+    w.mx = w.center + e;
+  }
+  cachedVersion_ = version;
+  cachedCenter_ = center;
+  cachedSize_ = size;
+  cachedRadius_ = radius;
+  return w;
+}
 
 Vec3 BoxCollider::WorldCenter() const { return WorldPose(transform()).Point(center); }
 
 Vec3 BoxCollider::WorldHalfExtents() const { return HalfExtents(*this, transform()->LossyScale()); }
 
 void BoxCollider::Bounds(Vec3& mn, Vec3& mx) const {
-  const WorldPose pose(transform());
-  Vec3 c = pose.Point(center);
-  Vec3 h = HalfExtents(*this, pose.scale);
-  Quat r = pose.rotation;
-  Vec3 ax = r * Vec3{h.x, 0, 0}, ay = r * Vec3{0, h.y, 0}, az = r * Vec3{0, 0, h.z};
-  Vec3 e{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
-         std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
-  mn = c - e;
-  mx = c + e;
+  const ColliderShape& shape = WorldShape();
+  mn = shape.mn;
+  mx = shape.mx;
 }
 
 Vec3 SphereCollider::WorldCenter() const { return WorldPose(transform()).Point(center); }
@@ -82,81 +127,37 @@ Vec3 SphereCollider::WorldCenter() const { return WorldPose(transform()).Point(c
 float SphereCollider::WorldRadius() const { return Radius(*this, transform()->LossyScale()); }
 
 void SphereCollider::Bounds(Vec3& mn, Vec3& mx) const {
-  const WorldPose pose(transform());
-  Vec3 c = pose.Point(center);
-  float r = Radius(*this, pose.scale);
-  mn = c - Vec3{r, r, r};
-  mx = c + Vec3{r, r, r};
-}
-
-namespace {
-
-// Closest point of an oriented box to p, in world space.
-Vec3 ClosestOnBox(const BoxCollider& b, const Vec3& p) {
-  const WorldPose pose(b.transform());
-  Quat r = pose.rotation;
-  Vec3 c = pose.Point(b.center);
-  Vec3 h = HalfExtents(b, pose.scale);
-  Vec3 local = r.Inverse() * (p - c);
-  local.x = std::clamp(local.x, -h.x, h.x);
-  local.y = std::clamp(local.y, -h.y, h.y);
-  local.z = std::clamp(local.z, -h.z, h.z);
-  return c + r * local;
-}
-
-bool BoundsOverlap(const Collider& a, const Collider& b) {
-  Vec3 amin, amax, bmin, bmax;
-  a.Bounds(amin, amax);
-  b.Bounds(bmin, bmax);
-  return amin.x <= bmax.x && amax.x >= bmin.x && amin.y <= bmax.y && amax.y >= bmin.y && amin.z <= bmax.z &&
-         amax.z >= bmin.z;
+  const ColliderShape& shape = WorldShape();
+  mn = shape.mn;
+  mx = shape.mx;
 }
 
 // The rigid body a collider moves with, as attachedRigidbody() finds it, looked up
 // among the objects that carry a registered body: every live body registers when it
 // wakes, and an active collider's parents are all active, so theirs have woken.
-class BodyFinder {
+class PhysicsWorld::BodyFinder {
  public:
   explicit BodyFinder(const std::vector<Rigidbody*>& bodies) {
     for (Rigidbody* b : bodies) {
       if (b->isDestroyed()) continue;
       const GameObject* o = b->gameObject();
-      if (std::none_of(owners_.begin(), owners_.end(), [o](const auto& e) { return e.first == o; }))
-        owners_.push_back({o, o->GetComponent<Rigidbody>()});
+      if (!owners_.count(o)) owners_.emplace(o, o->GetComponent<Rigidbody>());
     }
   }
   Rigidbody* Of(const Collider* c) const {
-    for (const Transform* t = c->transform(); t; t = t->parent())
-      for (const auto& [o, body] : owners_)
-        if (o == t->gameObject()) return body;
+    if (owners_.empty()) return nullptr;
+    for (const Transform* t = c->transform(); t; t = t->parent()) {
+      auto it = owners_.find(t->gameObject());
+      if (it != owners_.end()) return it->second;
+    }
     return nullptr;
   }
 
  private:
-  std::vector<std::pair<const GameObject*, Rigidbody*>> owners_;
+  std::unordered_map<const GameObject*, Rigidbody*> owners_;
 };
 
-}  // namespace
-
-bool Overlaps(const Collider& a, const Collider& b) {
-  if (!BoundsOverlap(a, b)) return false;
-  auto* sa = dynamic_cast<const SphereCollider*>(&a);
-  auto* sb = dynamic_cast<const SphereCollider*>(&b);
-  auto* ba = dynamic_cast<const BoxCollider*>(&a);
-  auto* bb = dynamic_cast<const BoxCollider*>(&b);
-  if (sa && sb) {
-    float r = sa->WorldRadius() + sb->WorldRadius();
-    return (sa->WorldCenter() - sb->WorldCenter()).SqrLength() <= r * r;
-  }
-  if (sa && bb) {
-    Vec3 c = sa->WorldCenter();
-    return (ClosestOnBox(*bb, c) - c).SqrLength() <= sa->WorldRadius() * sa->WorldRadius();
-  }
-  if (ba && sb) return Overlaps(b, a);
-  // Two boxes: their world bounds overlap (checked above). Boxes in the game are
-  // pads and volumes turned by multiples of 90 degrees, where bounds are exact.
-  return true;
-}
+bool Overlaps(const Collider& a, const Collider& b) { return ShapesOverlap(WorldShape(a), WorldShape(b)); }
 
 // ---- rigid body ----
 
@@ -211,32 +212,37 @@ void PhysicsWorld::DropContacts(const Collider* c) {
   std::erase_if(contacts_, [c](const auto& p) { return p.first == c->number_ || p.second == c->number_; });
 }
 
-void PhysicsWorld::ResolveSolids() {
+void PhysicsWorld::ResolveSolids(const BodyFinder& bodies) {
   // Dynamic bodies with a solid sphere are pushed out of solid boxes in the ground plane.
-  // The static solid boxes are gathered once per step (most colliders are triggers).
-  const BodyFinder bodies(bodies_);
-  std::vector<BoxCollider*> boxes;
+  // The static solid boxes and their world shapes are gathered once per step (most
+  // colliders are triggers, and nothing pushed here moves a box).
+  std::vector<WorldShape> boxes;
   bool boxesGathered = false;
   for (Collider* c : colliders_) {
-    if (c->isTrigger) continue;
-    auto* s = dynamic_cast<SphereCollider*>(c);
-    if (!s || !s->isActiveAndEnabled()) continue;
+    if (c->isTrigger || c->shape() != Collider::Shape::Sphere) continue;
+    auto* s = static_cast<SphereCollider*>(c);
+    if (!s->isActiveAndEnabled()) continue;
     Rigidbody* body = bodies.Of(s);
     if (!body || !body->isActiveAndEnabled()) continue;
     if (!boxesGathered) {
       boxesGathered = true;
       for (Collider* o : colliders_) {
-        if (o->isTrigger) continue;
-        auto* box = dynamic_cast<BoxCollider*>(o);
-        if (!box || !box->isActiveAndEnabled() || bodies.Of(box)) continue;
-        boxes.push_back(box);
+        if (o->isTrigger || o->shape() != Collider::Shape::Box) continue;
+        if (!o->isActiveAndEnabled() || bodies.Of(o)) continue;
+        boxes.emplace_back(*o);
       }
     }
     // The sphere only moves when pushed: its centre and radius are read again then.
     Vec3 center = s->WorldCenter();
     float r = s->WorldRadius();
-    for (BoxCollider* box : boxes) {
-      Vec3 q = ClosestOnBox(*box, center);
+    for (const WorldShape& box : boxes) {
+      // Far apart along x or z (with room for rounding): the closest point, which lies
+      // inside the box's bounds, is further than the radius, so there is no push.
+      const float reach = r + 1e-3f;
+      if (center.x + reach < box.mn.x || center.x - reach > box.mx.x || center.z + reach < box.mn.z ||
+          center.z - reach > box.mx.z)
+        continue;
+      Vec3 q = box.Closest(center);
       Vec3 d = center - q;
       d.y = 0;
       float dist = d.Length();
@@ -254,45 +260,53 @@ void PhysicsWorld::ResolveSolids() {
 void PhysicsWorld::Step(float dt) {
   for (Rigidbody* b : std::vector<Rigidbody*>(bodies_))
     if (b->isActiveAndEnabled() && b->hasStarted()) b->Integrate(dt);
-  ResolveSolids();
+  const BodyFinder bodies(bodies_);
+  ResolveSolids(bodies);
 
   // Overlaps of this step, between a collider with a rigid body and any other collider.
   std::set<std::pair<std::uint64_t, std::uint64_t>> now;
   // A collider takes part once started, so an object made during a frame meets its
   // first contacts with its own components started and listening. Each one's body
-  // and world bounds are looked up once; nothing moves while the pairs are tested.
+  // and world shape are looked up once; nothing moves while the pairs are tested.
   struct Entry {
     Collider* collider;
     Rigidbody* body;
-    Vec3 mn, mx;
+    WorldShape shape;
   };
-  std::vector<Entry> active;
+  std::vector<Entry> active, reversed;
   active.reserve(colliders_.size());
-  const BodyFinder bodies(bodies_);
   for (Collider* c : colliders_)
     if (c->isActiveAndEnabled() && c->hasStarted()) {
-      Entry e{c, bodies.Of(c), {}, {}};
-      c->Bounds(e.mn, e.mx);
-      active.push_back(e);
-    }
-  for (const Entry& ea : active) {
-    Rigidbody* ra = ea.body;
-    if (!ra) continue;
-    Collider* a = ea.collider;
-    for (const Entry& eb : active) {
-      Collider* b = eb.collider;
-      if (a == b) continue;
-      Rigidbody* rb = eb.body;
-      if (rb == ra) continue;
-      if (!a->isTrigger && !b->isTrigger) continue;  // solids only push, they do not report
-      if (rb && b->number_ < a->number_) continue;   // the pair is seen from the lower number
-      // Apart bounds rule a contact out, as they do first thing in Overlaps.
-      if (ea.mn.x > eb.mx.x || ea.mx.x < eb.mn.x || ea.mn.y > eb.mx.y || ea.mx.y < eb.mn.y || ea.mn.z > eb.mx.z ||
-          ea.mx.z < eb.mn.z)
+      Entry e{c, bodies.Of(c), WorldShape(*c)};
+      // Bounds that are not numbers overlap nothing (every comparison fails).
+      const WorldShape& w = e.shape;
+      if (std::isnan(w.mn.x) || std::isnan(w.mn.y) || std::isnan(w.mn.z) || std::isnan(w.mx.x) || std::isnan(w.mx.y) ||
+          std::isnan(w.mx.z))
         continue;
-      if (!Overlaps(*a, *b)) continue;
-      now.insert({std::min(a->number_, b->number_), std::max(a->number_, b->number_)});
+      // Reversed x bounds (a negative radius) do not fit the sweep: tested with all.
+      (w.mn.x > w.mx.x ? reversed : active).push_back(e);
     }
+  // Sweep along x: after sorting by the lower x bound, the colliders whose x extents
+  // meet one entry's are the run of entries after it that start before it ends. Which
+  // pairs are found does not depend on the order; the events follow the pair numbers.
+  std::sort(active.begin(), active.end(), [](const Entry& a, const Entry& b) {
+    return a.shape.mn.x != b.shape.mn.x ? a.shape.mn.x < b.shape.mn.x : a.collider->number_ < b.collider->number_;
+  });
+  auto test = [&now](const Entry& ea, const Entry& eb) {
+    if (!ea.body && !eb.body) return;  // contacts need a rigid body on one side
+    if (ea.body == eb.body) return;    // parts of one body do not meet
+    Collider* a = ea.collider;
+    Collider* b = eb.collider;
+    if (!a->isTrigger && !b->isTrigger) return;  // solids only push, they do not report
+    if (!ShapesOverlap(ea.shape, eb.shape)) return;
+    now.insert({std::min(a->number_, b->number_), std::max(a->number_, b->number_)});
+  };
+  for (std::size_t i = 0; i < active.size(); ++i)
+    for (std::size_t j = i + 1; j < active.size() && active[j].shape.mn.x <= active[i].shape.mx.x; ++j)
+      test(active[i], active[j]);
+  for (std::size_t i = 0; i < reversed.size(); ++i) {
+    for (const Entry& e : active) test(reversed[i], e);
+    for (std::size_t j = i + 1; j < reversed.size(); ++j) test(reversed[i], reversed[j]);
   }
 
   auto deliver = [](Collider* self, Collider* other, bool enter) {

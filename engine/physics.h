@@ -15,8 +15,21 @@ namespace engine {
 
 class Rigidbody;
 
+// A collider's world shape: an oriented box (centre, rotation, half extents) or a
+// sphere (centre, radius), and its world-space axis-aligned bounds.
+struct ColliderShape {
+  Vec3 center;
+  Quat rotation;
+  Vec3 half;
+  float radius = 0;
+  Vec3 mn, mx;
+};
+
 class Collider : public Component {
  public:
+  enum class Shape : std::uint8_t { Box, Sphere };
+  explicit Collider(Shape shape) : shape_(shape) {}
+  Shape shape() const { return shape_; }
   Vec3 center;
   bool isTrigger = true;
 
@@ -28,14 +41,23 @@ class Collider : public Component {
   // World-space axis-aligned bounds.
   virtual void Bounds(Vec3& min, Vec3& max) const = 0;
   std::uint64_t physicsNumber() const { return number_; }
+  // The world shape, composed again only when the collider or its transform changed,
+  // so still colliders cost one check per step.
+  const ColliderShape& WorldShape() const;
 
  private:
   friend class PhysicsWorld;
+  Shape shape_;
+  mutable ColliderShape cached_;
+  mutable std::uint64_t cachedVersion_ = 0;  // the transform's world version, 0: none
+  mutable Vec3 cachedCenter_, cachedSize_;   // the local values it was made from
+  mutable float cachedRadius_ = 0;
   std::uint64_t number_ = 0;
 };
 
 class BoxCollider : public Collider {
  public:
+  BoxCollider() : Collider(Shape::Box) {}
   Vec3 size = Vec3::One();
   void Bounds(Vec3& min, Vec3& max) const override;
   Vec3 WorldCenter() const;
@@ -44,6 +66,7 @@ class BoxCollider : public Collider {
 
 class SphereCollider : public Collider {
  public:
+  SphereCollider() : Collider(Shape::Sphere) {}
   float radius = 0.5f;
   void Bounds(Vec3& min, Vec3& max) const override;
   Vec3 WorldCenter() const;
@@ -80,13 +103,15 @@ class PhysicsWorld {
   // Drops every contact of `c` without exit events (as when it is disabled).
   void DropContacts(const Collider* c);
   // Integrates bodies, pushes dynamic sphere bodies out of solid boxes, then
-  // detects trigger overlaps and sends enter/exit events.
+  // detects trigger overlaps (a sweep over the colliders' extents along x) and sends
+  // enter/exit events in the order of the pairs' registration numbers.
   void Step(float dt);
   std::size_t ContactCount() const { return contacts_.size(); }
   const std::vector<Collider*>& colliders() const { return colliders_; }
 
  private:
-  void ResolveSolids();
+  class BodyFinder;
+  void ResolveSolids(const BodyFinder& bodies);
   std::vector<Collider*> colliders_;
   std::vector<Rigidbody*> bodies_;
   // Contacts as pairs of registration numbers (lower first), so event order is stable.
