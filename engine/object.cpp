@@ -127,6 +127,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && o
 void Component::SetEnabled(bool value) {
   if (value == enabled_) return;
   enabled_ = value;
+  if (value && owner_) ++owner_->scene()->readiness_;
   if (destroyed_ || !owner_ || !owner_->activeInHierarchy()) return;
   if (!awoken_) {
     // Not woken yet (built in a batch): the wake sends OnEnable if still enabled then.
@@ -159,6 +160,7 @@ void GameObject::RefreshHierarchyActive() {
   // The children's values follow only from this one, so an unchanged value ends the walk.
   if (now == hierarchyActive_) return;
   hierarchyActive_ = now;
+  if (now) ++scene_->readiness_;
   for (Transform* child : transform.children_) child->owner_->RefreshHierarchyActive();
 }
 

@@ -105,9 +105,11 @@ void Scene::WakeComponent(Component* c) {
   if (c->awoken_ || c->destroyed_) return;
   if (buildDepth_ > 0 || !c->owner_->activeInHierarchy()) {
     if (std::find(pendingWake_.begin(), pendingWake_.end(), c) == pendingWake_.end()) pendingWake_.push_back(c);
+    ++readiness_;
     return;
   }
   c->awoken_ = true;
+  ++readiness_;
   CallerTable()[this].toStart[c->owner_->id()] = c->owner_;
   c->Awake();
   if (c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy()) c->OnEnable();
@@ -152,6 +154,10 @@ void Scene::UnlistDestroyed() {
 }
 
 void Scene::WakePending() {
+  // Nothing became active and nothing was queued since the last pass: all still wait.
+  if (buildDepth_ == 0 && readiness_ == wakeCheckedAt_ && pendingWake_.size() == wakeWaiting_) return;
+  // A pass inside a build wakes nothing, so it never counts as the last look.
+  wakeCheckedAt_ = buildDepth_ == 0 ? readiness_ : 0;
   // Wake in creation order; components on inactive objects wait for activation.
   auto pending = std::move(pendingWake_);
   pendingWake_.clear();
@@ -172,6 +178,7 @@ void Scene::WakePending() {
     std::unordered_set<Component*> seen;
     std::erase_if(pendingWake_, [&seen](Component* c) { return !seen.insert(c).second; });
   }
+  wakeWaiting_ = pendingWake_.size();
 }
 
 void Scene::Destroy(GameObject* obj, float delay) {
@@ -233,7 +240,10 @@ std::vector<GameObject*> Scene::FindWithTag(std::string_view tag) const {
 
 void Scene::StartPending() {
   // In creation order, over the objects with something woken and not yet started;
-  // objects created by a Start are started in the same pass.
+  // objects created by a Start are started in the same pass. Nothing woken, enabled
+  // or activated since the last pass: every object left there still waits.
+  if (readiness_ == startCheckedAt_) return;
+  startCheckedAt_ = readiness_;
   Callers& callers = CallerTable()[this];
   bool any = false;
   std::uint64_t last = 0;

@@ -149,6 +149,12 @@ class Scene {
   std::vector<std::pair<double, GameObject*>> delayedDestroy_;
   std::vector<Component*> destroyedComponents_;
   int buildDepth_ = 0;
+  // Bumped whenever something may become able to wake or start: an object turning
+  // active in the hierarchy, a component enabled, a component woken. The wake and
+  // start passes skip their (unchanged) waiting lists while it has not moved.
+  std::uint64_t readiness_ = 1;
+  std::uint64_t wakeCheckedAt_ = 0, startCheckedAt_ = 0;
+  std::size_t wakeWaiting_ = 0;  // pendingWake_'s size after the last full wake pass
   std::uint64_t nextId_ = 1;
   double fixedAccumulator_ = 0;
   bool hasDestroyed_ = false;

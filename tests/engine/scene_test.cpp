@@ -440,4 +440,29 @@ TEST(SceneLookUp, AListMadeDuringAFreeLeavesTheFreedComponentOut) {
   EXPECT_EQ(scene.FindObjectsOfType<LooksUpItsOwnType>(true).size(), 1u);
 }
 
+// The wake and start passes skip their waiting lists while nothing changed; whatever
+// waits must still wake and start on the frame after the change, however long it waited.
+TEST(SceneLifecycle, WaitingComponentsWakeAndStartAfterIdleFrames) {
+  Journal j;
+  Scene scene;
+  GameObject* sleeper = scene.CreateObject("sleeper");
+  sleeper->SetActive(false);
+  sleeper->AddComponent<Probe>(&j, "sleeper");
+  GameObject* idle = scene.CreateObject("idle");
+  auto* off = idle->AddComponent<Probe>(&j, "off");
+  off->SetEnabled(false);
+  for (int i = 0; i < 5; ++i) scene.Frame(0.02f);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "sleeper:Awake"), 0);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "off:Start"), 0);
+
+  off->SetEnabled(true);
+  scene.Frame(0.02f);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "off:Start"), 1);
+  for (int i = 0; i < 5; ++i) scene.Frame(0.02f);
+  sleeper->SetActive(true);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "sleeper:Awake"), 1);
+  scene.Frame(0.02f);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "sleeper:Start"), 1);
+}
+
 }  // namespace
