@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ads_sdk.h"
+#include "engine/localization.h"
 #include "scene/ui_builder.h"
 
 void AdOverlayView::AddTo(engine::Scene& scene) {
@@ -17,11 +18,11 @@ void AdOverlayView::Awake() {
   canvas->transform.SetParent(transform(), false);
   root_ = MakeImage(s, canvas->transform, "AdScreen", {540, 960}, {1080, 1920}, "background", {0.08f, 0.08f, 0.12f, 1},
                     true);
-  MakeText(s, root_->transform, "Title", {0, 300}, "Farm to Shelf — sponsored", 54, {1, 1, 1, 1}, {900, 90});
-  MakeImage(s, root_->transform, "Art", {0, 40}, {420, 420}, "gift", {0.95f, 0.7f, 0.2f, 1});
+  MakeTermText(s, root_->transform, "Title", {0, 300}, "StrAdTitle", 54, {1, 1, 1, 1}, {900, 90});
+  MakeImage(s, root_->transform, "Art", {0, 40}, {420, 420}, "gift", {1, 1, 1, 1});
   countdown_ = MakeText(s, root_->transform, "Countdown", {0, -260}, "", 64, {1, 0.9f, 0.4f, 1}, {900, 100});
-  engine::Button* close = MakeButton(s, root_->transform, "Close", {430, 860}, {130, 130}, "btn_close",
-                                     {0.85f, 0.3f, 0.3f, 1}, [] { engine::AdsSdk::Close(); });
+  engine::Button* close = MakeButton(s, root_->transform, "Close", {430, 860}, {130, 130}, "btn_close", {1, 1, 1, 1},
+                                     [] { engine::AdsSdk::Close(); });
   closeLabel_ = MakeText(s, close->gameObject()->transform, "X", {0, 0}, "X", 60, {1, 1, 1, 1}, {130, 130});
   root_->SetActive(false);
 }
@@ -30,7 +31,16 @@ void AdOverlayView::LateUpdate() {
   engine::AdOverlay ad = engine::AdsSdk::Overlay();
   if (root_->activeSelf() != ad.isShowing) root_->SetActive(ad.isShowing);
   if (!ad.isShowing) return;
-  countdown_->text = ad.rewardEarned
-                         ? "Reward earned — close the ad"
-                         : "Reward in " + std::to_string(static_cast<int>(std::ceil(ad.secondsLeft))) + " s";
+  // In the game's language; the count replaces "{0}" in the translation.
+  if (ad.rewardEarned) {
+    countdown_->text = engine::Localization::Get("StrAdEarned");
+    return;
+  }
+  std::string text = engine::Localization::Get("StrAdCountdown");
+  const std::string seconds = std::to_string(static_cast<int>(std::ceil(ad.secondsLeft)));
+  if (const std::size_t at = text.find("{0}"); at != std::string::npos)
+    text.replace(at, 3, seconds);
+  else
+    text += " " + seconds;
+  countdown_->text = text;
 }

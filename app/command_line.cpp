@@ -16,7 +16,9 @@
 namespace {
 
 // The panels --open-panel can name, as OpenPanelByName knows them, and "none".
-constexpr const char* kPanelNames[] = {"settings", "staff", "upgrade", "quests", "tasks", "signin", "help", "none"};
+constexpr const char* kPanelNames[] = {
+    "settings", "staff",    "upgrade",       "quests",         "tasks",    "signin", "help", "languages",
+    "event",    "blindbox", "blindbox-draw", "blindbox-prize", "moneyman", "tip",    "ad",   "none"};
 
 // Plain decimal only: digits with at most one decimal point (no sign, exponent, hex
 // or spaces), below a billion seconds.

@@ -14,6 +14,12 @@ void UIRect::ScreenRect(Vec2& mn, Vec2& mx) const {
   float w = size.x * std::fabs(s.x), h = size.y * std::fabs(s.y);
   mn = {p.x - pivot.x * w, p.y - pivot.y * h};
   mx = {mn.x + w, mn.y + h};
+  const Canvas* canvas = gameObject()->GetComponentInParent<Canvas>();
+  if (canvas && canvas->mirrored && !canvas->worldSpace) {
+    const float left = kReferenceWidth - mx.x;
+    mx.x = kReferenceWidth - mn.x;
+    mn.x = left;
+  }
 }
 
 bool UIRect::Contains(Vec2 q) const {

@@ -27,6 +27,10 @@ class Canvas : public Component {
   // World-space canvases: the front end keeps the label's centre at least this many
   // reference units inside the left and right screen edges (clear of the side bars).
   float screenMargin = 0;
+  // Screen canvases: laid out right to left. Every element's position is mirrored about
+  // the canvas's vertical centre line (texts and pictures are not flipped); hit tests
+  // and the front end both follow it.
+  bool mirrored = false;
 };
 
 // Size and pivot of a UI element; every visible or clickable element has one.

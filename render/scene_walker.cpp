@@ -108,6 +108,7 @@ void SceneWalker::Visit(const engine::GameObject* obj, const Context& parent, Fr
       info.canvas = canvas;
       info.sortingOrder = canvas->sortingOrder;
       info.worldSpace = canvas->worldSpace;
+      info.mirrored = canvas->mirrored && !canvas->worldSpace;
       if (canvas->worldSpace) {
         info.anchor = ctx.world.position;
         info.unitScale = canvas->worldScale * std::fabs(ctx.world.scale.x);

@@ -49,7 +49,9 @@ flat in vec4 vShape;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
-  if (vShape.w < 0.999 && (vLocal.x + vHalf.x) > 2.0 * vHalf.x * vShape.w) discard;
+  float fill = abs(vShape.w);  // negative: filled from the right
+  float along = vShape.w < 0.0 ? vHalf.x - vLocal.x : vLocal.x + vHalf.x;
+  if (fill < 0.999 && along > 2.0 * vHalf.x * fill) discard;
   vec4 c = texture(uTex, vUV) * vColor;
   if (c.a <= 0.002) discard;
   fragColor = c;
@@ -65,7 +67,9 @@ in vec4 vColor;
 flat in vec4 vShape;
 out vec4 fragColor;
 void main() {
-  if (vShape.w < 0.999 && (vLocal.x + vHalf.x) > 2.0 * vHalf.x * vShape.w) discard;
+  float fill = abs(vShape.w);  // negative: filled from the right
+  float along = vShape.w < 0.0 ? vHalf.x - vLocal.x : vLocal.x + vHalf.x;
+  if (fill < 0.999 && along > 2.0 * vHalf.x * fill) discard;
   float r = vShape.y;
   vec2 q = abs(vLocal) - vHalf + vec2(r);
   float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
@@ -107,7 +111,9 @@ float sdStar5(vec2 p, float r, float rf) {
   return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
 }
 void main() {
-  if (vShape.w < 0.999 && (vLocal.x + vHalf.x) > 2.0 * vHalf.x * vShape.w) discard;
+  float fill = abs(vShape.w);  // negative: filled from the right
+  float along = vShape.w < 0.0 ? vHalf.x - vLocal.x : vLocal.x + vHalf.x;
+  if (fill < 0.999 && along > 2.0 * vHalf.x * fill) discard;
   float m = min(vHalf.x, vHalf.y);
   float d = vShape.x < 4.5 ? sdTriangle(vLocal, vHalf) : sdStar5(vLocal / m, 0.95, 0.5) * m;
   float px = max(length(fwidth(vLocal)) * 0.70710678, 1e-5);
@@ -226,7 +232,7 @@ void UiPass::AddImage(const UiElement& e, const Placement& place, engine::Vec2 m
     return;
   }
   const auto* img = static_cast<const engine::Image*>(e.component);
-  if (e.fill <= 0.0f) return;
+  if (e.fill == 0.0f) return;  // negative fills come from the right
   for (const SpritePart& part : LookupSprite(img->sprite).parts) {
     const float a = part.color.a * img->color.a * e.alpha;
     if (a <= 0.002f) continue;
@@ -282,21 +288,29 @@ void UiPass::AddText(const UiElement& e, const Placement& place, engine::Vec2 mn
   style.color = t->color;
   style.outlineColor = t->outlineColor;
   style.align = t->align;
+  if (place.mirrored && t->align != engine::TextAlign::Center)  // a mirrored layout swaps the sides
+    style.align = t->align == engine::TextAlign::Left ? engine::TextAlign::Right : engine::TextAlign::Left;
   style.bold = t->bold;
   style.wrapWidth = hasRect ? std::max(0, static_cast<int>((mx.x - mn.x) * used)) : 0;
   const TextImage* img = text.Get(s, style);
   if (!img) return;
   const float w = static_cast<float>(img->width) / used, h = static_cast<float>(img->height) / used;
   float cx = (mn.x + mx.x) * 0.5f;
-  if (t->align == engine::TextAlign::Left) cx = mn.x + w * 0.5f;
-  if (t->align == engine::TextAlign::Right) cx = mx.x - w * 0.5f;
+  if (style.align == engine::TextAlign::Left) cx = mn.x + w * 0.5f;
+  if (style.align == engine::TextAlign::Right) cx = mx.x - w * 0.5f;
   const float uv[4] = {img->u0, img->v0, img->u1, img->v1};
   const float shape[4] = {static_cast<float>(Prim::Textured), 0, 0, 1};
   AddQuad(e, place, cx, (mn.y + mx.y) * 0.5f, w * 0.5f, h * 0.5f, 0, uv, {a, a, a, a}, shape, kTextProgram, img->page);
 }
 
-void UiPass::AddElement(const UiElement& e, const Placement& place, TextRenderer& text) {
-  if (std::fabs(e.a * e.d - e.b * e.c) < 1e-10f) return;  // scaled to nothing
+void UiPass::AddElement(const UiElement& element, const Placement& place, TextRenderer& text) {
+  if (std::fabs(element.a * element.d - element.b * element.c) < 1e-10f) return;  // scaled to nothing
+  UiElement e = element;
+  if (place.mirrored) {
+    // Right to left: the position mirrors, the element itself does not; bars fill from the right.
+    e.e = engine::kReferenceWidth - e.e;
+    e.fill = -e.fill;
+  }
   engine::Vec2 mn{-50, -50}, mx{50, 50};
   if (e.rect) {
     mn = {-e.rect->pivot.x * e.rect->size.x, -e.rect->pivot.y * e.rect->size.y};
@@ -365,9 +379,11 @@ void UiPass::Draw(const FrameData& frame, const Mat4& viewProjection, const engi
   Placement screen;
   screen.mapping = &mapping;
   screen.pixelsPerUnit = mapping.scale;
-  for (int idx : order_)
+  for (int idx : order_) {
+    screen.mirrored = frame.canvases[idx].mirrored;
     for (const UiElement& e : frame.ui)
       if (e.canvas == idx) AddElement(e, screen, text);
+  }
 
   if (vertices_.empty()) return;
   const std::size_t quadCount = vertices_.size() / 4;

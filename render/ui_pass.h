@@ -55,6 +55,7 @@ class UiPass {
     const Mat4* viewProjection = nullptr;
     engine::Vec3 anchor, right, up;  // world: anchor + right * x + up * y (already scaled)
     float pixelsPerUnit = 1;         // screen pixels per reference unit at the canvas
+    bool mirrored = false;           // screen: right-to-left layout
   };
 
   void AddElement(const UiElement& e, const Placement& place, TextRenderer& text);

@@ -26,6 +26,7 @@
 #include "ui/language_btn.h"
 #include "ui/move_tip.h"
 #include "ui/novice.h"
+#include "ui/rtl_layout.h"
 #include "ui/setting.h"
 #include "ui/tip.h"
 
@@ -340,9 +341,12 @@ void BuildHelp(HudContext& hud, engine::Transform& canvas, engine::Transform& le
 
 void BuildHud(HudContext& hud) {
   engine::Scene& scene = hud.scene;
+  // The joystick has a canvas of its own, under the heads-up one: it follows the finger
+  // and never mirrors.
+  engine::GameObject* stick = MakeCanvas(scene, "Joystick", -1);
+  BuildJoystick(scene, stick->transform);
   engine::GameObject* canvas = MakeCanvas(scene, "HUD", 0);
   hud.hudCanvas = canvas;
-  BuildJoystick(scene, canvas->transform);
 
   engine::GameObject* leftBar = MakeRect(scene, canvas->transform, "LeftBar", {0, 0}, {10, 10});
   engine::GameObject* rightBar = MakeRect(scene, canvas->transform, "RightBar", {0, 0}, {10, 10});
@@ -374,6 +378,12 @@ void BuildHud(HudContext& hud) {
   BuildSettings(hud, leftBar->transform);
   BuildHelp(hud, panels->transform, leftBar->transform);
   BuildProgressionPanels(hud, panels->transform, leftBar->transform, rightBar->transform);
+
+  // Right to left in Arabic: the heads-up canvas, the panels and the settings.
+  auto* rtl = scene.CreateObject("RtlLayout")->AddComponent<RtlLayout>();
+  for (const char* name : {"HUD", "Panels", "SettingCanvas"})
+    for (engine::Canvas* c : scene.FindObjectsOfType<engine::Canvas>(true))
+      if (c->gameObject()->name == name) rtl->canvases.push_back(c);
 
   // Tips float above everything, panels included.
   engine::GameObject* tips = MakeCanvas(scene, "Tips", 40);
