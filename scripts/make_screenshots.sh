@@ -1,27 +1,57 @@
 #!/usr/bin/env bash
-# Renders the pictures of docs/screenshots/ with the built game (needs a display or
-# xvfb-run): a fresh start, a busy shop, three panels and the settings in three scripts.
+# Renders the picture gallery of docs/screenshots/ with the built game (needs a
+# display or xvfb-run): a fresh start, a busy shop, every panel, an event, the
+# blind box (offer, draw, prize), the offline reward, the money man, the ad overlay,
+# a tip over a panel, and the settings and quest panels in each language.
+# Usage: scripts/make_screenshots.sh [OUT_DIR]   (default build/gallery); the README's
+# chosen few are then copied into docs/screenshots.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 game="$root/build/farmtoshelf"
-out="$root/docs/screenshots"
+out="${1:-$root/build/gallery}"
+[ -x "$game" ] || { echo "build the game first (./test or cmake --build build)" >&2; exit 1; }
 mkdir -p "$out"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 run() { if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s '-screen 0 1080x1920x24' "$@"; fi; }
-shot() {  # name, save, then game flags
+jobs_max=4
+shot() {  # name, save folder (made from scratch), then game flags
   local name=$1 save=$2
   shift 2
-  run "$game" --data-dir "$tmp/$save" --screenshot "$out/$name.png" "$@" >/dev/null
+  run "$game" --data-dir "$tmp/$save" --screenshot "$out/$name.png" "$@" >"$tmp/$name.log" 2>&1 ||
+    { echo "failed: $name" >&2; cat "$tmp/$name.log" >&2; return 1; }
 }
-shot fresh-start fresh --seconds 3
-python3 "$root/scripts/make_built_save.py" "$tmp/busy" 800
-shot busy-shop busy --seconds 60 --open-panel none
-for panel in staff quests tasks; do
-  python3 "$root/scripts/make_built_save.py" "$tmp/$panel" 800
-  shot "panel-$panel" "$panel" --seconds 20 --open-panel "$panel"
+# A save with every spot built and money to spend, for each picture that needs one.
+built() { python3 "$root/scripts/make_built_save.py" "$tmp/$1" "${2:-800}" >/dev/null; }
+wait_slot() { while [ "$(jobs -rp | wc -l)" -ge "$jobs_max" ]; do sleep 0.2; done; }
+
+shot fresh-start fresh --seconds 2 --open-panel none &
+built busy && { shot busy-shop busy --seconds 60 --open-panel none & }
+for panel in staff upgrade quests tasks signin help settings languages moneyman tip ad \
+  blindbox blindbox-draw blindbox-prize; do
+  wait_slot
+  built "p-$panel" 150
+  shot "panel-$panel" "p-$panel" --seconds 8 --open-panel "$panel" &
 done
-for lang in Arabic Hindi ChineseSimplified; do
-  shot "settings-$lang" "s-$lang" --seconds 3 --language "$lang" --open-panel settings
+wait_slot
+built events
+shot panel-event events --seconds 5 --open-panel event &
+# The offline reward: a first run leaves the save at 10:00, the next opens at 16:00.
+wait_slot
+(shot offline-first offline --seconds 2 --now 2024-03-05T10:00:00 --open-panel none &&
+  shot panel-offline offline --seconds 2 --now 2024-03-05T16:00:00 && rm -f "$out/offline-first.png") &
+for lang in English ChineseSimplified ChineseTraditional Russian German French Spanish Arabic Portuguese \
+  Japanese Indonesian Korean Hindi; do
+  wait_slot
+  shot "settings-$lang" "s-$lang" --seconds 2 --language "$lang" --open-panel settings &
+  wait_slot
+  built "q-$lang"
+  shot "quests-$lang" "q-$lang" --seconds 3 --language "$lang" --open-panel quests &
 done
-echo "written to $out"
+wait
+# The README shows a chosen few.
+for name in fresh-start busy-shop panel-staff panel-upgrade panel-tasks panel-languages panel-event \
+  panel-blindbox-prize panel-tip settings-Arabic quests-Hindi panel-ad; do
+  [ -f "$out/$name.png" ] && cp "$out/$name.png" "$root/docs/screenshots/$name.png"
+done
+echo "written to $out ($(ls "$out"/*.png | wc -l) pictures); README pictures in docs/screenshots"
