@@ -60,7 +60,9 @@ int TakeScreenshot(const Options& options, render::Window& window, render::Rende
       std::cerr << "farmtoshelf: --open-panel: unknown panel " << options.openPanel << "\n";
       return 2;
     }
-    scene.Run(1.5f, kFixedFrame);  // long enough for a camera shot (the blind box) to arrive
+    // Long enough for a camera shot (the blind box) to arrive; a tip floats away after
+    // a second, so its picture is taken while it is still rising.
+    scene.Run(options.openPanel == "tip" ? 0.4f : 1.5f, kFixedFrame);
   }
   int w = window.drawableWidth(), h = window.drawableHeight();
   // Two frames: the first fills the text cache, the second is the picture.
