@@ -24,24 +24,12 @@ engine::GameObject* Child(Scene1Game& g, const char* parent, const char* path) {
   return t ? t->gameObject() : nullptr;
 }
 
-// Today's three daily tasks, as a previous run saved them.
-void SaveTodaysTasks(const std::string& dataDir, const TaskType (&kinds)[3]) {
-  for (int i = 0; i < 3; ++i) {
-    TaskData d;
-    d.name = "TaskData" + std::to_string(i);
-    d.taskType = kinds[i];
-    d.requestCount = Task::RequestCountOf(kinds[i]);
-    ASSERT_TRUE(engine::WriteFileAtomic(dataDir + "/" + d.name + ".SaveData", d.ToJson()));
-  }
-  engine::Prefs::Global().SetString("taskTime", e2e::StartDate().ToLocaleText());
-}
-
 class RewardPanels : public ::testing::Test {
  protected:
   RewardPanels() {
     engine::AdsSdk::Configure({});  // no network: every request is granted at once (isNotAd)
     Scene1Game::SaveEveryAreaBuilt();
-    SaveTodaysTasks(g.dataDir(), {TaskType::Event, TaskType::Video, TaskType::Money});
+    e2e::SaveTodaysTasks(g.dataDir(), {TaskType::Event, TaskType::Video, TaskType::Money});
   }
   ~RewardPanels() override { engine::AdsSdk::Configure({}); }
   int Money() const { return g.wallet()->moneyCount; }

@@ -32,6 +32,7 @@
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
+#include "progression/task.h"
 #include "scene/game_scenes.h"
 #include "scene/scene_description.h"
 #include "store/checkout_counter.h"
@@ -51,6 +52,20 @@ inline engine::DateTime StartDate() {
   engine::DateTime d;
   d.year = 2024, d.month = 3, d.day = 5, d.hour = 10;
   return d;
+}
+
+// Today's three daily tasks as a previous run saved them, each at the given progress.
+inline void SaveTodaysTasks(const std::string& dataDir, const TaskType (&kinds)[3],
+                            const int (&counts)[3] = {0, 0, 0}) {
+  for (int i = 0; i < 3; ++i) {
+    TaskData d;
+    d.name = "TaskData" + std::to_string(i);
+    d.taskType = kinds[i];
+    d.requestCount = Task::RequestCountOf(kinds[i]);
+    d.curCount = counts[i];
+    ASSERT_TRUE(engine::WriteFileAtomic(dataDir + "/" + d.name + ".SaveData", d.ToJson()));
+  }
+  engine::Prefs::Global().SetString("taskTime", StartDate().ToLocaleText());
 }
 
 inline float FlatDistance(engine::Vec3 a, engine::Vec3 b) {

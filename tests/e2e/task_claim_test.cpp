@@ -14,16 +14,7 @@ using e2e::Scene1Game;
 TEST(TaskClaim, AClaimedTaskIsStillClaimedAfterARelaunch) {
   Scene1Game g;
   // Today's tasks as a previous run left them: the thief already caught.
-  const TaskType kinds[] = {TaskType::Catch, TaskType::Money, TaskType::Customer};
-  for (int i = 0; i < 3; ++i) {
-    TaskData d;
-    d.name = "TaskData" + std::to_string(i);
-    d.taskType = kinds[i];
-    d.requestCount = Task::RequestCountOf(kinds[i]);
-    d.curCount = kinds[i] == TaskType::Catch ? 1 : 0;
-    ASSERT_TRUE(engine::WriteFileAtomic(g.dataDir() + "/" + d.name + ".SaveData", d.ToJson()));
-  }
-  engine::Prefs::Global().SetString("taskTime", e2e::StartDate().ToLocaleText());
+  e2e::SaveTodaysTasks(g.dataDir(), {TaskType::Catch, TaskType::Money, TaskType::Customer}, {1, 0, 0});
   g.Load();
   g.CloseSelfOpeningPanels();
 

@@ -15,19 +15,6 @@ namespace {
 
 using e2e::Scene1Game;
 
-// Today's three daily tasks, catching a thief among them, as a previous run saved them.
-void SaveTodaysTasks(const std::string& dataDir) {
-  const TaskType kinds[] = {TaskType::Catch, TaskType::Money, TaskType::Customer};
-  for (int i = 0; i < 3; ++i) {
-    TaskData d;
-    d.name = "TaskData" + std::to_string(i);
-    d.taskType = kinds[i];
-    d.requestCount = Task::RequestCountOf(kinds[i]);
-    ASSERT_TRUE(engine::WriteFileAtomic(dataDir + "/" + d.name + ".SaveData", d.ToJson()));
-  }
-  engine::Prefs::Global().SetString("taskTime", e2e::StartDate().ToLocaleText());
-}
-
 std::vector<engine::GameObject*> Bundles(Scene1Game& g) {
   std::vector<engine::GameObject*> out;
   for (engine::GameObject* m : g.scene().FindWithTag("Money"))
@@ -41,7 +28,7 @@ TEST(ThiefChase, TheNetCatchesTheRobberTheBundlesArePickedUpForFiveEachAndTheTas
   counterData.areaState = AreaState::Build;
   counterData.getCount = 30;  // six bundles on the counter
   engine::Prefs::Global().SetString("Scene1/CheckoutCounter0", counterData.ToJson());
-  SaveTodaysTasks(g.dataDir());
+  e2e::SaveTodaysTasks(g.dataDir(), {TaskType::Catch, TaskType::Money, TaskType::Customer});
   g.Load();
   g.CloseSelfOpeningPanels();
 
