@@ -9,42 +9,21 @@
 
 #include "core/config.h"
 #include "e2e/scene1_game.h"
+#include "support/locale_env.h"
 #include "ui/language_btn.h"
 
 namespace {
 
 using e2e::Scene1Game;
 
-constexpr const char* kLocaleVars[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
-
 class LaunchLanguage : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (int i = 0; i < 4; ++i) {
-      const char* v = getenv(kLocaleVars[i]);
-      saved_[i] = v ? std::optional<std::string>(v) : std::nullopt;
-      unsetenv(kLocaleVars[i]);
-    }
-  }
   void TearDown() override {
-    for (int i = 0; i < 4; ++i) {
-      if (saved_[i])
-        setenv(kLocaleVars[i], saved_[i]->c_str(), 1);
-      else
-        unsetenv(kLocaleVars[i]);
-    }
     // The language is process-wide: later tests start in English.
     engine::Localization::SetLanguage("English");
     Config::UpdateLanguage();
   }
-  static void SetLocale(const char* const (&values)[4]) {
-    for (int i = 0; i < 4; ++i) {
-      if (values[i])
-        setenv(kLocaleVars[i], values[i], 1);
-      else
-        unsetenv(kLocaleVars[i]);
-    }
-  }
+  static void SetLocale(const char* const (&values)[4]) { test_support::LocaleEnv::Set(values); }
   // What the heads-up display's settings button reads now.
   static std::string SettingsLabel(Scene1Game& g) {
     engine::GameObject* btn = g.FindAny("SettingBtn");
@@ -63,7 +42,7 @@ class LaunchLanguage : public ::testing::Test {
   }
 
  private:
-  std::optional<std::string> saved_[4];
+  test_support::LocaleEnv locale_;
 };
 
 TEST_F(LaunchLanguage, TheSavedChoiceElseTheDesktopLocaleElseEnglish) {

@@ -7,32 +7,17 @@
 #include <optional>
 #include <string>
 
+#include "support/locale_env.h"
+
 using engine::Device;
 
 namespace {
 
-constexpr const char* kLocaleVars[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
-
 // Clears the locale variables for a test and puts the originals back afterwards.
 class DeviceLanguageTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (int i = 0; i < 4; ++i) {
-      const char* v = getenv(kLocaleVars[i]);
-      saved_[i] = v ? std::optional<std::string>(v) : std::nullopt;
-      unsetenv(kLocaleVars[i]);
-    }
-  }
-  void TearDown() override {
-    Device::ClearOverride();
-    for (int i = 0; i < 4; ++i) {
-      if (saved_[i])
-        setenv(kLocaleVars[i], saved_[i]->c_str(), 1);
-      else
-        unsetenv(kLocaleVars[i]);
-    }
-  }
-  std::optional<std::string> saved_[4];
+  void TearDown() override { Device::ClearOverride(); }
+  test_support::LocaleEnv locale_;
 };
 
 TEST_F(DeviceLanguageTest, TheFirstSetLocaleVariableDecides) {
@@ -66,12 +51,7 @@ TEST_F(DeviceLanguageTest, TheFirstSetLocaleVariableDecides) {
   };
   for (const auto& c : cases) {
     const char* values[] = {c.language, c.lcAll, c.lcMessages, c.lang};
-    for (int i = 0; i < 4; ++i) {
-      if (values[i])
-        setenv(kLocaleVars[i], values[i], 1);
-      else
-        unsetenv(kLocaleVars[i]);
-    }
+    test_support::LocaleEnv::Set(values);
     EXPECT_EQ(Device::DisplayLanguage(), c.expected)
         << (c.language ? c.language : "-") << " " << (c.lcAll ? c.lcAll : "-") << " "
         << (c.lcMessages ? c.lcMessages : "-") << " " << (c.lang ? c.lang : "-");
