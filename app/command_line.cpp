@@ -10,15 +10,11 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/panel_control.h"
 #include "core/enums.h"
 #include "engine/clock.h"
 
 namespace {
-
-// The panels --open-panel can name, as OpenPanelByName knows them, and "none".
-constexpr const char* kPanelNames[] = {
-    "settings", "staff",    "upgrade",       "quests",         "tasks",    "signin", "help", "languages",
-    "event",    "blindbox", "blindbox-draw", "blindbox-prize", "moneyman", "tip",    "ad",   "none"};
 
 // Plain decimal only: digits with at most one decimal point (no sign, exponent, hex
 // or spaces), below a billion seconds.
@@ -68,8 +64,10 @@ std::string UsageText() {
          "  --screenshot FILE        run --seconds of game time, write the frame as PNG, exit\n"
          "  --language NAME          show the interface in this language for this run\n"
          "  --open-panel NAME        open a panel (settings, staff, upgrade, quests, tasks, signin, help, languages, "
-         "event, blindbox, blindbox-draw, blindbox-prize, moneyman, tip, ad; none closes the open one) before the "
-         "screenshot\n"
+         "event, event:KIND, event-active:KIND, blindbox, blindbox-draw, blindbox-prize, moneyman, tip, ad; none "
+         "closes the open one) before the screenshot; KIND is one of " +
+         EventKindNames() +
+         "\n"
          "  --autoplay               let the built-in player play\n"
          "  --decline-ads            with --autoplay: the built-in player declines every rewarded ad\n"
          "  --balance-report DIR     with --autoplay: write balance.csv and balance.png to DIR\n"
@@ -134,8 +132,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.language = v;
     } else if (a == "--open-panel") {
       if (!(err = need(i, a, v)).empty()) return {std::nullopt, err};
-      if (std::find(std::begin(kPanelNames), std::end(kPanelNames), v) == std::end(kPanelNames))
-        return {std::nullopt, "--open-panel: unknown panel " + v};
+      if (!IsPanelName(v))
+        return {std::nullopt, "--open-panel: unknown panel " + v +
+                                  " (events: event:KIND or event-active:KIND, KIND one of " + EventKindNames() + ")"};
       o.openPanel = v;
     } else {
       return {std::nullopt, "unknown option: " + a};

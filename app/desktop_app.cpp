@@ -60,9 +60,21 @@ int TakeScreenshot(const Options& options, render::Window& window, render::Rende
       std::cerr << "farmtoshelf: --open-panel: unknown panel " << options.openPanel << "\n";
       return 2;
     }
-    // Long enough for a camera shot (the blind box) to arrive; a tip floats away after
-    // a second, so its picture is taken while it is still rising.
-    scene.Run(options.openPanel == "tip" ? 0.4f : 1.5f, kFixedFrame);
+    if (PanelReadyForPicture(options.openPanel)) {
+      // Long enough for a camera shot (the blind box) to arrive; a tip floats away after
+      // a second, so its picture is taken while it is still rising.
+      scene.Run(options.openPanel == "tip" ? 0.4f : 1.5f, kFixedFrame);
+    } else {
+      // A moving picture (the blind box's running light) is taken the frame the game shows it.
+      const double opened = scene.time.unscaledTime;
+      while (!PanelReadyForPicture(options.openPanel)) {
+        if (scene.time.unscaledTime - opened > 5) {
+          std::cerr << "farmtoshelf: --open-panel " << options.openPanel << ": the panel never showed its picture\n";
+          return 1;
+        }
+        scene.Frame(kFixedFrame);
+      }
+    }
   }
   int w = window.drawableWidth(), h = window.drawableHeight();
   // Two frames: the first fills the text cache, the second is the picture.

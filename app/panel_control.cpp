@@ -1,8 +1,13 @@
 #include "app/panel_control.h"
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
 #include "ads/ads_manager.h"
 #include "app/ad_overlay_view.h"
 #include "core/main_manager.h"
+#include "engine/camera.h"
 #include "progression/blind_box.h"
 #include "progression/main_quests.h"
 #include "progression/money_man.h"
@@ -13,6 +18,66 @@
 #include "ui/help.h"
 #include "ui/setting.h"
 #include "ui/tip.h"
+
+namespace {
+
+// The panels named as they are, without a kind after them.
+constexpr std::string_view kPlainPanelNames[] = {
+    "settings", "staff",    "upgrade",       "quests",         "tasks",    "signin", "help", "languages",
+    "event",    "blindbox", "blindbox-draw", "blindbox-prize", "moneyman", "tip",    "ad",   "none"};
+
+// The six events the game offers (the lost wallet never is), by their picture names.
+struct EventKindName {
+  std::string_view name;
+  RandomEventType type;
+};
+constexpr EventKindName kEventKinds[] = {{"spinach", RandomEventType::Spinach}, {"shopping", RandomEventType::Shopping},
+                                         {"fitness", RandomEventType::Fitness}, {"jet", RandomEventType::Jet},
+                                         {"patrol", RandomEventType::Patrol},   {"music", RandomEventType::Music}};
+
+constexpr std::string_view kEventPrefix = "event:";
+constexpr std::string_view kActiveEventPrefix = "event-active:";
+
+std::optional<RandomEventType> EventKindAfter(std::string_view name, std::string_view prefix) {
+  if (!name.starts_with(prefix)) return std::nullopt;
+  name.remove_prefix(prefix.size());
+  for (const EventKindName& k : kEventKinds)
+    if (k.name == name) return k.type;
+  return std::nullopt;
+}
+
+// Offers one event as its button would: out of the pool of kinds still to come, its panel open.
+bool ShowEvent(RandomEventType kind) {
+  RandomEvent* events = RandomEvent::InstanceIfExists();
+  if (!events) return false;
+  std::erase(events->randomEventTypeList, kind);
+  events->ShowEventPanel(kind);
+  return true;
+}
+
+// The blind box's draw is under way and one box is lit, with the camera on the boxes.
+bool BlindBoxLit() {
+  const BlindBox* box = BlindBox::InstanceIfExists();
+  const MainManager* main = MainManager::Instance();
+  if (!box || !main || (main->mainBrain && main->mainBrain->isBlending())) return false;
+  return std::any_of(box->blindBoxMats.begin(), box->blindBoxMats.end(),
+                     [box](const engine::MeshRenderer* r) { return r && r->color == box->selectColor; });
+}
+
+}  // namespace
+
+bool IsPanelName(const std::string& name) {
+  return std::find(std::begin(kPlainPanelNames), std::end(kPlainPanelNames), name) != std::end(kPlainPanelNames) ||
+         EventKindAfter(name, kEventPrefix) || EventKindAfter(name, kActiveEventPrefix);
+}
+
+std::string EventKindNames() {
+  std::string names;
+  for (const EventKindName& k : kEventKinds) names += (names.empty() ? "" : ", ") + std::string(k.name);
+  return names;
+}
+
+bool PanelReadyForPicture(const std::string& name) { return name != "blindbox-draw" || BlindBoxLit(); }
 
 bool CloseOpenPanel() {
   switch (MainManager::curUIPanel) {
@@ -77,6 +142,12 @@ bool OpenPanelByName(const std::string& name) {
     // The event panel of the first event still to come, as its button would open it.
     if (auto* e = RandomEvent::InstanceIfExists())
       e->ShowEventPanel(e->randomEventTypeList.empty() ? RandomEventType::Spinach : e->randomEventTypeList.front());
+  } else if (const auto kind = EventKindAfter(name, kEventPrefix)) {
+    return ShowEvent(*kind);
+  } else if (const auto taken = EventKindAfter(name, kActiveEventPrefix)) {
+    // Taken as the trigger's rewarded ad grants it: the panel closes, the countdown runs.
+    if (!ShowEvent(*taken)) return false;
+    RandomEvent::InstanceIfExists()->TriggetEvent();
   } else if (name == "blindbox") {
     if (auto* b = BlindBox::InstanceIfExists()) b->ShowBlindWindow();
   } else if (name == "blindbox-draw") {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Renders the picture gallery of docs/screenshots/ with the built game (needs a
-# display or xvfb-run): a fresh start, a busy shop, every panel, an event, the
-# blind box (offer, draw, prize), the offline reward, the money man, the ad overlay,
-# a tip over a panel, and the settings and quest panels in each language.
+# display or xvfb-run): a fresh start, a busy shop, every panel, each event (its panel
+# and its countdown), the blind box (offer, draw, prize), the offline reward, the
+# money man, the ad overlay, a tip over a panel, and the settings and quest panels in
+# each language.
 # Usage: scripts/make_screenshots.sh [OUT_DIR]   (default build/gallery); the README's
 # chosen few are then copied into docs/screenshots.
 set -euo pipefail
@@ -33,9 +34,15 @@ for panel in staff upgrade quests tasks signin help settings languages moneyman 
   built "p-$panel" 150
   shot "panel-$panel" "p-$panel" --seconds 8 --open-panel "$panel" &
 done
-wait_slot
-built events
-shot panel-event events --seconds 5 --open-panel event &
+# Each of the six events: its panel as its button opens it, then taken, its countdown running.
+for kind in spinach shopping fitness jet patrol music; do
+  wait_slot
+  built "e-$kind"
+  shot "panel-event-$kind" "e-$kind" --seconds 5 --open-panel "event:$kind" &
+  wait_slot
+  built "a-$kind"
+  shot "event-active-$kind" "a-$kind" --seconds 5 --open-panel "event-active:$kind" &
+done
 # The offline reward: a first run leaves the save at 10:00, the next opens at 16:00.
 wait_slot
 (shot offline-first offline --seconds 2 --now 2024-03-05T10:00:00 --open-panel none &&

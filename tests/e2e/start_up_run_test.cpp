@@ -97,7 +97,7 @@ TEST_F(StartUpRun, BadFlagsGetTheUsageAndExitTwoTouchingNothing) {
       {"--seconds", "0x10"},     {"--seconds", "1e3"},
       {"--seconds", "-5"},       {"--seconds", " 5"},
       {"--seed", "0x10"},        {"--now", "yesterday"},
-      {"--no-such-flag"},
+      {"--no-such-flag"},        {"--headless", "--open-panel", "event:lost"},
   };
   for (std::vector<std::string> args : kCases) {
     const std::string flag = args.front() == "--headless" ? args[1] : args.front();
