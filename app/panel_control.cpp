@@ -9,6 +9,7 @@
 #include "core/main_manager.h"
 #include "engine/camera.h"
 #include "progression/blind_box.h"
+#include "progression/main_quest_gird.h"
 #include "progression/main_quests.h"
 #include "progression/money_man.h"
 #include "progression/random_event.h"
@@ -23,8 +24,8 @@ namespace {
 
 // The panels named as they are, without a kind after them.
 constexpr std::string_view kPlainPanelNames[] = {
-    "settings", "staff",    "upgrade",       "quests",         "tasks",    "signin", "help", "languages",
-    "event",    "blindbox", "blindbox-draw", "blindbox-prize", "moneyman", "tip",    "ad",   "none"};
+    "settings", "staff",         "upgrade",        "quests",   "tasks", "signin", "help",     "languages", "event",
+    "blindbox", "blindbox-draw", "blindbox-prize", "moneyman", "tip",   "ad",     "quest-go", "none"};
 
 // The six events the game offers (the lost wallet never is), by their picture names.
 struct EventKindName {
@@ -64,6 +65,15 @@ bool BlindBoxLit() {
                      [box](const engine::MeshRenderer* r) { return r && r->color == box->selectColor; });
 }
 
+// The quest camera has arrived at the target of a quest's Go.
+bool QuestTargetShown() {
+  const MainQuests* quests = MainQuests::InstanceIfExists();
+  const MainManager* main = MainManager::Instance();
+  if (!quests || !main || !main->mainBrain || !quests->questsCVC) return false;
+  const engine::VirtualCamera* live = main->mainBrain->liveCamera();
+  return live && live->gameObject() == quests->questsCVC && !main->mainBrain->isBlending();
+}
+
 }  // namespace
 
 bool IsPanelName(const std::string& name) {
@@ -77,7 +87,11 @@ std::string EventKindNames() {
   return names;
 }
 
-bool PanelReadyForPicture(const std::string& name) { return name != "blindbox-draw" || BlindBoxLit(); }
+bool PanelReadyForPicture(const std::string& name) {
+  if (name == "blindbox-draw") return BlindBoxLit();
+  if (name == "quest-go") return QuestTargetShown();
+  return true;
+}
 
 bool CloseOpenPanel() {
   switch (MainManager::curUIPanel) {
@@ -161,6 +175,12 @@ bool OpenPanelByName(const std::string& name) {
     Tip::ShowMoneyTip();
   } else if (name == "moneyman") {
     if (auto* m = MoneyMan::InstanceIfExists()) m->ShowMoneyManBtn(), m->MoneyManBtnOnclick();
+  } else if (name == "quest-go") {
+    // The quest panel, and the first row's Go tapped: the camera flies to its target.
+    MainQuests* quests = MainQuests::InstanceIfExists();
+    if (!quests || quests->mainQuestGirdList.empty() || !quests->mainQuestGirdList.front()) return false;
+    quests->QuestsBtnOnclick();
+    quests->mainQuestGirdList.front()->GoBtnOnclick();
   } else if (name == "ad") {
     // A rewarded ad on the simulated network, with its full-screen overlay.
     MainManager* main = MainManager::Instance();

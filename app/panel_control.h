@@ -10,13 +10,15 @@ bool CloseOpenPanel();
 // documentation pictures also "languages" (settings with the list open), "event" (the
 // next event on offer), "event:KIND" (that event's panel), "event-active:KIND" (that
 // event taken, its countdown bar running), "blindbox", "blindbox-draw",
-// "blindbox-prize", "moneyman", "tip" (a money tip over the staff panel) and "ad" (a
-// simulated rewarded ad). KIND is one of EventKindNames(). False when unknown.
+// "blindbox-prize", "moneyman", "tip" (a money tip over the staff panel), "ad" (a
+// simulated rewarded ad) and "quest-go" (the first quest's Go tapped). KIND is one of
+// EventKindNames(). False when unknown.
 bool OpenPanelByName(const std::string& name);
 // True for every name OpenPanelByName knows, and for "none" (close the open panel).
 bool IsPanelName(const std::string& name);
 // The events a picture can name after "event:" and "event-active:", comma-separated.
 std::string EventKindNames();
 // True once the opened panel shows what its picture is of: for "blindbox-draw" a lit
-// box (the running light moves on every 0.075 s); at once for every other panel.
+// box (the running light moves on every 0.075 s), for "quest-go" the camera resting on
+// the quest's target; at once for every other panel.
 bool PanelReadyForPicture(const std::string& name);

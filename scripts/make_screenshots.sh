@@ -2,8 +2,8 @@
 # Renders the picture gallery of docs/screenshots/ with the built game (needs a
 # display or xvfb-run): a fresh start, a busy shop, every panel, each event (its panel
 # and its countdown), the blind box (offer, draw, prize), the offline reward, the
-# money man, the ad overlay, a tip over a panel, and the settings and quest panels in
-# each language.
+# money man, the ad overlay, a tip over a panel, a quest's Go (before and after), and
+# the settings and quest panels in each language.
 # Usage: scripts/make_screenshots.sh [OUT_DIR]   (default build/gallery); the README's
 # chosen few are then copied into docs/screenshots.
 set -euo pipefail
@@ -42,6 +42,19 @@ for kind in spinach shopping fitness jet patrol music; do
   wait_slot
   built "a-$kind"
   shot "event-active-$kind" "a-$kind" --seconds 5 --open-panel "event-active:$kind" &
+done
+# A quest's Go, before and after the tap, for targets away from the player: the bee
+# field (quest 4), the sheep field (17) and the second counter (18), each on offer.
+quest_save() { python3 "$root/scripts/make_quest_save.py" "$tmp/$1" "${@:2}" >/dev/null; }
+for quest in "4 CheckoutCounter0 SunflowerRack0 SunflowerField0 SunflowerField1 HoneyRack0 BeeField0:offered" \
+  "17 CheckoutCounter0 SunflowerRack0 SunflowerField0 SunflowerField1 WoolRack0 SheepField0:offered" \
+  "18 CheckoutCounter0 SunflowerRack0 SunflowerField0 SunflowerField1 CheckoutCounter1:offered"; do
+  set -- $quest
+  wait_slot
+  quest_save "g-$1" "$@" && quest_save "gb-$1" "$@"
+  shot "quest-go-$1-before" "gb-$1" --seconds 3 --open-panel none &
+  wait_slot
+  shot "quest-go-$1" "g-$1" --seconds 3 --open-panel quest-go &
 done
 # The offline reward: a first run leaves the save at 10:00, the next opens at 16:00.
 wait_slot
