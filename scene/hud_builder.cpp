@@ -21,6 +21,7 @@
 #include "staff/staff_manager.h"
 #include "staff/staff_upgrade_grid.h"
 #include "ui/btn_ani.h"
+#include "ui/fold_fit.h"
 #include "ui/guide_pointer.h"
 #include "ui/help.h"
 #include "ui/language_btn.h"
@@ -279,8 +280,9 @@ void BuildSettings(HudContext& hud, engine::Transform& leftBar) {
   btn->AddListener([setting] { setting->SettingBtnOnclick(); });
   auto& canvas = canvasObj->transform;
   setting->bg = MakePanelBG(scene, canvas);
-  // Tall enough for the three switches and the open language list of two columns.
-  Vec2 size{940, 1480};
+  // Tall enough for the three switches and the open language list of two columns; with
+  // the list shut it folds to the switches and the list's header (FoldFit below).
+  Vec2 size{940, 1400};
   setting->settingPanel = MakePanel(scene, canvas, "SettingPanel", size, "StrSettingTitle");
   setting->settingPanel->SetActive(true);
   MakeCloseButton(scene, setting->settingPanel, size, [setting] { setting->SettingCloseBtnOnclick(); });
@@ -291,10 +293,10 @@ void BuildSettings(HudContext& hud, engine::Transform& leftBar) {
     MakeImage(scene, sw->gameObject()->transform, "Knob", {70, 0}, {80, 80}, "knob", kWhite);
     return sw;
   };
-  setting->musicBtn = makeSwitch("StrMusic", 530, [setting] { setting->MusicBtnOnclick(); });
-  setting->soundBtn = makeSwitch("StrSound", 410, [setting] { setting->SoundBtnOnclick(); });
-  setting->vibrationBtn = makeSwitch("StrVibration", 290, [setting] { setting->VibrationBtnOnclick(); });
-  engine::Button* header = MakeButton(scene, panel, "LanguageHeader", {0, 160}, {820, 100}, "row",
+  setting->musicBtn = makeSwitch("StrMusic", 490, [setting] { setting->MusicBtnOnclick(); });
+  setting->soundBtn = makeSwitch("StrSound", 370, [setting] { setting->SoundBtnOnclick(); });
+  setting->vibrationBtn = makeSwitch("StrVibration", 250, [setting] { setting->VibrationBtnOnclick(); });
+  engine::Button* header = MakeButton(scene, panel, "LanguageHeader", {0, 120}, {820, 100}, "row",
                                       {0.95f, 0.9f, 0.8f, 1}, [setting] { setting->LanguageBtnOnclick(); });
   MakeTermText(scene, header->gameObject()->transform, "Label", {-60, 0}, "StrLanguage", 40, kDark, {560, 80});
   engine::GameObject* arrow =
@@ -302,9 +304,14 @@ void BuildSettings(HudContext& hud, engine::Transform& leftBar) {
   arrow->transform.localScale = {1, -1, 1};
   setting->languageArrowTrans = &arrow->transform;
   // The thirteen entries in two columns of seven: all of them inside the panel.
-  engine::GameObject* content = MakeRect(scene, panel, "LanguageContent", {0, 100}, {820, 10});
+  engine::GameObject* content = MakeRect(scene, panel, "LanguageContent", {0, 60}, {820, 10});
   content->transform.localScale = {1, 0, 1};
   setting->languageBtnContentTrans = &content->transform;
+  // Everything is laid out for the open height and hangs from the panel's top edge.
+  auto* fit = setting->settingPanel->AddComponent<FoldFit>();
+  fit->list = &content->transform;
+  fit->openHeight = size.y;
+  fit->closedHeight = 700;  // the title, the three switches and the list's header
   // The thirteen languages, each named in its own language.
   static const char* kNames[13] = {"English",          "简体中文", "繁體中文", "Русский",   "Deutsch",
                                    "Français",         "Español",  "العربية",  "Português", "日本語",

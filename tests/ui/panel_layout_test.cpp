@@ -159,12 +159,21 @@ TEST_F(PanelLayoutTest, EachOfTheThirteenLanguagesCanBeTappedInTheSettingsList) 
   game.Tap(game.FindAny("SettingBtn"));
   game.Step(0.5f);
   ASSERT_EQ(MainManager::curUIPanel, UIPanel::Setting);
-  const Rect panel = ScreenRectOf(game.FindAny("SettingPanel"));
+  // With the list shut the panel ends a little under the list's header, not far below.
+  const Rect shut = ScreenRectOf(game.FindAny("SettingPanel"));
+  const Rect header = ScreenRectOf(game.FindAny("LanguageHeader"));
+  EXPECT_GE(header.min.y - shut.min.y, 20.0f);
+  EXPECT_LE(header.min.y - shut.min.y, 120.0f) << "the shut panel is taller than its content";
   ASSERT_EQ(Setting::Instance->languageBtns.size(), 13u);
   for (LanguageBtn* entry : Setting::Instance->languageBtns) {
     SCOPED_TRACE(static_cast<int>(entry->language));
     game.Tap(game.FindAny("LanguageHeader"));
     game.Step(0.3f);
+    // The open panel has grown round the whole list, still centred and on screen.
+    const Rect panel = ScreenRectOf(game.FindAny("SettingPanel"));
+    EXPECT_NEAR(panel.centre().y, engine::kReferenceHeight / 2, 1.0f);
+    EXPECT_GE(panel.min.y, 0.0f);
+    EXPECT_LE(panel.max.y, engine::kReferenceHeight);
     const Rect r = ScreenRectOf(entry->gameObject());
     EXPECT_GE(r.min.y, panel.min.y);
     EXPECT_LE(r.max.y, panel.max.y);
