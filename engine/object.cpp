@@ -19,6 +19,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   bool wasActive = owner_->activeInHierarchy();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = newParent;
+  if (Scene* scene = owner_->scene()) scene->physics.NoteHierarchyChange();
   if (parent_) parent_->children_.push_back(this);
   owner_->RefreshHierarchyActive();
   if (worldPositionStays) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
+#include <iterator>
 
 #include "engine/scene.h"
 
@@ -39,42 +39,42 @@ float Radius(const SphereCollider& sphere, const Vec3& s) {
   return sphere.radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
 }
 
-// A collider's world shape with its kind, as the pair tests use it.
-struct WorldShape : ColliderShape {
-  Collider::Shape shape;
-  explicit WorldShape(const Collider& c) : ColliderShape(c.WorldShape()), shape(c.shape()) {}
-  // Closest point of the (box) shape to p, in world space.
-  Vec3 Closest(const Vec3& p) const {
-    Vec3 local = rotation.Inverse() * (p - center);
-    local.x = std::clamp(local.x, -half.x, half.x);
-    local.y = std::clamp(local.y, -half.y, half.y);
-    local.z = std::clamp(local.z, -half.z, half.z);
-    return center + rotation * local;
-  }
-};
+// Closest point of a box shape to p, in world space.
+Vec3 Closest(const ColliderShape& box, const Vec3& p) {
+  Vec3 local = box.rotation.Inverse() * (p - box.center);
+  local.x = std::clamp(local.x, -box.half.x, box.half.x);
+  local.y = std::clamp(local.y, -box.half.y, box.half.y);
+  local.z = std::clamp(local.z, -box.half.z, box.half.z);
+  return box.center + box.rotation * local;
+}
 
 template <class T>
 bool Same(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-bool BoundsOverlap(const WorldShape& a, const WorldShape& b) {
+bool BoundsOverlap(const ColliderShape& a, const ColliderShape& b) {
   return a.mn.x <= b.mx.x && a.mx.x >= b.mn.x && a.mn.y <= b.mx.y && a.mx.y >= b.mn.y && a.mn.z <= b.mx.z &&
          a.mx.z >= b.mn.z;
 }
 
-bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
+bool ShapesOverlap(const ColliderShape& a, Collider::Shape ka, const ColliderShape& b, Collider::Shape kb) {
   if (!BoundsOverlap(a, b)) return false;
-  const bool sa = a.shape == Collider::Shape::Sphere, sb = b.shape == Collider::Shape::Sphere;
+  const bool sa = ka == Collider::Shape::Sphere, sb = kb == Collider::Shape::Sphere;
   if (sa && sb) {
     float r = a.radius + b.radius;
     return (a.center - b.center).SqrLength() <= r * r;
   }
-  if (sa) return (b.Closest(a.center) - a.center).SqrLength() <= a.radius * a.radius;
-  if (sb) return ShapesOverlap(b, a);
+  if (sa) return (Closest(b, a.center) - a.center).SqrLength() <= a.radius * a.radius;
+  if (sb) return ShapesOverlap(b, kb, a, ka);
   // Two boxes: their world bounds overlap (checked above). Boxes in the game are
   // pads and volumes turned by multiples of 90 degrees, where bounds are exact.
   return true;
+}
+
+bool HasNan(const ColliderShape& w) {
+  return std::isnan(w.mn.x) || std::isnan(w.mn.y) || std::isnan(w.mn.z) || std::isnan(w.mx.x) || std::isnan(w.mx.y) ||
+         std::isnan(w.mx.z);
 }
 
 }  // namespace
@@ -132,32 +132,9 @@ void SphereCollider::Bounds(Vec3& mn, Vec3& mx) const {
   mx = shape.mx;
 }
 
-// The rigid body a collider moves with, as attachedRigidbody() finds it, looked up
-// among the objects that carry a registered body: every live body registers when it
-// wakes, and an active collider's parents are all active, so theirs have woken.
-class PhysicsWorld::BodyFinder {
- public:
-  explicit BodyFinder(const std::vector<Rigidbody*>& bodies) {
-    for (Rigidbody* b : bodies) {
-      if (b->isDestroyed()) continue;
-      const GameObject* o = b->gameObject();
-      if (!owners_.count(o)) owners_.emplace(o, o->GetComponent<Rigidbody>());
-    }
-  }
-  Rigidbody* Of(const Collider* c) const {
-    if (owners_.empty()) return nullptr;
-    for (const Transform* t = c->transform(); t; t = t->parent()) {
-      auto it = owners_.find(t->gameObject());
-      if (it != owners_.end()) return it->second;
-    }
-    return nullptr;
-  }
-
- private:
-  std::unordered_map<const GameObject*, Rigidbody*> owners_;
-};
-
-bool Overlaps(const Collider& a, const Collider& b) { return ShapesOverlap(WorldShape(a), WorldShape(b)); }
+bool Overlaps(const Collider& a, const Collider& b) {
+  return ShapesOverlap(a.WorldShape(), a.shape(), b.WorldShape(), b.shape());
+}
 
 // ---- rigid body ----
 
@@ -192,13 +169,17 @@ void Rigidbody::Integrate(float dt) {
 
 void PhysicsWorld::Register(Collider* c) {
   if (c->number_ == 0) c->number_ = nextNumber_++;
-  if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+  if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) {
+    colliders_.push_back(c);
+    sweepOrder_.push_back(c);
+  }
   byNumber_[c->number_] = c;
 }
 
 void PhysicsWorld::Unregister(Collider* c) {
   DropContacts(c);
   std::erase(colliders_, c);
+  std::erase(sweepOrder_, c);
   byNumber_.erase(c->number_);
 }
 
@@ -209,40 +190,82 @@ void PhysicsWorld::Register(Rigidbody* b) {
 void PhysicsWorld::Unregister(Rigidbody* b) { std::erase(bodies_, b); }
 
 void PhysicsWorld::DropContacts(const Collider* c) {
-  std::erase_if(contacts_, [c](const auto& p) { return p.first == c->number_ || p.second == c->number_; });
+  std::erase_if(contacts_, [c](const Pair& p) { return p.first == c->number_ || p.second == c->number_; });
 }
 
-void PhysicsWorld::ResolveSolids(const BodyFinder& bodies) {
+// The objects with a live registered body, in registration order, each with the
+// first live body on it (what GetComponentInParent finds). When the list or any
+// parent link changed, every collider looks its body up again.
+void PhysicsWorld::RefreshOwners() {
+  ownersNow_.clear();
+  for (Rigidbody* b : bodies_) {
+    if (b->isDestroyed()) continue;
+    const GameObject* o = b->gameObject();
+    if (std::any_of(ownersNow_.begin(), ownersNow_.end(), [o](const Owner& w) { return w.object == o; })) continue;
+    ownersNow_.push_back({o, o->GetComponent<Rigidbody>()});
+  }
+  if (ownersNow_ != owners_) {
+    owners_.swap(ownersNow_);
+    ++ownersChanges_;
+  }
+  if (stampedOwners_ != ownersChanges_ || stampedHierarchy_ != hierarchyChanges_) {
+    stampedOwners_ = ownersChanges_;
+    stampedHierarchy_ = hierarchyChanges_;
+    ++bodyStamp_;
+  }
+}
+
+// The rigid body a collider moves with, as attachedRigidbody() finds it, among the
+// objects that carry a registered body: every live body registers when it wakes, and
+// an active collider's parents are all active, so theirs have woken.
+Rigidbody* PhysicsWorld::BodyOf(Collider* c) const {
+  if (c->stepBodyStamp_ == bodyStamp_) return c->stepBody_;
+  Rigidbody* found = nullptr;
+  if (!owners_.empty())
+    for (const Transform* t = c->transform(); t && !found; t = t->parent()) {
+      const GameObject* o = t->gameObject();
+      for (const Owner& w : owners_)
+        if (w.object == o) {
+          found = w.body;
+          break;
+        }
+    }
+  c->stepBody_ = found;
+  c->stepBodyStamp_ = bodyStamp_;
+  return found;
+}
+
+void PhysicsWorld::ResolveSolids() {
   // Dynamic bodies with a solid sphere are pushed out of solid boxes in the ground plane.
   // The static solid boxes and their world shapes are gathered once per step (most
   // colliders are triggers, and nothing pushed here moves a box).
-  std::vector<WorldShape> boxes;
+  boxes_.clear();
   bool boxesGathered = false;
   for (Collider* c : colliders_) {
     if (c->isTrigger || c->shape() != Collider::Shape::Sphere) continue;
     auto* s = static_cast<SphereCollider*>(c);
     if (!s->isActiveAndEnabled()) continue;
-    Rigidbody* body = bodies.Of(s);
+    Rigidbody* body = BodyOf(s);
     if (!body || !body->isActiveAndEnabled()) continue;
     if (!boxesGathered) {
       boxesGathered = true;
       for (Collider* o : colliders_) {
         if (o->isTrigger || o->shape() != Collider::Shape::Box) continue;
-        if (!o->isActiveAndEnabled() || bodies.Of(o)) continue;
-        boxes.emplace_back(*o);
+        if (!o->isActiveAndEnabled() || BodyOf(o)) continue;
+        boxes_.push_back(&o->WorldShape());
       }
     }
     // The sphere only moves when pushed: its centre and radius are read again then.
     Vec3 center = s->WorldCenter();
     float r = s->WorldRadius();
-    for (const WorldShape& box : boxes) {
+    for (const ColliderShape* box : boxes_) {
       // Far apart along x or z (with room for rounding): the closest point, which lies
       // inside the box's bounds, is further than the radius, so there is no push.
       const float reach = r + 1e-3f;
-      if (center.x + reach < box.mn.x || center.x - reach > box.mx.x || center.z + reach < box.mn.z ||
-          center.z - reach > box.mx.z)
+      if (center.x + reach < box->mn.x || center.x - reach > box->mx.x || center.z + reach < box->mn.z ||
+          center.z - reach > box->mx.z)
         continue;
-      Vec3 q = box.Closest(center);
+      Vec3 q = Closest(*box, center);
       Vec3 d = center - q;
       d.y = 0;
       float dist = d.Length();
@@ -257,95 +280,118 @@ void PhysicsWorld::ResolveSolids(const BodyFinder& bodies) {
   }
 }
 
-void PhysicsWorld::Step(float dt) {
-  for (Rigidbody* b : std::vector<Rigidbody*>(bodies_))
-    if (b->isActiveAndEnabled() && b->hasStarted()) b->Integrate(dt);
-  const BodyFinder bodies(bodies_);
-  ResolveSolids(bodies);
-
-  // Overlaps of this step, between a collider with a rigid body and any other collider.
-  std::set<std::pair<std::uint64_t, std::uint64_t>> now;
-  // A collider takes part once started, so an object made during a frame meets its
-  // first contacts with its own components started and listening. Each one's body
-  // and world shape are looked up once; nothing moves while the pairs are tested.
-  struct Entry {
-    Collider* collider;
-    Rigidbody* body;
-    WorldShape shape;
-  };
-  std::vector<Entry> active, reversed;
-  active.reserve(colliders_.size());
-  for (Collider* c : colliders_)
-    if (c->isActiveAndEnabled() && c->hasStarted()) {
-      Entry e{c, bodies.Of(c), WorldShape(*c)};
-      // Bounds that are not numbers overlap nothing (every comparison fails).
-      const WorldShape& w = e.shape;
-      if (std::isnan(w.mn.x) || std::isnan(w.mn.y) || std::isnan(w.mn.z) || std::isnan(w.mx.x) || std::isnan(w.mx.y) ||
-          std::isnan(w.mx.z))
-        continue;
-      // Reversed x bounds (a negative radius) do not fit the sweep: tested with all.
-      (w.mn.x > w.mx.x ? reversed : active).push_back(e);
+// Fills now_ with this step's overlaps (sorted), between a collider with a rigid body
+// and any other collider. A collider takes part once started, so an object made
+// during a frame meets its first contacts with its own components started and
+// listening. Each one's body and world shape are looked up once; nothing moves while
+// the pairs are tested.
+void PhysicsWorld::FindOverlaps() {
+  sweep_.clear();
+  reversed_.clear();
+  sweepRest_.clear();
+  for (Collider* c : sweepOrder_) {
+    if (!c->isActiveAndEnabled() || !c->hasStarted()) {
+      sweepRest_.push_back(c);
+      continue;
     }
-  // Sweep along x: after sorting by the lower x bound, the colliders whose x extents
-  // meet one entry's are the run of entries after it that start before it ends. Which
-  // pairs are found does not depend on the order; the events follow the pair numbers.
-  std::sort(active.begin(), active.end(), [](const Entry& a, const Entry& b) {
-    return a.shape.mn.x != b.shape.mn.x ? a.shape.mn.x < b.shape.mn.x : a.collider->number_ < b.collider->number_;
-  });
-  auto test = [&now](const Entry& ea, const Entry& eb) {
+    const ColliderShape& w = c->WorldShape();
+    // Bounds that are not numbers overlap nothing (every comparison fails).
+    if (HasNan(w)) {
+      sweepRest_.push_back(c);
+      continue;
+    }
+    const Entry e{c, BodyOf(c), &w};
+    // Reversed x bounds (a negative radius) do not fit the sweep: tested with all.
+    if (w.mn.x > w.mx.x) {
+      sweepRest_.push_back(c);
+      reversed_.push_back(e);
+    } else {
+      sweep_.push_back(e);
+    }
+  }
+  // Sweep along x: sorted by the lower x bound, the colliders whose x extents meet one
+  // entry's are the run of entries after it that start before it ends. The entries
+  // come in last step's order, so an insertion sort has little to do. Which pairs are
+  // found does not depend on the order; the events follow the pair numbers.
+  auto before = [](const Entry& a, const Entry& b) {
+    return a.shape->mn.x != b.shape->mn.x ? a.shape->mn.x < b.shape->mn.x : a.collider->number_ < b.collider->number_;
+  };
+  for (std::size_t i = 1; i < sweep_.size(); ++i) {
+    const Entry e = sweep_[i];
+    std::size_t j = i;
+    for (; j > 0 && before(e, sweep_[j - 1]); --j) sweep_[j] = sweep_[j - 1];
+    sweep_[j] = e;
+  }
+  sweepOrder_.clear();
+  for (const Entry& e : sweep_) sweepOrder_.push_back(e.collider);
+  sweepOrder_.insert(sweepOrder_.end(), sweepRest_.begin(), sweepRest_.end());
+
+  now_.clear();
+  auto test = [this](const Entry& ea, const Entry& eb) {
     if (!ea.body && !eb.body) return;  // contacts need a rigid body on one side
     if (ea.body == eb.body) return;    // parts of one body do not meet
     Collider* a = ea.collider;
     Collider* b = eb.collider;
     if (!a->isTrigger && !b->isTrigger) return;  // solids only push, they do not report
-    if (!ShapesOverlap(ea.shape, eb.shape)) return;
-    now.insert({std::min(a->number_, b->number_), std::max(a->number_, b->number_)});
+    if (!ShapesOverlap(*ea.shape, a->shape(), *eb.shape, b->shape())) return;
+    now_.push_back({std::min(a->number_, b->number_), std::max(a->number_, b->number_)});
   };
-  for (std::size_t i = 0; i < active.size(); ++i)
-    for (std::size_t j = i + 1; j < active.size() && active[j].shape.mn.x <= active[i].shape.mx.x; ++j)
-      test(active[i], active[j]);
-  for (std::size_t i = 0; i < reversed.size(); ++i) {
-    for (const Entry& e : active) test(reversed[i], e);
-    for (std::size_t j = i + 1; j < reversed.size(); ++j) test(reversed[i], reversed[j]);
+  for (std::size_t i = 0; i < sweep_.size(); ++i)
+    for (std::size_t j = i + 1; j < sweep_.size() && sweep_[j].shape->mn.x <= sweep_[i].shape->mx.x; ++j)
+      test(sweep_[i], sweep_[j]);
+  for (std::size_t i = 0; i < reversed_.size(); ++i) {
+    for (const Entry& e : sweep_) test(reversed_[i], e);
+    for (std::size_t j = i + 1; j < reversed_.size(); ++j) test(reversed_[i], reversed_[j]);
   }
+  // Each pair is tested once, so sorting leaves no repeats.
+  std::sort(now_.begin(), now_.end());
+}
 
-  auto deliver = [](Collider* self, Collider* other, bool enter) {
-    GameObject* g = self->gameObject();
-    Rigidbody* body = self->attachedRigidbody();
-    std::vector<GameObject*> receivers{g};
-    if (body && body->gameObject() != g) receivers.push_back(body->gameObject());
-    for (GameObject* r : receivers) {
-      for (std::size_t i = 0; i < r->components().size(); ++i) {
-        Component* comp = r->components()[i].get();
-        if (!comp->hasStarted() || !comp->isActiveAndEnabled()) continue;
-        if (enter)
-          comp->OnTriggerEnter(other);
-        else
-          comp->OnTriggerExit(other);
-      }
+void PhysicsWorld::Deliver(Collider* self, Collider* other, bool enter) {
+  GameObject* g = self->gameObject();
+  Rigidbody* body = self->attachedRigidbody();
+  GameObject* receivers[2] = {g, body && body->gameObject() != g ? body->gameObject() : nullptr};
+  for (GameObject* r : receivers) {
+    if (!r) continue;
+    for (std::size_t i = 0; i < r->components().size(); ++i) {
+      Component* comp = r->components()[i].get();
+      if (!comp->hasStarted() || !comp->isActiveAndEnabled()) continue;
+      if (enter)
+        comp->OnTriggerEnter(other);
+      else
+        comp->OnTriggerExit(other);
     }
-  };
-
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> exits, enters;
-  for (const auto& p : contacts_)
-    if (!now.count(p)) exits.push_back(p);
-  for (const auto& p : now)
-    if (!contacts_.count(p)) enters.push_back(p);
-  contacts_ = now;
-  for (const auto& p : exits) {
-    auto ia = byNumber_.find(p.first), ib = byNumber_.find(p.second);
-    if (ia == byNumber_.end() || ib == byNumber_.end()) continue;
-    deliver(ia->second, ib->second, false);
-    deliver(ib->second, ia->second, false);
   }
-  for (const auto& p : enters) {
+}
+
+void PhysicsWorld::Step(float dt) {
+  integrating_.assign(bodies_.begin(), bodies_.end());
+  for (Rigidbody* b : integrating_)
+    if (b->isActiveAndEnabled() && b->hasStarted()) b->Integrate(dt);
+  RefreshOwners();
+  ResolveSolids();
+  FindOverlaps();
+
+  exits_.clear();
+  enters_.clear();
+  std::set_difference(contacts_.begin(), contacts_.end(), now_.begin(), now_.end(), std::back_inserter(exits_));
+  std::set_difference(now_.begin(), now_.end(), contacts_.begin(), contacts_.end(), std::back_inserter(enters_));
+  contacts_.swap(now_);
+  auto contact = [this](const Pair& p) { return std::binary_search(contacts_.begin(), contacts_.end(), p); };
+  for (const Pair& p : exits_) {
     auto ia = byNumber_.find(p.first), ib = byNumber_.find(p.second);
     if (ia == byNumber_.end() || ib == byNumber_.end()) continue;
-    if (!contacts_.count(p)) continue;  // a handler disabled one of the two
+    Deliver(ia->second, ib->second, false);
+    Deliver(ib->second, ia->second, false);
+  }
+  for (const Pair& p : enters_) {
+    auto ia = byNumber_.find(p.first), ib = byNumber_.find(p.second);
+    if (ia == byNumber_.end() || ib == byNumber_.end()) continue;
+    if (!contact(p)) continue;  // a handler disabled one of the two
     if (!ia->second->isActiveAndEnabled() || !ib->second->isActiveAndEnabled()) continue;
-    deliver(ia->second, ib->second, true);
+    Deliver(ia->second, ib->second, true);
     if (!ia->second->isActiveAndEnabled() || !ib->second->isActiveAndEnabled()) continue;
-    deliver(ib->second, ia->second, true);
+    Deliver(ib->second, ia->second, true);
   }
 }
 

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -53,6 +52,10 @@ class Collider : public Component {
   mutable Vec3 cachedCenter_, cachedSize_;   // the local values it was made from
   mutable float cachedRadius_ = 0;
   std::uint64_t number_ = 0;
+  // The rigid body this collider moved with at the last step, kept while neither the
+  // set of bodies nor any parent link in the scene has changed since.
+  Rigidbody* stepBody_ = nullptr;
+  std::uint64_t stepBodyStamp_ = 0;  // 0: not looked up
 };
 
 class BoxCollider : public Collider {
@@ -102,6 +105,8 @@ class PhysicsWorld {
   void Unregister(Rigidbody* b);
   // Drops every contact of `c` without exit events (as when it is disabled).
   void DropContacts(const Collider* c);
+  // Some transform got a new parent: the bodies colliders move with are looked up again.
+  void NoteHierarchyChange() { ++hierarchyChanges_; }
   // Integrates bodies, pushes dynamic sphere bodies out of solid boxes, then
   // detects trigger overlaps (a sweep over the colliders' extents along x) and sends
   // enter/exit events in the order of the pairs' registration numbers.
@@ -110,14 +115,46 @@ class PhysicsWorld {
   const std::vector<Collider*>& colliders() const { return colliders_; }
 
  private:
-  class BodyFinder;
-  void ResolveSolids(const BodyFinder& bodies);
+  using Pair = std::pair<std::uint64_t, std::uint64_t>;
+  // A collider taking part in this step's overlap tests, with its body and world shape.
+  struct Entry {
+    Collider* collider;
+    Rigidbody* body;
+    const ColliderShape* shape;
+  };
+  // The objects carrying a live body, each with the body attachedRigidbody() finds there.
+  struct Owner {
+    const GameObject* object;
+    Rigidbody* body;
+    bool operator==(const Owner&) const = default;
+  };
+  void RefreshOwners();
+  Rigidbody* BodyOf(Collider* c) const;
+  void ResolveSolids();
+  void FindOverlaps();
+  void Deliver(Collider* self, Collider* other, bool enter);
+
   std::vector<Collider*> colliders_;
   std::vector<Rigidbody*> bodies_;
-  // Contacts as pairs of registration numbers (lower first), so event order is stable.
-  std::set<std::pair<std::uint64_t, std::uint64_t>> contacts_;
+  // Contacts as pairs of registration numbers (lower first), sorted, so event order is stable.
+  std::vector<Pair> contacts_;
   std::map<std::uint64_t, Collider*> byNumber_;
   std::uint64_t nextNumber_ = 1;
+
+  std::vector<Owner> owners_;
+  std::uint64_t hierarchyChanges_ = 0;
+  std::uint64_t ownersChanges_ = 0;
+  std::uint64_t bodyStamp_ = 0;  // changes with either count above
+  std::uint64_t stampedHierarchy_ = ~std::uint64_t{0}, stampedOwners_ = ~std::uint64_t{0};
+  // Reused from step to step so a step allocates nothing once the scene has settled.
+  std::vector<Rigidbody*> integrating_;
+  std::vector<Owner> ownersNow_;
+  // Every registered collider, those that took part in the last sweep first in its
+  // order: sorting starts from there, and between steps little moves along x.
+  std::vector<Collider*> sweepOrder_, sweepRest_;
+  std::vector<Entry> sweep_, reversed_;
+  std::vector<const ColliderShape*> boxes_;
+  std::vector<Pair> now_, exits_, enters_;
 };
 
 }  // namespace engine
