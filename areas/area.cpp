@@ -68,7 +68,7 @@ void Area::Build() {
   if (buildArea) buildArea->gameObject()->SetActive(false);
   engine::GameObject* shown = AreaObject();
   shown->SetActive(true);
-  shown->transform.localScale = engine::Vec3{0, 0, 0};
+  shown->transform.SetLocalScale(engine::Vec3{0, 0, 0});
   // New contacts are ignored while the area grows, so the player cannot use it half built.
   if (PlayerController* player = PlayerController::Instance) player->SwitchCollider(false);
 

@@ -15,7 +15,7 @@ float Enlarged(float size, float scale) { return size > 1e-6f ? (size + kStandOn
 void AreaGround::Awake() {
   area = gameObject()->GetComponentInParent<Area>();
   if (!meshRenderer) meshRenderer = gameObject()->GetComponent<engine::MeshRenderer>();
-  const engine::Vec3 rest = transform()->localScale;
+  const engine::Vec3 rest = transform()->localScale();
   scaleX = rest.x;
   scaleY = rest.y;
   scaleZ = rest.z;

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     const float t = static_cast<float>(scene.time.time);
     for (std::size_t i = 0; i < walkers.size(); ++i) {
       const float a = 6.2832f * static_cast<float>(i) / static_cast<float>(walkers.size()) + t * 0.5f;
-      walkers[i]->localPosition = {8.0f * std::cos(a), 0, 2 + 6.0f * std::sin(a)};
+      walkers[i]->SetLocalPosition({8.0f * std::cos(a), 0, 2 + 6.0f * std::sin(a)});
       walkers[i]->SetEulerAngles({0, -a * engine::kRad2Deg, 0});
     }
     scene.Frame(dt);

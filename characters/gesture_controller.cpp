@@ -20,8 +20,8 @@ void GestureController::Start() {
 }
 
 void GestureController::Update() {
-  horizontal = transform()->localPosition.x;
-  vertical = transform()->localPosition.y;
+  horizontal = transform()->localPosition().x;
+  vertical = transform()->localPosition().y;
 }
 
 void GestureController::MoveKnob(engine::Vec2 centre, engine::Vec2 p) {
@@ -31,7 +31,7 @@ void GestureController::MoveKnob(engine::Vec2 centre, engine::Vec2 p) {
 
 void GestureController::Recentre(engine::Vec2 from) {
   transform()->SetPosition({from.x, from.y, 0});
-  transform()->localPosition = {};
+  transform()->SetLocalPosition({});
 }
 
 void GestureController::OnDrag(engine::Vec2 p) {

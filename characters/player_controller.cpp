@@ -65,7 +65,7 @@ void PlayerController::Start() { Ini(); }
 void PlayerController::Ini() {
   maxItemCount = carry() + (Running(isSpinachEvent) ? kBonus : 0);
   moveSpeed = speed() + (Running(isJetEvent) ? static_cast<float>(kBonus) : 0.0f);
-  if (maxText) maxText->transform.localPosition = {0, static_cast<float>(maxItemCount) * 0.25f + 0.25f, 0};
+  if (maxText) maxText->transform.SetLocalPosition({0, static_cast<float>(maxItemCount) * 0.25f + 0.25f, 0});
   UpdateCarryState();
   if (animator) animator->SetFloat("Speed", moveSpeed / kAnimSpeedBase);
 }
@@ -190,7 +190,7 @@ void PlayerController::Upgrade() {
   SaveCharacterData();
   if (upgradeImg) {
     badgeTween_.Kill();
-    upgradeImg->transform.localScale = {0, 0, 0};
+    upgradeImg->transform.SetLocalScale({0, 0, 0});
     scene()->tweens.Scale(&upgradeImg->transform, 1.0f, kBadgeGrowDur);
     upgradeImg->SetActive(true);
     badgeTween_ = CommonUnit::Delay(this, kBadgeShowTime, [this] { SetShown(upgradeImg, false); });

@@ -38,7 +38,7 @@ engine::GameObject* MakeUIObject(engine::Scene& scene, const engine::Prefab& pre
       obj->AddComponent<engine::Text>();
     } else {
       obj->AddComponent<engine::Image>()->sprite = "icon_money";
-      obj->transform.localScale = {0.6f, 0.6f, 0.6f};
+      obj->transform.SetLocalScale({0.6f, 0.6f, 0.6f});
     }
   }
   if (obj->transform.parent() != parent) obj->transform.SetParent(parent, false);
@@ -85,7 +85,7 @@ void AssetManager::MoneyFly(std::int32_t count) {
     const float d = s.random.Range(0.3f, 0.5f);
     engine::GameObject* icon = MakeUIObject(s, iconTemplate, moneyImgParent, "MoneyImg", false);
     engine::Transform* t = &icon->transform;
-    t->localPosition = {0, 100, 0};
+    t->SetLocalPosition({0, 100, 0});
     const engine::Vec3 burst{std::cos(angle) * r1, std::sin(angle) * r2 + 100, 0};
     s.tweens.LocalMove(t, burst, d)
         .SetEase(engine::Ease::OutQuad)
@@ -114,8 +114,8 @@ void AssetManager::PickMoney(std::int32_t count) {
   const engine::Prefab noTemplate;
   engine::GameObject* icon =
       MakeUIObject(s, common ? common->moneyImgTemplate : noTemplate, moneyImgParent, "MoneyImg", false);
-  icon->transform.localPosition = {0, 100, 0};
-  icon->transform.localScale = engine::Vec3::One();
+  icon->transform.SetLocalPosition({0, 100, 0});
+  icon->transform.SetLocalScale(engine::Vec3::One());
   const engine::Vec3 target = (moneyFlyTarPoint ? moneyFlyTarPoint : transform())->Position();
   engine::WeakRef<AssetManager> self(this);
   s.tweens.Move(&icon->transform, target, 0.5f).SetUpdate(true).OnComplete([&s, icon, self, count] {
@@ -134,8 +134,8 @@ void AssetManager::GetMoneyAni(std::int32_t count) {
   const engine::Prefab noTemplate;
   engine::GameObject* obj =
       MakeUIObject(s, common ? common->getMoneyTextTemplate : noTemplate, moneyImgParent, "GetMoneyText", true);
-  obj->transform.localPosition = {100, 200, 0};
-  obj->transform.localScale = engine::Vec3::One();
+  obj->transform.SetLocalPosition({100, 200, 0});
+  obj->transform.SetLocalScale(engine::Vec3::One());
   if (auto* text = obj->GetComponentInChildren<engine::Text>()) {
     text->termKey.clear();
     text->text = "+$" + std::to_string(count);

@@ -89,7 +89,7 @@ engine::TweenHandle CommonUnit::Delay(engine::Component* owner, float seconds, s
 
 engine::TweenHandle CommonUnit::FlyPath(engine::Transform* item, const engine::Vec3& localTarget, float height,
                                         float duration) {
-  auto pts = CreateBallPath(item->localPosition, localTarget, height);
+  auto pts = CreateBallPath(item->localPosition(), localTarget, height);
   return engine::Scene::Current()
       ->tweens.LocalPath(item, std::vector<engine::Vec3>(pts.begin(), pts.end()), duration)
       .SetEase(engine::Ease::Linear);

@@ -25,7 +25,7 @@ void Loading::Start() {
         .Float(0.0f, 1.0f, kBarTime,
                [this](float t) {
                  if (loadingSlider) loadingSlider->SetValue(t);
-                 if (logo) logo->localScale = {t, t, t};
+                 if (logo) logo->SetLocalScale({t, t, t});
                })
         .SetEase(engine::Ease::Linear)
         .SetTarget(gameObject())

@@ -27,8 +27,8 @@ void MainManager::Awake() {
 void MainManager::Start() {
   if (mainBrain)
     if (auto blends = engine::Resources::LoadText("CVCBlenderSettings")) mainBrain->LoadBlends(*blends);
-  if (leftBar) leftPos = leftBar->localPosition.x;
-  if (rightBar) rightPos = rightBar->localPosition.x;
+  if (leftBar) leftPos = leftBar->localPosition().x;
+  if (rightBar) rightPos = rightBar->localPosition().x;
   // The start-up trigger: the button's handlers run once, as if it had been tapped.
   CommonUnit::Delay(
       this, 0.01f,

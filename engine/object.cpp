@@ -19,6 +19,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   bool wasActive = owner_->activeInHierarchy();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = newParent;
+  MarkMoved();
   if (Scene* scene = owner_->scene()) scene->physics.NoteHierarchyChange();
   if (parent_) parent_->children_.push_back(this);
   owner_->RefreshHierarchyActive();
@@ -27,7 +28,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetRotation(rot);
     Vec3 ps = parent_ ? parent_->LossyScale() : Vec3::One();
     auto div = [](float a, float b) { return std::fabs(b) > 1e-6f ? a / b : a; };
-    localScale = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+    SetLocalScale({div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)});
   }
   owner_->PropagateActive(wasActive);
 }
@@ -57,43 +58,60 @@ bool Same(const T& a, const T& b) {
 }
 }  // namespace
 
+void Transform::SetLocalPosition(const Vec3& value) {
+  if (Same(value, localPosition_)) return;
+  localPosition_ = value;
+  MarkMoved();
+}
+
+void Transform::SetLocalRotation(const Quat& value) {
+  if (Same(value, localRotation_)) return;
+  localRotation_ = value;
+  MarkMoved();
+}
+
+void Transform::SetLocalScale(const Vec3& value) {
+  if (Same(value, localScale_)) return;
+  localScale_ = value;
+  MarkMoved();
+}
+
+void Transform::MarkMoved() {
+  if (moved_) return;
+  moved_ = true;
+  for (Transform* child : children_) child->MarkMoved();
+}
+
 const Transform::WorldCache& Transform::World() const {
-  const WorldCache* up = parent_ ? &parent_->World() : nullptr;
   WorldCache& w = world_;
-  if (w.version != 0 && w.parent == parent_ && (!up || w.parentVersion == up->version) &&
-      Same(w.localPosition, localPosition) && Same(w.localRotation, localRotation) && Same(w.localScale, localScale))
-    return w;
+  if (!moved_) return w;
   // Composed top-down with the same arithmetic as a walk through every parent:
   // position through the parent's rotation and per-axis scale, rotations normalized.
-  if (up) {
-    w.position = up->position + up->rotation * Vec3::Scale(up->scale, localPosition);
-    w.rotation = (up->rotation * localRotation).Normalized();
-    w.scale = Vec3::Scale(up->scale, localScale);
-    w.parentVersion = up->version;
+  if (parent_) {
+    const WorldCache& up = parent_->World();
+    w.position = up.position + up.rotation * Vec3::Scale(up.scale, localPosition_);
+    w.rotation = (up.rotation * localRotation_).Normalized();
+    w.scale = Vec3::Scale(up.scale, localScale_);
   } else {
-    w.position = localPosition;
-    w.rotation = localRotation;
-    w.scale = localScale;
-    w.parentVersion = 0;
+    w.position = localPosition_;
+    w.rotation = localRotation_;
+    w.scale = localScale_;
   }
-  w.localPosition = localPosition;
-  w.localRotation = localRotation;
-  w.localScale = localScale;
-  w.parent = parent_;
   ++w.version;
+  moved_ = false;
   return w;
 }
 
 Vec3 Transform::Position() const { return World().position; }
 
 void Transform::SetPosition(const Vec3& world) {
-  localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 Quat Transform::Rotation() const { return World().rotation; }
 
 void Transform::SetRotation(const Quat& world) {
-  localRotation = parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world.Normalized();
+  SetLocalRotation(parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world.Normalized());
 }
 
 Vec3 Transform::LossyScale() const { return World().scale; }

@@ -24,9 +24,14 @@ class Transform {
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
-  Vec3 localPosition;
-  Quat localRotation;
-  Vec3 localScale = Vec3::One();
+  // The pose relative to the parent. Setting a different value marks this transform
+  // and everything below it as moved, so their world poses are composed again.
+  const Vec3& localPosition() const { return localPosition_; }
+  const Quat& localRotation() const { return localRotation_; }
+  const Vec3& localScale() const { return localScale_; }
+  void SetLocalPosition(const Vec3& value);
+  void SetLocalRotation(const Quat& value);
+  void SetLocalScale(const Vec3& value);
 
   GameObject* gameObject() const { return owner_; }
   Transform* parent() const { return parent_; }
@@ -43,8 +48,8 @@ class Transform {
   void SetRotation(const Quat& world);
   Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
   void SetEulerAngles(const Vec3& degrees) { SetRotation(Quat::Euler(degrees)); }
-  Vec3 LocalEulerAngles() const { return localRotation.EulerAngles(); }
-  void SetLocalEulerAngles(const Vec3& degrees) { localRotation = Quat::Euler(degrees); }
+  Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Quat::Euler(degrees)); }
   Vec3 LossyScale() const;
   Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
   Vec3 Right() const { return Rotation() * Vec3::Right(); }
@@ -59,28 +64,27 @@ class Transform {
  private:
   friend class GameObject;
   friend class Scene;
-  // The world pose and the inputs it was composed from. The local fields are written
-  // directly all over the game, so a change is seen by comparing them with the copy
-  // kept here; any change gives the pose a new version, which every child compares
-  // with the one its own pose was made from, so moving a transform invalidates its
-  // whole subtree and a query on a still transform costs one compare per level.
+  // The world pose, composed when first asked for after this transform or one above
+  // it moved: a query on a still transform costs one flag test.
   struct WorldCache {
     Vec3 position;
     Quat rotation;
     Vec3 scale = Vec3::One();
-    Vec3 localPosition;  // the local values the pose was composed from
-    Quat localRotation;
-    Vec3 localScale;
-    const Transform* parent = nullptr;
-    std::uint64_t parentVersion = 0;
     std::uint64_t version = 0;  // 0: never composed
   };
   const WorldCache& World() const;
+  // Marks this transform and its subtree as moved; a subtree already marked is
+  // skipped, as nothing in it has been composed since.
+  void MarkMoved();
 
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_ = Vec3::One();
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   mutable WorldCache world_;
+  mutable bool moved_ = true;  // the world pose must be composed again
 };
 
 class Component {

@@ -300,7 +300,7 @@ void PhysicsWorld::FindOverlaps() {
       sweepRest_.push_back(c);
       continue;
     }
-    const Entry e{c, BodyOf(c), &w};
+    const Entry e{w.mn.x, w.mx.x, BodyOf(c), c, &w};
     // Reversed x bounds (a negative radius) do not fit the sweep: tested with all.
     if (w.mn.x > w.mx.x) {
       sweepRest_.push_back(c);
@@ -314,7 +314,7 @@ void PhysicsWorld::FindOverlaps() {
   // come in last step's order, so an insertion sort has little to do. Which pairs are
   // found does not depend on the order; the events follow the pair numbers.
   auto before = [](const Entry& a, const Entry& b) {
-    return a.shape->mn.x != b.shape->mn.x ? a.shape->mn.x < b.shape->mn.x : a.collider->number_ < b.collider->number_;
+    return a.minX != b.minX ? a.minX < b.minX : a.collider->number_ < b.collider->number_;
   };
   for (std::size_t i = 1; i < sweep_.size(); ++i) {
     const Entry e = sweep_[i];
@@ -327,21 +327,25 @@ void PhysicsWorld::FindOverlaps() {
   sweepOrder_.insert(sweepOrder_.end(), sweepRest_.begin(), sweepRest_.end());
 
   now_.clear();
+  // Contacts need a rigid body on one side, and parts of one body do not meet.
+  auto mayMeet = [](const Entry& ea, const Entry& eb) { return (ea.body || eb.body) && ea.body != eb.body; };
   auto test = [this](const Entry& ea, const Entry& eb) {
-    if (!ea.body && !eb.body) return;  // contacts need a rigid body on one side
-    if (ea.body == eb.body) return;    // parts of one body do not meet
     Collider* a = ea.collider;
     Collider* b = eb.collider;
     if (!a->isTrigger && !b->isTrigger) return;  // solids only push, they do not report
     if (!ShapesOverlap(*ea.shape, a->shape(), *eb.shape, b->shape())) return;
     now_.push_back({std::min(a->number_, b->number_), std::max(a->number_, b->number_)});
   };
-  for (std::size_t i = 0; i < sweep_.size(); ++i)
-    for (std::size_t j = i + 1; j < sweep_.size() && sweep_[j].shape->mn.x <= sweep_[i].shape->mx.x; ++j)
-      test(sweep_[i], sweep_[j]);
+  for (std::size_t i = 0; i < sweep_.size(); ++i) {
+    const Entry& ea = sweep_[i];
+    for (std::size_t j = i + 1; j < sweep_.size() && sweep_[j].minX <= ea.maxX; ++j)
+      if (mayMeet(ea, sweep_[j])) test(ea, sweep_[j]);
+  }
   for (std::size_t i = 0; i < reversed_.size(); ++i) {
-    for (const Entry& e : sweep_) test(reversed_[i], e);
-    for (std::size_t j = i + 1; j < reversed_.size(); ++j) test(reversed_[i], reversed_[j]);
+    for (const Entry& e : sweep_)
+      if (mayMeet(reversed_[i], e)) test(reversed_[i], e);
+    for (std::size_t j = i + 1; j < reversed_.size(); ++j)
+      if (mayMeet(reversed_[i], reversed_[j])) test(reversed_[i], reversed_[j]);
   }
   // Each pair is tested once, so sorting leaves no repeats.
   std::sort(now_.begin(), now_.end());

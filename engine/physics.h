@@ -117,9 +117,11 @@ class PhysicsWorld {
  private:
   using Pair = std::pair<std::uint64_t, std::uint64_t>;
   // A collider taking part in this step's overlap tests, with its body and world shape.
+  // Its x extent is copied in, so the sweep reads one array.
   struct Entry {
-    Collider* collider;
+    float minX, maxX;
     Rigidbody* body;
+    Collider* collider;
     const ColliderShape* shape;
   };
   // The objects carrying a live body, each with the body attachedRigidbody() finds there.

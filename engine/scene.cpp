@@ -416,6 +416,7 @@ void Scene::FlushDestroyed() {
       for (Transform* child : std::vector<Transform*>(g->transform.children_))
         if (!dead.count(child->owner_)) {
           child->parent_ = nullptr;
+          child->MarkMoved();
           physics.NoteHierarchyChange();
           child->owner_->RefreshHierarchyActive();
           Destroy(child->owner_);

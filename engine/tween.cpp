@@ -142,32 +142,47 @@ TweenHandle TweenManager::MoveZ(Transform* t, float z, float duration) {
 TweenHandle TweenManager::LocalMove(Transform* t, const Vec3& to, float duration) {
   auto from = std::make_shared<From<Vec3>>();
   return To(
-             duration, [t, to, from](float k) { t->localPosition = Vec3::Lerp(from->value, to, k); },
-             [t, from] { from->value = t->localPosition; })
+             duration, [t, to, from](float k) { t->SetLocalPosition(Vec3::Lerp(from->value, to, k)); },
+             [t, from] { from->value = t->localPosition(); })
       .SetTarget(t->gameObject());
 }
 
 TweenHandle TweenManager::LocalMoveX(Transform* t, float x, float duration) {
   auto from = std::make_shared<From<float>>();
   return To(
-             duration, [t, x, from](float k) { t->localPosition.x = Lerp(from->value, x, k); },
-             [t, from] { from->value = t->localPosition.x; })
+             duration,
+             [t, x, from](float k) {
+               Vec3 p = t->localPosition();
+               p.x = Lerp(from->value, x, k);
+               t->SetLocalPosition(p);
+             },
+             [t, from] { from->value = t->localPosition().x; })
       .SetTarget(t->gameObject());
 }
 
 TweenHandle TweenManager::LocalMoveY(Transform* t, float y, float duration) {
   auto from = std::make_shared<From<float>>();
   return To(
-             duration, [t, y, from](float k) { t->localPosition.y = Lerp(from->value, y, k); },
-             [t, from] { from->value = t->localPosition.y; })
+             duration,
+             [t, y, from](float k) {
+               Vec3 p = t->localPosition();
+               p.y = Lerp(from->value, y, k);
+               t->SetLocalPosition(p);
+             },
+             [t, from] { from->value = t->localPosition().y; })
       .SetTarget(t->gameObject());
 }
 
 TweenHandle TweenManager::LocalMoveZ(Transform* t, float z, float duration) {
   auto from = std::make_shared<From<float>>();
   return To(
-             duration, [t, z, from](float k) { t->localPosition.z = Lerp(from->value, z, k); },
-             [t, from] { from->value = t->localPosition.z; })
+             duration,
+             [t, z, from](float k) {
+               Vec3 p = t->localPosition();
+               p.z = Lerp(from->value, z, k);
+               t->SetLocalPosition(p);
+             },
+             [t, from] { from->value = t->localPosition().z; })
       .SetTarget(t->gameObject());
 }
 
@@ -184,7 +199,7 @@ TweenHandle TweenManager::LocalPath(Transform* t, std::vector<Vec3> points, floa
     if (pts.empty()) return;
     float total = cum.back();
     if (total <= 1e-6f) {
-      t->localPosition = pts.back();
+      t->SetLocalPosition(pts.back());
       return;
     }
     float d = k * total;
@@ -192,10 +207,10 @@ TweenHandle TweenManager::LocalPath(Transform* t, std::vector<Vec3> points, floa
     while (i < cum.size() - 1 && cum[i] < d) ++i;
     float seg = cum[i] - cum[i - 1];
     float u = seg > 1e-6f ? (d - cum[i - 1]) / seg : 1.0f;
-    t->localPosition = Vec3::Lerp(pts[i - 1], pts[i], Clamp01(u));
+    t->SetLocalPosition(Vec3::Lerp(pts[i - 1], pts[i], Clamp01(u)));
   };
   auto onStart = [t, state] {
-    state->pts.insert(state->pts.begin(), t->localPosition);
+    state->pts.insert(state->pts.begin(), t->localPosition());
     state->cumulative.assign(state->pts.size(), 0.0f);
     for (std::size_t i = 1; i < state->pts.size(); ++i)
       state->cumulative[i] = state->cumulative[i - 1] + Vec3::Distance(state->pts[i - 1], state->pts[i]);
@@ -216,24 +231,29 @@ TweenHandle TweenManager::LocalRotate(Transform* t, const Vec3& eulerTo, float d
   auto from = std::make_shared<From<Quat>>();
   Quat to = Quat::Euler(eulerTo);
   return To(
-             duration, [t, to, from](float k) { t->localRotation = Quat::Slerp(from->value, to, k); },
-             [t, from] { from->value = t->localRotation; })
+             duration, [t, to, from](float k) { t->SetLocalRotation(Quat::Slerp(from->value, to, k)); },
+             [t, from] { from->value = t->localRotation(); })
       .SetTarget(t->gameObject());
 }
 
 TweenHandle TweenManager::Scale(Transform* t, const Vec3& to, float duration) {
   auto from = std::make_shared<From<Vec3>>();
   return To(
-             duration, [t, to, from](float k) { t->localScale = Vec3::Lerp(from->value, to, k); },
-             [t, from] { from->value = t->localScale; })
+             duration, [t, to, from](float k) { t->SetLocalScale(Vec3::Lerp(from->value, to, k)); },
+             [t, from] { from->value = t->localScale(); })
       .SetTarget(t->gameObject());
 }
 
 TweenHandle TweenManager::ScaleY(Transform* t, float y, float duration) {
   auto from = std::make_shared<From<float>>();
   return To(
-             duration, [t, y, from](float k) { t->localScale.y = Lerp(from->value, y, k); },
-             [t, from] { from->value = t->localScale.y; })
+             duration,
+             [t, y, from](float k) {
+               Vec3 s = t->localScale();
+               s.y = Lerp(from->value, y, k);
+               t->SetLocalScale(s);
+             },
+             [t, from] { from->value = t->localScale().y; })
       .SetTarget(t->gameObject());
 }
 

@@ -51,11 +51,11 @@ void CropField::Glow(int num) {
     if (!common || !pool) return;
     engine::GameObject* obj = pool->GetObj(common->ItemTemplate(crop_.good), std::string(ToString(crop_.good)));
     engine::Transform* t = &obj->transform;
-    t->localScale = engine::Vec3::One();
+    t->SetLocalScale(engine::Vec3::One());
     t->SetParent(growthPointArray[slot], true);
-    t->localPosition = engine::Vec3{};
-    t->localRotation = engine::Quat{};
-    if (crop_.rescaleAfterParent) t->localScale = engine::Vec3::One();
+    t->SetLocalPosition(engine::Vec3{});
+    t->SetLocalRotation(engine::Quat{});
+    if (crop_.rescaleAfterParent) t->SetLocalScale(engine::Vec3::One());
     plantArray[slot] = obj->GetComponent<Item>();
 
     if (isPlayerStay)

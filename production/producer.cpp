@@ -41,7 +41,7 @@ Item* PlaceFromPool(ItemType type, const std::string& name, engine::Transform* p
   if (!common || !pool || !place) return nullptr;
   engine::GameObject* obj = pool->GetObj(common->ItemTemplate(type), name);
   obj->transform.SetParent(place, true);
-  obj->transform.localPosition = engine::Vec3{};
+  obj->transform.SetLocalPosition(engine::Vec3{});
   obj->transform.SetLocalEulerAngles(rotation);
   return obj->GetComponent<Item>();
 }
@@ -142,7 +142,7 @@ void Producer::PushItem(Character* character) {
       hand.erase(hand.begin() + h);
       pile.stack.push_back(item);
       CommonUnit::FlyTo(item->transform(), place, input.deliveredRotation).OnComplete([this] { StartProduce(); });
-      if (input.scaleToOne) item->transform()->localScale = engine::Vec3::One();
+      if (input.scaleToOne) item->transform()->SetLocalScale(engine::Vec3::One());
       moved = true;
     }
   }

@@ -99,7 +99,7 @@ void BlindBox::Draw() {
   // over the boxes, where its buttons could pay again or close the draw unpaid.
   openDelay_.Kill();
   panelTween_.Kill();
-  if (blindPanel) blindPanel->transform.localScale = {0, 0, 0};
+  if (blindPanel) blindPanel->transform.SetLocalScale({0, 0, 0});
   engine::Random& random = scene()->random;
   const int times = random.Range(13, 19);
   selectNum = times % 3;

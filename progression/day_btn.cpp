@@ -31,7 +31,7 @@ void DayBtn::ApplyLook(bool acquired, bool replenish, bool faded, int spriteInde
   lightTween.Kill();
   if (lightImg) {
     lightImg->SetLocalEulerAngles({0, 0, 0});
-    lightImg->localScale = engine::Vec3::One();
+    lightImg->SetLocalScale(engine::Vec3::One());
     if (auto* glow = lightImg->gameObject()->GetComponent<engine::Image>()) glow->color = engine::Color{};
   }
   SetShown(acquiredImg, acquired);
@@ -45,14 +45,14 @@ void DayBtn::ApplyLook(bool acquired, bool replenish, bool faded, int spriteInde
       background->sprite = signIn->dayBtnSprites[static_cast<std::size_t>(index)];
     }
   }
-  if (ADWaitImg) ADWaitImg->transform.localScale = engine::Vec3{waitScale, waitScale, waitScale};
+  if (ADWaitImg) ADWaitImg->transform.SetLocalScale(engine::Vec3{waitScale, waitScale, waitScale});
 }
 
 void DayBtn::OnSignIn() {
   signInType = SignInType::SignIn;
   ApplyLook(false, false, false, 2, 0);
   if (!lightImg) return;
-  lightImg->localScale = engine::Vec3{1.3f, 1.3f, 1.3f};
+  lightImg->SetLocalScale(engine::Vec3{1.3f, 1.3f, 1.3f});
   if (auto* glow = lightImg->gameObject()->GetComponent<engine::Image>()) glow->color = kGlow;
   engine::Transform* light = lightImg;
   lightTween = scene()

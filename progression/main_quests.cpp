@@ -215,7 +215,7 @@ void MainQuests::QuestsBtnOnclick() {
   SetShown(panelBG, true);
   CommonUnit::PauseGame();
   if (questsPanel) {
-    questsPanel->transform.localScale = {0, 0, 0};
+    questsPanel->transform.SetLocalScale({0, 0, 0});
     scene()->tweens.Scale(&questsPanel->transform, Common::UIScale_S, CommonUnit::UIAniDur).SetUpdate(true);
   }
   if (MainManager* main = MainManager::Instance()) main->HideLeftRightBar();

@@ -36,7 +36,7 @@ void MoneyMan::ShowMoneyManBtn() {
   if (MoneyManBtn) {
     engine::GameObject* obj = MoneyManBtn->gameObject();
     engine::Transform* t = &obj->transform;
-    t->localPosition = {125, t->localPosition.y, 0};
+    t->SetLocalPosition({125, t->localPosition().y, 0});
     t->SetLocalEulerAngles({0, 0, -90});
     obj->SetActive(true);
     engine::Scene* s = scene();

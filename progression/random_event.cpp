@@ -152,7 +152,7 @@ void RandomEvent::CreateEvent() {
         });
       btn->Ini(kind);
       engine::Transform* t = &obj->transform;
-      t->localScale = {0, 0, 0};
+      t->SetLocalScale({0, 0, 0});
       engine::Scene* s = scene();
       s->tweens.Scale(t, 1.2f, 0.3f).SetUpdate(true).SetTarget(obj).OnComplete([s, t, obj] {
         s->tweens.Scale(t, 1.0f, 0.1f).SetUpdate(true).SetTarget(obj);

@@ -286,7 +286,7 @@ void Task::TaskBtnOnclick() {
   if (taskPanel) {
     engine::Transform* panel = &taskPanel->transform;
     if (taskBtn) panel->SetPosition(taskBtn->transform.Position());
-    panel->localScale = engine::Vec3{};
+    panel->SetLocalScale(engine::Vec3{});
     scene()->tweens.LocalMove(panel, engine::Vec3{}, 0.1f).SetUpdate(true);
     scene()->tweens.Scale(panel, Common::UIScale_S, 0.1f).SetUpdate(true);
   }

@@ -21,7 +21,7 @@ using engine::Vec3;
 GameObject* Shape(engine::Scene& s, const char* name, ShapeKind kind, Vec3 pos, Vec3 size, Color color,
                   engine::Transform* parent = nullptr) {
   GameObject* o = s.CreateObject(name, parent);
-  o->transform.localPosition = pos;
+  o->transform.SetLocalPosition(pos);
   auto* mr = o->AddComponent<engine::MeshRenderer>();
   mr->shape = kind;
   mr->size = size;
@@ -31,7 +31,7 @@ GameObject* Shape(engine::Scene& s, const char* name, ShapeKind kind, Vec3 pos, 
 
 GameObject* UiObject(engine::Scene& s, const char* name, engine::Transform* parent, Vec2 pos, Vec2 size) {
   GameObject* o = s.CreateObject(name, parent);
-  o->transform.localPosition = {pos.x, pos.y, 0};
+  o->transform.SetLocalPosition({pos.x, pos.y, 0});
   o->AddComponent<engine::UIRect>()->size = size;
   return o;
 }
@@ -47,7 +47,7 @@ engine::Text* AddText(GameObject* o, const char* text, float size, Color color, 
 
 GameObject* Figure(engine::Scene& s, const char* name, Vec3 pos, Color shirt, bool running) {
   GameObject* root = s.CreateObject(name);
-  root->transform.localPosition = pos;
+  root->transform.SetLocalPosition(pos);
   Shape(s, "Body", ShapeKind::Capsule, {0, 0.75f, 0}, {0.6f, 1.1f, 0.5f}, shirt, &root->transform);
   Shape(s, "Head", ShapeKind::Sphere, {0, 1.55f, 0}, {0.5f, 0.5f, 0.5f}, Color::FromBytes(250, 210, 170),
         &root->transform);
@@ -64,7 +64,7 @@ DemoScene BuildDemoScene(engine::Scene& s) {
   s.BeginBuild();
 
   d.camera = s.CreateObject("Main Camera");
-  d.camera->transform.localPosition = {0, 17, -15};
+  d.camera->transform.SetLocalPosition({0, 17, -15});
   d.camera->transform.SetEulerAngles({45, 0, 0});
   d.camera->AddComponent<engine::Camera>()->fieldOfView = 40;
 
@@ -100,14 +100,14 @@ DemoScene BuildDemoScene(engine::Scene& s) {
   d.figure = Figure(s, "Player", {0, 0, -1}, Color::FromBytes(60, 130, 230), true);
   d.figure->AddComponent<engine::TrailRenderer>();
   GameObject* burst = s.CreateObject("Burst");
-  burst->transform.localPosition = {-2, 1, -2};
+  burst->transform.SetLocalPosition({-2, 1, -2});
   auto* fx = burst->AddComponent<engine::ParticleEffect>();
   fx->duration = 3.0f;
   fx->color = Color::FromBytes(255, 220, 60);
 
   // A price label over the pad.
   GameObject* label = s.CreateObject("PadLabel");
-  label->transform.localPosition = {1.5f, 1.2f, -3};
+  label->transform.SetLocalPosition({1.5f, 1.2f, -3});
   auto* world = label->AddComponent<engine::Canvas>();
   world->worldSpace = true;
   world->worldScale = 0.01f;

@@ -44,9 +44,9 @@ void PutInstance(std::vector<ShapeInstance>& list, const Mat4& m, const engine::
 
 SceneWalker::Pose SceneWalker::Pose::Child(const engine::Transform& t) const {
   Pose p;
-  p.position = position + rotation * Vec3::Scale(scale, t.localPosition);
-  p.rotation = (rotation * t.localRotation).Normalized();
-  p.scale = Vec3::Scale(scale, t.localScale);
+  p.position = position + rotation * Vec3::Scale(scale, t.localPosition());
+  p.rotation = (rotation * t.localRotation()).Normalized();
+  p.scale = Vec3::Scale(scale, t.localScale());
   return p;
 }
 

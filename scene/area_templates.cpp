@@ -142,7 +142,9 @@ AreaUI* MakeAreaLabel(engine::Scene& scene, engine::Transform* parent, Vec3 loca
 
 // A green stalk under a growth point; the grown good sits on its top.
 void AddStalk(engine::Scene& scene, engine::Transform* point, float height) {
-  point->localPosition.y += height;
+  engine::Vec3 top = point->localPosition();
+  top.y += height;
+  point->SetLocalPosition(top);
   MakeShape(scene, "Stalk", point, ShapeKind::Cylinder, {0, -height / 2, 0}, {0.08f, height, 0.08f},
             {0.3f, 0.62f, 0.25f, 1});
   MakeShape(scene, "Leaf", point, ShapeKind::Sphere, {0.12f, -height * 0.55f, 0}, {0.3f, 0.06f, 0.16f},

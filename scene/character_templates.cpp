@@ -127,7 +127,7 @@ engine::Prefab MakeItemBoxPrefab() {
   return [](engine::Scene& scene, engine::Transform* parent) {
     engine::GameObject* g = scene.CreateObject("ItemBox", parent);
     AddShape(g, ShapeKind::Box, {0.8f, 0.5f, 0.6f}, {0.78f, 0.6f, 0.4f, 1}, {0, 0.25f, 0});
-    g->transform.localScale = {1, 0.1f, 1};  // grows to full height when packing starts
+    g->transform.SetLocalScale({1, 0.1f, 1});  // grows to full height when packing starts
     auto* box = g->AddComponent<ItemBox>();
     box->animator = g->AddComponent<engine::Animator>();
     for (int i = 0; i < 16; ++i)

@@ -301,11 +301,11 @@ void BuildSettings(HudContext& hud, engine::Transform& leftBar) {
   MakeTermText(scene, header->gameObject()->transform, "Label", {-60, 0}, "StrLanguage", 40, kDark, {560, 80});
   engine::GameObject* arrow =
       MakeImage(scene, header->gameObject()->transform, "Arrow", {350, 0}, {60, 60}, "arrow_down", kDark);
-  arrow->transform.localScale = {1, -1, 1};
+  arrow->transform.SetLocalScale({1, -1, 1});
   setting->languageArrowTrans = &arrow->transform;
   // The thirteen entries in two columns of seven: all of them inside the panel.
   engine::GameObject* content = MakeRect(scene, panel, "LanguageContent", {0, 60}, {820, 10});
-  content->transform.localScale = {1, 0, 1};
+  content->transform.SetLocalScale({1, 0, 1});
   setting->languageBtnContentTrans = &content->transform;
   // Everything is laid out for the open height and hangs from the panel's top edge.
   auto* fit = setting->settingPanel->AddComponent<FoldFit>();
@@ -395,6 +395,6 @@ void BuildHud(HudContext& hud) {
   // Tips float above everything, panels included.
   engine::GameObject* tips = MakeCanvas(scene, "Tips", 40);
   auto* tip = scene.CreateObject("Tip", &tips->transform)->AddComponent<Tip>();
-  tip->transform()->localPosition = {540, 1150, 0};
+  tip->transform()->SetLocalPosition({540, 1150, 0});
   tip->tipTemplate = MakeTipPrefab();
 }

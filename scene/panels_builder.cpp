@@ -49,7 +49,7 @@ void BuildTasks(engine::Scene& scene, engine::Transform& canvas, engine::Transfo
   // screen's centre makes that origin the centre.
   engine::GameObject* holder = MakeRect(scene, canvas, "TaskPanelHolder", {540, 960}, {10, 10});
   task->taskPanel = MakePanel(scene, holder->transform, "TaskPanel", size, "StrTaskTitle");
-  task->taskPanel->transform.localPosition = {0, 0, 0};
+  task->taskPanel->transform.SetLocalPosition({0, 0, 0});
   MakeCloseButton(scene, task->taskPanel, size, [task] { task->TaskCloseBtnOnclick(); });
   float y = 300;
   for (int i = 0; i < 3; ++i) {
@@ -91,7 +91,7 @@ void BuildSignIn(HudContext& hud, engine::Transform& canvas, engine::Transform& 
   Vec2 size{960, 1200};
   sign->signInPanel = MakePanel(scene, root->transform, "SignInPanel", size, "StrSignInTitle");
   sign->signInPanel->SetActive(true);  // opened by scaling alone
-  sign->signInPanel->transform.localPosition = {540, 960, 0};
+  sign->signInPanel->transform.SetLocalPosition({540, 960, 0});
   MakeCloseButton(scene, sign->signInPanel, size, [sign] { sign->SignInCloseBtnOnclick(); });
   for (int i = 0; i < 7; ++i) {
     bool last = i == 6;
@@ -214,7 +214,7 @@ void BuildBlindBox(HudContext& hud, engine::Transform& canvas, engine::GameObjec
   bb->blindCVC->SetActive(false);
   bb->worldUICamera = worldLabels;
   bb->blindPanel = MakeRect(scene, canvas, "BlindPanel", {540, 560}, {900, 700});
-  bb->blindPanel->transform.localScale = {0, 0, 0};
+  bb->blindPanel->transform.SetLocalScale({0, 0, 0});
   bb->blindPanel->SetActive(false);
   auto& p = bb->blindPanel->transform;
   bb->blindWindow = MakeImage(scene, p, "BlindWindow", {0, 0}, {860, 420}, "panel", {1, 0.97f, 0.9f, 1});
@@ -288,7 +288,7 @@ engine::GameObject* MakePanel(engine::Scene& scene, engine::Transform& canvas, c
   MakeImage(scene, p->transform, "TitleBar", {0, size.y / 2 - 60}, {size.x - 40, 90}, "title", kTitleColor);
   if (!titleTerm.empty())
     MakeTermText(scene, p->transform, "Title", {0, size.y / 2 - 60}, titleTerm, 46, kWhite, {size.x - 160, 80});
-  p->transform.localScale = {0, 0, 0};
+  p->transform.SetLocalScale({0, 0, 0});
   p->SetActive(false);
   return p;
 }

@@ -11,7 +11,7 @@ engine::GameObject* MakeRect(engine::Scene& scene, engine::Transform& parent, co
                              engine::Vec2 size, bool raycast) {
   engine::GameObject* g = scene.CreateObject(name, &parent);
   g->layer = 5;
-  g->transform.localPosition = {pos.x, pos.y, 0};
+  g->transform.SetLocalPosition({pos.x, pos.y, 0});
   auto* r = g->AddComponent<engine::UIRect>();
   r->size = size;
   r->raycastTarget = raycast;

@@ -3,8 +3,8 @@
 engine::GameObject* MakeObject(engine::Scene& scene, const std::string& name, engine::Transform* parent,
                                engine::Vec3 localPos, float yRotation) {
   engine::GameObject* g = scene.CreateObject(name, parent);
-  g->transform.localPosition = localPos;
-  if (yRotation != 0) g->transform.localRotation = engine::Quat::Euler(0, yRotation, 0);
+  g->transform.SetLocalPosition(localPos);
+  if (yRotation != 0) g->transform.SetLocalRotation(engine::Quat::Euler(0, yRotation, 0));
   return g;
 }
 

@@ -59,7 +59,7 @@ void Employee::OnDestroy() {
 void Employee::Ini() {
   maxItemCount = carry() + (FitnessRunning() ? kFitnessBonus : 0);
   if (pathMover) pathMover->maxSpeed = speed();
-  if (maxText) maxText->transform.localPosition = {0, static_cast<float>(maxItemCount) * 0.25f + 0.25f, 0};
+  if (maxText) maxText->transform.SetLocalPosition({0, static_cast<float>(maxItemCount) * 0.25f + 0.25f, 0});
   UpdateCarryState();
 }
 
@@ -257,7 +257,7 @@ void Employee::Unlock() {
 void Employee::PlayUpgradeAni() {
   if (!upgradeImg) return;
   badgeTween_.Kill();
-  upgradeImg->transform.localScale = {0, 0, 0};
+  upgradeImg->transform.SetLocalScale({0, 0, 0});
   scene()->tweens.Scale(&upgradeImg->transform, 1.0f, kBadgeGrow);
   upgradeImg->SetActive(true);
   badgeTween_ = CommonUnit::Delay(this, kBadgeShow, [this] { SetShown(upgradeImg, false); });

@@ -65,7 +65,7 @@ void StaffManager::ShowPage(engine::GameObject* shown, engine::GameObject* hidde
   SetShown(hidden, false);
   CommonUnit::PauseGame();
   if (shown) {
-    shown->transform.localScale = {0, 0, 0};
+    shown->transform.SetLocalScale({0, 0, 0});
     scene()->tweens.Scale(&shown->transform, Common::UIScale_S, CommonUnit::UIAniDur).SetUpdate(true);
   }
   AudioManager::PlayClickSound();

@@ -48,7 +48,7 @@ void Thief::Start() {
   if (tarPoint) Move(tarPoint->Position());
   // The stolen bundles are carried as a column.
   for (std::size_t i = 0; i < handPoints.size(); ++i)
-    if (handPoints[i]) handPoints[i]->localPosition = {0, kHandSpacing * static_cast<float>(i), 0};
+    if (handPoints[i]) handPoints[i]->SetLocalPosition({0, kHandSpacing * static_cast<float>(i), 0});
 }
 
 void Thief::Update() {

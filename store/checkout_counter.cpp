@@ -197,7 +197,7 @@ void CheckoutCounter::Settle() {
   engine::GameObject* box = nullptr;
   if (common && common->itemBoxTemplate) box = s->Instantiate(common->itemBoxTemplate, itemBoxParent);
   if (!box) box = s->CreateObject("ItemBox", itemBoxParent);
-  box->transform.localPosition = {};
+  box->transform.SetLocalPosition({});
   ItemBox* itemBox = box->GetComponent<ItemBox>();
   if (!itemBox) itemBox = box->AddComponent<ItemBox>();
   saleBox_.Reset(itemBox);
@@ -295,7 +295,7 @@ bool CheckoutCounter::PlaceMoneyObj() {
   moneyObjStack.push_back(money);
   money->transform.SetParent(moneyObjPointArray[static_cast<std::size_t>(placed)], true);
   money->transform.SetEulerAngles(kMoneyRotation);
-  money->transform.localPosition = {};
+  money->transform.SetLocalPosition({});
   return true;
 }
 

@@ -83,7 +83,7 @@ void Rack::Ini() {
         engine::Transform* t = &obj->transform;
         t->SetParent(pointArray[stack.size()], true);
         stack.push_back(obj->GetComponent<Item>());
-        t->localPosition = engine::Vec3{};
+        t->SetLocalPosition(engine::Vec3{});
         t->SetLocalEulerAngles(kind_.restingRotation);
       }
       areaData.getCount = static_cast<std::int32_t>(stack.size());
@@ -111,7 +111,7 @@ void Rack::PushItem(Character* character) {
     hand.erase(hand.begin() + h);
     stack.push_back(item);
     CommonUnit::FlyTo(item->transform(), slot, kind_.restingRotation);
-    if (kind_.scaleToOne) item->transform()->localScale = engine::Vec3::One();
+    if (kind_.scaleToOne) item->transform()->SetLocalScale(engine::Vec3::One());
     moved = true;
   }
   if (!moved) return;

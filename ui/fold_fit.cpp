@@ -5,16 +5,20 @@
 #include "engine/ui.h"
 
 void FoldFit::Start() {
-  for (engine::Transform* child : transform()->children()) openY_.emplace_back(child, child->localPosition.y);
+  for (engine::Transform* child : transform()->children()) openY_.emplace_back(child, child->localPosition().y);
 }
 
 void FoldFit::LateUpdate() {
   auto* rect = gameObject()->GetComponent<engine::UIRect>();
   if (!rect || !list) return;
-  const float open = std::clamp(list->localScale.y, 0.0f, 1.0f);
+  const float open = std::clamp(list->localScale().y, 0.0f, 1.0f);
   const float height = closedHeight + (openHeight - closedHeight) * open;
   rect->size.y = height;
   // Each child keeps its distance from the top edge.
   const float shift = (height - openHeight) / 2;
-  for (auto& [child, y] : openY_) child->localPosition.y = y + shift;
+  for (auto& [child, y] : openY_) {
+    engine::Vec3 p = child->localPosition();
+    p.y = y + shift;
+    child->SetLocalPosition(p);
+  }
 }

@@ -36,7 +36,11 @@ void GuidePointer::LateUpdate() {
     if (!marker) return;
     if (marker->activeSelf() != on) marker->SetActive(on);
     if (!on) return;
-    if (engine::Transform* pointer = marker->transform.Find("Pointer/Bob")) pointer->localPosition.y = bob;
+    if (engine::Transform* pointer = marker->transform.Find("Pointer/Bob")) {
+      engine::Vec3 p = pointer->localPosition();
+      p.y = bob;
+      pointer->SetLocalPosition(p);
+    }
   };
   for (std::size_t i = 0; i < buyArrows.size(); ++i) show(buyArrows[i], shown == static_cast<int>(i));
   for (std::size_t i = 0; i < novice->arrows.size(); ++i)

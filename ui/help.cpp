@@ -21,7 +21,7 @@ void Help::HelpBtnOnclick() {
   if (helpPanel) helpPanel->SetActive(true);
   CommonUnit::PauseGame();
   if (helpPanel) {
-    helpPanel->transform.localScale = {0, 0, 0};
+    helpPanel->transform.SetLocalScale({0, 0, 0});
     scene()->tweens.Scale(&helpPanel->transform, Common::UIScale_S, CommonUnit::UIAniDur).SetUpdate(true);
   }
   AudioManager::PlayClickSound();

@@ -38,7 +38,11 @@ namespace {
 
 void ShowSwitch(const Setting& setting, const engine::Button* btn, bool on) {
   if (!btn) return;
-  if (engine::Transform* knob = Knob(btn)) knob->localPosition.x = on ? Setting::kKnobX : -Setting::kKnobX;
+  if (engine::Transform* knob = Knob(btn)) {
+    engine::Vec3 p = knob->localPosition();
+    p.x = on ? Setting::kKnobX : -Setting::kKnobX;
+    knob->SetLocalPosition(p);
+  }
   if (auto* image = btn->gameObject()->GetComponent<engine::Image>()) image->sprite = setting.switchSprites[on ? 1 : 0];
 }
 
@@ -69,7 +73,7 @@ void Setting::SettingBtnOnclick() {
   CommonUnit::PauseGame();
   if (bg) bg->SetActive(true);
   if (settingPanel) {
-    settingPanel->transform.localScale = {0, 0, 0};
+    settingPanel->transform.SetLocalScale({0, 0, 0});
     scene()->tweens.Scale(&settingPanel->transform, Common::UIScale_S, CommonUnit::UIAniDur).SetUpdate(true);
   }
   if (panelCanvas) panelCanvas->SetEnabled(true);
@@ -125,16 +129,16 @@ engine::TweenHandle AnimateLanguageList(Setting& setting, bool open) {
   engine::Transform* content = setting.languageBtnContentTrans;
   engine::Transform* arrow = setting.languageArrowTrans;
   if (open) {
-    if (arrow) arrow->localScale = {1, 1, 1};
+    if (arrow) arrow->SetLocalScale({1, 1, 1});
     if (!content) return {};
     return setting.scene()->tweens.ScaleY(content, 1.0f, CommonUnit::UIAniDur).SetUpdate(true);
   }
   if (!content) {
-    if (arrow) arrow->localScale = {1, -1, 1};
+    if (arrow) arrow->SetLocalScale({1, -1, 1});
     return {};
   }
   return setting.scene()->tweens.ScaleY(content, 0.0f, CommonUnit::UIAniDur).SetUpdate(true).OnComplete([arrow] {
-    if (arrow) arrow->localScale = {1, -1, 1};
+    if (arrow) arrow->SetLocalScale({1, -1, 1});
   });
 }
 

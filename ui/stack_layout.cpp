@@ -4,8 +4,10 @@ void StackLayout::LateUpdate() {
   float y = 0;
   for (engine::Transform* child : transform()->children()) {
     if (!child->gameObject()->activeSelf() || child->gameObject()->isDestroyed()) continue;
-    child->localPosition.x = 0;
-    child->localPosition.y = y;
+    engine::Vec3 p = child->localPosition();
+    p.x = 0;
+    p.y = y;
+    child->SetLocalPosition(p);
     y -= step;
   }
 }

@@ -17,7 +17,7 @@ void Tip::ShowTip(const std::string& tipStr) {
     obj->AddComponent<engine::Text>();
   }
   if (obj->transform.parent() != transform()) obj->transform.SetParent(transform(), false);
-  obj->transform.localPosition = {0, 50, 0};
+  obj->transform.SetLocalPosition({0, 50, 0});
   if (auto* text = obj->GetComponentInChildren<engine::Text>()) {
     text->termKey.clear();
     text->text = tipStr;

@@ -118,12 +118,12 @@ TEST(AreaGroundPads, StandingOnAPadWidensIt) {
     EXPECT_NEAR(pad->newScaleX, c.expected, 1e-4f);
     pad->Enter(player);
     s.Step(0.2f);
-    EXPECT_NEAR(pad->transform()->localScale.x, c.expected, 1e-4f);
-    EXPECT_NEAR(pad->transform()->localScale.z, c.expected, 1e-4f);
-    EXPECT_NEAR(pad->transform()->localScale.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(pad->transform()->localScale().x, c.expected, 1e-4f);
+    EXPECT_NEAR(pad->transform()->localScale().z, c.expected, 1e-4f);
+    EXPECT_NEAR(pad->transform()->localScale().y, 1.0f, 1e-4f);
     pad->Exit(player);
     s.Step(0.2f);
-    EXPECT_NEAR(pad->transform()->localScale.x, c.scale, 1e-4f);
+    EXPECT_NEAR(pad->transform()->localScale().x, c.scale, 1e-4f);
   }
 }
 
@@ -133,10 +133,10 @@ TEST(AreaLabel, PopsAndShowsItsText) {
   label->pushItemText = label->gameObject()->AddComponent<engine::Text>();
   label->Enter();
   s.Step(0.2f);
-  EXPECT_NEAR(label->transform()->localScale.x, 1.2f, 1e-4f);
+  EXPECT_NEAR(label->transform()->localScale().x, 1.2f, 1e-4f);
   label->Exit();
   s.Step(0.2f);
-  EXPECT_NEAR(label->transform()->localScale.x, 1.0f, 1e-4f);
+  EXPECT_NEAR(label->transform()->localScale().x, 1.0f, 1e-4f);
   label->UpdatePushItemText("3/10");
   EXPECT_EQ(label->pushItemText->text, "3/10");
 }

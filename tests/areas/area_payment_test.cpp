@@ -164,10 +164,10 @@ TEST(AreaPaymentEdges, PadLabelPopsWhileStoodOn) {
   engine::Transform* label = area->buildArea->canvasTrans;
   area->buildArea->Enter();
   s.Step(0.2f);
-  EXPECT_NEAR(label->localScale.x, 1.2f, 1e-4f);
+  EXPECT_NEAR(label->localScale().x, 1.2f, 1e-4f);
   area->buildArea->Exit();
   s.Step(0.2f);
-  EXPECT_NEAR(label->localScale.x, 1.0f, 1e-4f);
+  EXPECT_NEAR(label->localScale().x, 1.0f, 1e-4f);
 }
 
 TEST(AreaLifecycle, UnlockOffersOnlyAHiddenArea) {
@@ -217,7 +217,7 @@ TEST(AreaLifecycle, BuildingGrowsTheAreaRunsItsListAndRefreshesQuests) {
   s.Step(0.25f);
   EXPECT_FALSE(player->isBuild);
   EXPECT_EQ(onBuilt, 1);
-  EXPECT_NEAR(area->areaObject->transform.localScale.x, 1.0f, 1e-4f);
+  EXPECT_NEAR(area->areaObject->transform.localScale().x, 1.0f, 1e-4f);
   EXPECT_TRUE(area->areaObject->activeSelf());
   EXPECT_EQ(area->buildArea, nullptr) << "the purchase pad is removed";
   EXPECT_EQ(s.CountObjects("BuildArea"), 0);

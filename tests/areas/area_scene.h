@@ -73,7 +73,7 @@ class AreaScene : public GameScene {
     groundObj->tag = "AreaGround";
     groundObj->layer = AreaGround::kPadLayer;
     groundObj->AddComponent<engine::BoxCollider>();
-    groundObj->transform.localScale = {padScale, 1, padScale};
+    groundObj->transform.SetLocalScale({padScale, 1, padScale});
     groundObj->AddComponent<engine::MeshRenderer>()->size = {padSize, 0.1f, padSize};
     groundObj->AddComponent<AreaGround>();
     scene().EndBuild();

@@ -34,7 +34,7 @@ class CharacterScene : public GameScene {
     for (int i = 0; i < count; ++i) {
       engine::GameObject* point =
           c->scene()->CreateObject("HandPoint" + std::to_string(i), &c->gameObject()->transform);
-      point->transform.localPosition = {0, 0.25f * static_cast<float>(i), 0.5f};
+      point->transform.SetLocalPosition({0, 0.25f * static_cast<float>(i), 0.5f});
       c->handPoints.push_back(&point->transform);
     }
   }

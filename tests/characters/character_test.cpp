@@ -78,16 +78,16 @@ TEST(CarryingStack, AddedGoodsFlyToTheirHandPointsTurnedToTheirHoldRotation) {
   auto* figure = s.MakeFigure(CharacterType::Customer);
   Item* sunflower = s.MakeItem(ItemType::Sunflower);
   Item* bread = s.MakeItem(ItemType::Bread);
-  sunflower->transform()->localPosition = {3, 0, 3};
+  sunflower->transform()->SetLocalPosition({3, 0, 3});
   figure->AddToHand(sunflower);
   figure->AddToHand(bread);
   s.Step(0.4f);
   ASSERT_EQ(figure->handItemList.size(), 2u);
   EXPECT_EQ(sunflower->transform()->parent(), figure->handPoints[0]);
   EXPECT_EQ(bread->transform()->parent(), figure->handPoints[1]);
-  EXPECT_NEAR(sunflower->transform()->localPosition.Length(), 0.0f, 1e-4f);
-  EXPECT_LT(engine::Quat::Angle(sunflower->transform()->localRotation, engine::Quat::Euler(90, 0, 0)), 0.1f);
-  EXPECT_LT(engine::Quat::Angle(bread->transform()->localRotation, engine::Quat::Euler(30, 30, 0)), 0.1f);
+  EXPECT_NEAR(sunflower->transform()->localPosition().Length(), 0.0f, 1e-4f);
+  EXPECT_LT(engine::Quat::Angle(sunflower->transform()->localRotation(), engine::Quat::Euler(90, 0, 0)), 0.1f);
+  EXPECT_LT(engine::Quat::Angle(bread->transform()->localRotation(), engine::Quat::Euler(30, 30, 0)), 0.1f);
 }
 
 TEST(CarryingStack, TakingTwoCornFromTheMiddleReseatsTheSunflowerOnce) {
@@ -107,7 +107,7 @@ TEST(CarryingStack, TakingTwoCornFromTheMiddleReseatsTheSunflowerOnce) {
   s.Step(0.2f);
   ASSERT_EQ(figure->handItemList, std::vector<Item*>{sunflower});
   EXPECT_EQ(sunflower->transform()->parent(), figure->handPoints[0]);
-  EXPECT_NEAR(sunflower->transform()->localPosition.y, 0.0f, 1e-4f);
+  EXPECT_NEAR(sunflower->transform()->localPosition().y, 0.0f, 1e-4f);
   EXPECT_EQ(figure->pushItemCount, 1);
 }
 
@@ -139,7 +139,7 @@ TEST(PlayerStack, AFullStackShowsMaxAndPuttingOneAwayHidesIt) {
   PlayerController* player = s.MakePlayer();
   s.Frame();
   ASSERT_EQ(player->maxItemCount, 4);
-  EXPECT_NEAR(player->maxText->transform.localPosition.y, 1.25f, 1e-5f);
+  EXPECT_NEAR(player->maxText->transform.localPosition().y, 1.25f, 1e-5f);
   for (int i = 0; i < 4; ++i) {
     player->AddToHand(s.MakeItem(ItemType::Honey));
     player->UpdateCarryState();

@@ -82,7 +82,7 @@ TEST_F(Joystick, CameraShotStopsItUntilTheShotEnds) {
   s.Frame();
   MainManager::Instance()->StartCVC();
   EXPECT_EQ(knob->downType, DownType::Up);
-  EXPECT_FLOAT_EQ(knob->transform()->localPosition.x, 0.0f);
+  EXPECT_FLOAT_EQ(knob->transform()->localPosition().x, 0.0f);
   EXPECT_FALSE(joystick->gameObject()->activeSelf());
   MainManager::Instance()->StopCVC();
   EXPECT_TRUE(joystick->gameObject()->activeSelf());

@@ -245,7 +245,7 @@ TEST_F(PlayerHandOver, WantedGoodsLeaveFromTopAndMiddleAndTheCustomerMovesOn) {
   EXPECT_FALSE(customer->isEnd) << "it picks its next target 0.3 s later";
   s.Step(0.35f);
   EXPECT_TRUE(customer->isEnd) << "its list is complete";
-  EXPECT_NEAR(corn->transform()->localPosition.y, 0.0f, 1e-4f);
+  EXPECT_NEAR(corn->transform()->localPosition().y, 0.0f, 1e-4f);
 }
 
 TEST_F(PlayerHandOver, ACustomerWantingSomethingElseGetsNothing) {

@@ -67,7 +67,7 @@ TEST_F(AssetManagerTest, MoneyFlyUsesTheIconTemplate) {
     const auto* image = icon->gameObject()->GetComponent<engine::Image>();
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->sprite, "") << "made from the registry's template, not the stand-in";
-    EXPECT_EQ(icon->localPosition, (engine::Vec3{0, 100, 0}));
+    EXPECT_EQ(icon->localPosition(), (engine::Vec3{0, 100, 0}));
   }
   game.Step(1.3f);
   EXPECT_TRUE(wallet->moneyImgParent->children().empty());
@@ -94,9 +94,9 @@ TEST_F(AssetManagerTest, GetMoneyAniWritesTheAmountWithoutGrouping) {
   engine::GameObject* text = game->Find("GetMoneyText");
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->GetComponent<engine::Text>()->text, "+$12345");
-  EXPECT_EQ(text->transform.localPosition, (engine::Vec3{100, 200, 0}));
+  EXPECT_EQ(text->transform.localPosition(), (engine::Vec3{100, 200, 0}));
   game.Step(0.99f);
-  const engine::Vec3 end = text->transform.localPosition;
+  const engine::Vec3 end = text->transform.localPosition();
   EXPECT_GE(end.x, 149.0f);
   EXPECT_LE(end.x, 200.0f);
   EXPECT_GE(end.y, 335.0f);

@@ -19,7 +19,7 @@ TEST(LoadingTest, GameSceneActivatesOnlyAfterTheTwoSecondBar) {
   auto* loading = root->AddComponent<Loading>();
   loading->loadingSlider = game->CreateObject("Slider", &root->transform)->AddComponent<engine::Slider>();
   loading->logo = &game->CreateObject("Logo", &root->transform)->transform;
-  loading->logo->localScale = {0, 0, 0};
+  loading->logo->SetLocalScale({0, 0, 0});
   game->EndBuild();
   EXPECT_TRUE(engine::Device::keepAwake);
   EXPECT_TRUE(engine::Device::runInBackground);
@@ -31,7 +31,7 @@ TEST(LoadingTest, GameSceneActivatesOnlyAfterTheTwoSecondBar) {
   EXPECT_EQ(SceneData::GetSceneID(), "Scene1");
   EXPECT_FALSE(loading->op->allowSceneActivation);
   EXPECT_NEAR(loading->loadingSlider->value, 0.55f, 0.02f);
-  EXPECT_NEAR(loading->logo->localScale.x, 0.55f, 0.02f);
+  EXPECT_NEAR(loading->logo->localScale().x, 0.55f, 0.02f);
 
   game.Step(0.8f);  // 2.1 s: loaded long ago, the bar still runs
   EXPECT_EQ(game->activeSceneName(), "");

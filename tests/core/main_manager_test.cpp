@@ -58,12 +58,12 @@ TEST_F(MainManagerTest, HidingTheBarsTwiceLeavesThemThreeHundredOff) {
   game.Step(0.15f);
   main->HideLeftRightBar();
   game.Step(0.15f);
-  EXPECT_FLOAT_EQ(main->leftBar->localPosition.x, -200);
-  EXPECT_FLOAT_EQ(main->rightBar->localPosition.x, 1280);
+  EXPECT_FLOAT_EQ(main->leftBar->localPosition().x, -200);
+  EXPECT_FLOAT_EQ(main->rightBar->localPosition().x, 1280);
   main->ShowLeftRightBar();
   game.Step(0.15f);
-  EXPECT_FLOAT_EQ(main->leftBar->localPosition.x, 100);
-  EXPECT_FLOAT_EQ(main->rightBar->localPosition.x, 980);
+  EXPECT_FLOAT_EQ(main->leftBar->localPosition().x, 100);
+  EXPECT_FLOAT_EQ(main->rightBar->localPosition().x, 980);
 }
 
 TEST_F(MainManagerTest, CameraShotStopsAndHidesTheJoystick) {

@@ -137,9 +137,9 @@ TEST_F(AdButtonsWithoutAds, EveryAdButtonIsUsableAndPaysAtOnce) {
   ASSERT_TRUE(Usable(redraw));
   before = Money();
   game.Tap(redraw);
-  EXPECT_EQ(box->blindPanel->transform.localScale.x, 0.0f);  // drawing again
+  EXPECT_EQ(box->blindPanel->transform.localScale().x, 0.0f);  // drawing again
   game.Step(0.5f);
-  ASSERT_TRUE(game.StepUntil([&] { return box->blindPanel->transform.localScale.x > 0.5f; }, 20));
+  ASSERT_TRUE(game.StepUntil([&] { return box->blindPanel->transform.localScale().x > 0.5f; }, 20));
   game.Step(0.5f);
   const int prize = box->rewardCount;
   game.Tap(Child(game, "BlindPanel", "ResultWindow/TakeBtn"));

@@ -19,12 +19,12 @@ void ExpectNear(const Vec3& a, const Vec3& b, float tolerance = 1e-4f) {
 TEST(TransformParent, SetParentKeepsTheWorldPose) {
   Scene scene;
   engine::GameObject* parent = scene.CreateObject("parent");
-  parent->transform.localPosition = {3, 1, -2};
-  parent->transform.localRotation = Quat::Euler(0, 90, 0);
-  parent->transform.localScale = {2, 2, 2};
+  parent->transform.SetLocalPosition({3, 1, -2});
+  parent->transform.SetLocalRotation(Quat::Euler(0, 90, 0));
+  parent->transform.SetLocalScale({2, 2, 2});
   engine::GameObject* child = scene.CreateObject("child");
-  child->transform.localPosition = {1, 2, 3};
-  child->transform.localRotation = Quat::Euler(10, 20, 30);
+  child->transform.SetLocalPosition({1, 2, 3});
+  child->transform.SetLocalRotation(Quat::Euler(10, 20, 30));
   const Vec3 pos = child->transform.Position();
   const Quat rot = child->transform.Rotation();
 
@@ -32,7 +32,7 @@ TEST(TransformParent, SetParentKeepsTheWorldPose) {
   ExpectNear(child->transform.Position(), pos);
   EXPECT_LT(Quat::Angle(child->transform.Rotation(), rot), 0.01f);
   ExpectNear(child->transform.LossyScale(), Vec3::One());
-  ExpectNear(child->transform.localScale, {0.5f, 0.5f, 0.5f});
+  ExpectNear(child->transform.localScale(), {0.5f, 0.5f, 0.5f});
   ASSERT_EQ(parent->transform.children().size(), 1u);
 
   child->transform.SetParent(nullptr);
@@ -40,7 +40,7 @@ TEST(TransformParent, SetParentKeepsTheWorldPose) {
   EXPECT_TRUE(parent->transform.children().empty());
 
   // Without keeping the world pose the local values stay and the world pose follows.
-  child->transform.localPosition = {1, 0, 0};
+  child->transform.SetLocalPosition({1, 0, 0});
   child->transform.SetParent(&parent->transform, false);
   ExpectNear(child->transform.Position(), {3, 1, -4});
 }
@@ -48,12 +48,12 @@ TEST(TransformParent, SetParentKeepsTheWorldPose) {
 TEST(TransformParent, PointConversionsRoundTrip) {
   Scene scene;
   engine::GameObject* root = scene.CreateObject("root");
-  root->transform.localPosition = {5, 0, 5};
-  root->transform.localRotation = Quat::Euler(0, 45, 0);
-  root->transform.localScale = {1.5f, 1.5f, 1.5f};
+  root->transform.SetLocalPosition({5, 0, 5});
+  root->transform.SetLocalRotation(Quat::Euler(0, 45, 0));
+  root->transform.SetLocalScale({1.5f, 1.5f, 1.5f});
   engine::GameObject* leaf = scene.CreateObject("leaf", &root->transform);
-  leaf->transform.localPosition = {0, 2, 1};
-  leaf->transform.localRotation = Quat::Euler(30, 0, 10);
+  leaf->transform.SetLocalPosition({0, 2, 1});
+  leaf->transform.SetLocalRotation(Quat::Euler(30, 0, 10));
 
   for (const Vec3& p : {Vec3{0, 0, 0}, Vec3{1, 2, 3}, Vec3{-4, 0.5f, 7}}) {
     ExpectNear(leaf->transform.InverseTransformPoint(leaf->transform.TransformPoint(p)), p);
@@ -140,33 +140,33 @@ TEST(TransformWorldPose, FollowsEveryChangeAboveIt) {
   engine::GameObject* mid = scene.CreateObject("mid", &root->transform);
   engine::GameObject* leaf = scene.CreateObject("leaf", &mid->transform);
   engine::GameObject* other = scene.CreateObject("other");
-  other->transform.localPosition = {0, 5, 0};
-  mid->transform.localPosition = {1, 0, 0};
-  leaf->transform.localPosition = {0, 0, 2};
+  other->transform.SetLocalPosition({0, 5, 0});
+  mid->transform.SetLocalPosition({1, 0, 0});
+  leaf->transform.SetLocalPosition({0, 0, 2});
   ExpectNear(leaf->transform.Position(), {1, 0, 2});
 
-  root->transform.localPosition = {10, 0, 0};  // a plain field write on the root
+  root->transform.SetLocalPosition({10, 0, 0});  // the root moves: the whole subtree follows
   ExpectNear(leaf->transform.Position(), {11, 0, 2});
-  root->transform.localRotation = Quat::Euler(0, 90, 0);
+  root->transform.SetLocalRotation(Quat::Euler(0, 90, 0));
   ExpectNear(leaf->transform.Position(), {12, 0, -1});
-  mid->transform.localScale = {3, 3, 3};
+  mid->transform.SetLocalScale({3, 3, 3});
   ExpectNear(leaf->transform.Position(), {16, 0, -1});
   ExpectNear(leaf->transform.LossyScale(), {3, 3, 3});
-  mid->transform.localPosition.y += 1;  // a single component changed in place
+  mid->transform.SetLocalPosition(mid->transform.localPosition() + Vec3{0, 1, 0});
   ExpectNear(leaf->transform.Position(), {16, 1, -1});
 
   leaf->transform.SetParent(&other->transform, false);
   ExpectNear(leaf->transform.Position(), {0, 5, 2});
   leaf->transform.SetParent(nullptr, false);
   ExpectNear(leaf->transform.Position(), {0, 0, 2});
-  mid->transform.localPosition = {-4, 0, 0};
+  mid->transform.SetLocalPosition({-4, 0, 0});
   ExpectNear(leaf->transform.Position(), {0, 0, 2});  // no longer below mid
 }
 
 TEST(TransformWorldPose, AChildOfADestroyedParentIsPlacedFromItsNewParent) {
   Scene scene;
   engine::GameObject* first = scene.CreateObject("first");
-  first->transform.localPosition = {7, 0, 0};
+  first->transform.SetLocalPosition({7, 0, 0});
   engine::GameObject* child = scene.CreateObject("child", &first->transform);
   ExpectNear(child->transform.Position(), {7, 0, 0});
   child->transform.SetParent(nullptr, false);
@@ -174,7 +174,7 @@ TEST(TransformWorldPose, AChildOfADestroyedParentIsPlacedFromItsNewParent) {
   scene.Frame(0.02f);
   // A new parent may take the freed one's memory; the pose must still be made anew.
   engine::GameObject* second = scene.CreateObject("second");
-  second->transform.localPosition = {0, 0, 3};
+  second->transform.SetLocalPosition({0, 0, 3});
   child->transform.SetParent(&second->transform, false);
   ExpectNear(child->transform.Position(), {0, 0, 3});
 }

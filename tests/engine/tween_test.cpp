@@ -149,28 +149,28 @@ TEST(Tween, TheEaseAppliesToTheAnimatedValue) {
   engine::GameObject* g = scene.CreateObject("g");
   scene.tweens.Scale(&g->transform, 3.0f, 1.0f).SetEase(Ease::OutQuad);  // the default ease, set anyway
   scene.Run(0.5f, 0.125f);
-  ExpectNear(g->transform.localScale, Vec3::One() * 2.5f);  // 1 + 2 * 0.75
+  ExpectNear(g->transform.localScale(), Vec3::One() * 2.5f);  // 1 + 2 * 0.75
 }
 
 TEST(Tween, DelaysHoldTheStartAndADelayTweenAnimatesNothing) {
   Scene scene;
   engine::GameObject* g = scene.CreateObject("g");
-  g->transform.localPosition = {1, 0, 0};
+  g->transform.SetLocalPosition({1, 0, 0});
   scene.tweens.LocalMoveX(&g->transform, 3.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f);
   bool waited = false;
   scene.tweens.Delay(1.0f).OnComplete([&] { waited = true; });
   scene.Run(0.25f, 0.125f);
-  EXPECT_FLOAT_EQ(g->transform.localPosition.x, 1.0f);
-  g->transform.localPosition.x = 2.0f;  // the start value is taken when the delay ends
+  EXPECT_FLOAT_EQ(g->transform.localPosition().x, 1.0f);
+  g->transform.SetLocalPosition({2.0f, 0, 0});  // the start value is taken when the delay ends
   scene.Run(0.25f, 0.125f);
-  EXPECT_FLOAT_EQ(g->transform.localPosition.x, 2.0f);
+  EXPECT_FLOAT_EQ(g->transform.localPosition().x, 2.0f);
   scene.Run(0.375f, 0.125f);
   EXPECT_FALSE(waited);
   scene.Run(0.125f, 0.125f);
   EXPECT_TRUE(waited);
-  EXPECT_FLOAT_EQ(g->transform.localPosition.x, 2.5f);
+  EXPECT_FLOAT_EQ(g->transform.localPosition().x, 2.5f);
   scene.Run(0.5f, 0.125f);
-  EXPECT_FLOAT_EQ(g->transform.localPosition.x, 3.0f);
+  EXPECT_FLOAT_EQ(g->transform.localPosition().x, 3.0f);
 }
 
 TEST(Tween, LocalPathPassesThroughThePointsAtConstantSpeed) {
@@ -187,11 +187,11 @@ TEST(Tween, LocalPathPassesThroughThePointsAtConstantSpeed) {
   } checkpoints[] = {{1.5f, {1.5f, 0, 0}}, {3.0f, {3, 0, 0}}, {5.0f, {3, 0, 2}}, {7.0f, {3, 0, 4}}};
   for (const auto& c : checkpoints) {
     scene.Run(c.until - static_cast<float>(scene.time.time), 0.25f);
-    ExpectNear(g->transform.localPosition, c.at);
+    ExpectNear(g->transform.localPosition(), c.at);
   }
   EXPECT_TRUE(done);
   scene.Run(1.0f, 0.25f);
-  ExpectNear(g->transform.localPosition, {3, 0, 4});
+  ExpectNear(g->transform.localPosition(), {3, 0, 4});
 }
 
 TEST(Tween, RotateTurnsTheShortWay) {

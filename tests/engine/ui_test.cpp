@@ -142,7 +142,7 @@ TEST_F(UIFixture, ATextBoundToATermShowsItsTranslation) {
 TEST_F(UIFixture, AnElementShrunkToScaleZeroTakesNoPointer) {
   Element("below", canvas, {540, 960}, {400, 400}, true);
   GameObject* closed = Element("closedPanel", canvas, {540, 960}, {300, 300}, true);
-  closed->transform.localScale = {0, 0, 0};  // a closed panel, still active
+  closed->transform.SetLocalScale({0, 0, 0});  // a closed panel, still active
   Tap({540, 960});
   EXPECT_EQ(j, (Journal{"below:Down", "below:Up"}));
 }

@@ -36,7 +36,7 @@ TEST(CropField, PlantsGrowTwoSecondsAfterTheFieldIsShown) {
   for (int i = 0; i < 3; ++i) {
     engine::Transform* plant = field->sunflowerArray[static_cast<std::size_t>(i)]->transform();
     EXPECT_EQ(plant->parent(), field->sunflowerPosArray[static_cast<std::size_t>(i)]);
-    EXPECT_FLOAT_EQ(plant->localPosition.Length(), 0.0f);
+    EXPECT_FLOAT_EQ(plant->localPosition().Length(), 0.0f);
   }
 }
 
@@ -58,7 +58,7 @@ TEST(CropField, PicksTheHighestSlotsFirstWhileTheHandHasRoom) {
   EXPECT_EQ(s.PushSounds(), 2) << "one sound per picked plant";
   s.Step(0.35f);
   EXPECT_EQ(player->handItemList[1]->transform()->parent(), player->handPoints[1]);
-  EXPECT_LT(player->handItemList[1]->transform()->localPosition.Length(), 1e-3f);
+  EXPECT_LT(player->handItemList[1]->transform()->localPosition().Length(), 1e-3f);
 }
 
 TEST(CropField, AFullHandTakesNothingAndHearsNothing) {

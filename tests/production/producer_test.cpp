@@ -33,7 +33,7 @@ SunflowerOilMachine* MakeOil(ProductionScene& s, AreaData record, int places = 3
     m->sunflowerOilPointArray = s.Points(m, places, "Out");
     m->areaUI = s.Label(m);
     engine::GameObject* point = s.scene().CreateObject("ProducePoint", &m->areaObject->transform);
-    point->transform.localPosition = {0, 1, 4};
+    point->transform.SetLocalPosition({0, 1, 4});
     m->producePoint = &point->transform;
     m->animator = m->areaObject->AddComponent<engine::Animator>();
     m->animator->SetEnabled(false);
@@ -46,7 +46,7 @@ CornFlourMachine* MakeFlour(ProductionScene& s, AreaData record, int places = 3)
     m->cornFlourPointArray = s.Points(m, places, "Out");
     m->areaUI = s.Label(m);
     engine::GameObject* point = s.scene().CreateObject("ProducePoint", &m->areaObject->transform);
-    point->transform.localPosition = {0, 1, 4};
+    point->transform.SetLocalPosition({0, 1, 4});
     m->producePoint = &point->transform;
     m->animator = m->areaObject->AddComponent<engine::Animator>();
     m->animator->SetEnabled(false);
@@ -266,7 +266,7 @@ TEST(Producer, RestoredInputGoodsLieOnTheirPlacesAtTheirRotation) {
       engine::Transform* t = c.input(p)[k]->transform();
       EXPECT_EQ(t->parent(), c.places(p)[k]);
       const engine::Quat want = engine::Quat::Euler(c.rotation);
-      EXPECT_GT(std::fabs(engine::Quat::Dot(t->localRotation, want)), 0.9999f);
+      EXPECT_GT(std::fabs(engine::Quat::Dot(t->localRotation(), want)), 0.9999f);
     }
   }
 }
@@ -306,15 +306,15 @@ TEST(Producer, InputLabelsPopOnContactExceptTheCornFlourMachines) {
   s.Frame();
   for (Producer* p : std::vector<Producer*>{bee, flour, bread}) p->Enter(0, player);
   s.Step(0.15f);
-  EXPECT_FLOAT_EQ(bee->areaUI->transform()->localScale.x, 1.2f);
-  EXPECT_FLOAT_EQ(flour->areaUI->transform()->localScale.x, 1.0f);
-  EXPECT_FLOAT_EQ(bread->areaUI0->transform()->localScale.x, 1.2f);
-  EXPECT_FLOAT_EQ(bread->areaUI1->transform()->localScale.x, 1.2f);
+  EXPECT_FLOAT_EQ(bee->areaUI->transform()->localScale().x, 1.2f);
+  EXPECT_FLOAT_EQ(flour->areaUI->transform()->localScale().x, 1.0f);
+  EXPECT_FLOAT_EQ(bread->areaUI0->transform()->localScale().x, 1.2f);
+  EXPECT_FLOAT_EQ(bread->areaUI1->transform()->localScale().x, 1.2f);
   EXPECT_TRUE(flour->isPlayerPushStay);
   for (Producer* p : std::vector<Producer*>{bee, flour, bread}) p->Exit(0, player);
   s.Step(0.15f);
-  EXPECT_FLOAT_EQ(bee->areaUI->transform()->localScale.x, 1.0f);
-  EXPECT_FLOAT_EQ(bread->areaUI1->transform()->localScale.x, 1.0f);
+  EXPECT_FLOAT_EQ(bee->areaUI->transform()->localScale().x, 1.0f);
+  EXPECT_FLOAT_EQ(bread->areaUI1->transform()->localScale().x, 1.0f);
   EXPECT_FALSE(flour->isPlayerPushStay);
 }
 
@@ -343,7 +343,7 @@ TEST(Producer, TheOilMachinesSunflowerSlidesInThenGoesBackToThePool) {
   s.Step(0.3f);  // along world z to the point's z ...
   EXPECT_NEAR(consumed->Position().z, point->Position().z, 0.03f);
   s.Step(1.0f);  // ... then half-way along its local z to 2.75
-  EXPECT_NEAR(consumed->localPosition.z, 2.75f / 2, 0.03f);
+  EXPECT_NEAR(consumed->localPosition().z, 2.75f / 2, 0.03f);
   s.Step(0.9f);
   EXPECT_EQ(s.Pooled(S), 0);
   s.Step(0.12f);
@@ -359,7 +359,7 @@ TEST(Producer, TheFlourMachinesCornFliesToTheProducePointThenGoesBackToThePool) 
   engine::Transform* consumed = flour->producePoint->children()[0];
   s.Step(0.2f);
   EXPECT_EQ(s.Pooled(C), 0);
-  EXPECT_GT(consumed->localPosition.Length(), 1e-3f);
+  EXPECT_GT(consumed->localPosition().Length(), 1e-3f);
   s.Step(0.15f);
   EXPECT_EQ(s.Pooled(C), 1);
 }
@@ -370,12 +370,12 @@ TEST(Producer, TheOilMachinesDeliveredSunflowerTurnsToItsHandRotationAtScaleOne)
   SunflowerOilMachine* oil = MakeOil(s, ProductionScene::Record(AreaState::Build, 0, 3));
   s.Frame();
   s.Hold(player, {S});
-  player->handItemList[0]->transform()->localScale = {2, 2, 2};
+  player->handItemList[0]->transform()->SetLocalScale({2, 2, 2});
   oil->Enter(0, player);
   s.Step(0.35f);
   engine::Transform* t = oil->sunflowerStack[0]->transform();
-  EXPECT_FLOAT_EQ(t->localScale.x, 1.0f);
-  EXPECT_GT(std::fabs(engine::Quat::Dot(t->localRotation, engine::Quat::Euler({90, 0, 0}))), 0.9999f);
+  EXPECT_FLOAT_EQ(t->localScale().x, 1.0f);
+  EXPECT_GT(std::fabs(engine::Quat::Dot(t->localRotation(), engine::Quat::Euler({90, 0, 0}))), 0.9999f);
 }
 
 // ---- the bread machine ----

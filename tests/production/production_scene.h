@@ -45,7 +45,7 @@ class ProductionScene : public GameScene {
   void AddHandPoints(Character* character) {
     for (int i = 0; i < kHandPoints; ++i) {
       engine::GameObject* p = scene().CreateObject("Hand" + std::to_string(i), character->transform());
-      p->transform.localPosition = {0, 1.0f + 0.25f * static_cast<float>(i), 0.5f};
+      p->transform.SetLocalPosition({0, 1.0f + 0.25f * static_cast<float>(i), 0.5f});
       character->handPoints.push_back(&p->transform);
     }
   }
@@ -56,7 +56,7 @@ class ProductionScene : public GameScene {
   T* MakeArea(int areaNum, AreaData record, const std::function<void(T*)>& fill = {}) {
     scene().BeginBuild();
     engine::GameObject* root = scene().CreateObject("Area");
-    root->transform.localPosition = {10.0f * static_cast<float>(areaNum + 1), 0, 0};
+    root->transform.SetLocalPosition({10.0f * static_cast<float>(areaNum + 1), 0, 0});
     T* area = root->AddComponent<T>();  // the class sets its own area type
     area->areaNum = areaNum;
     root->name = area->SaveKey();
@@ -77,7 +77,7 @@ class ProductionScene : public GameScene {
     std::vector<engine::Transform*> out;
     for (int i = 0; i < n; ++i) {
       engine::GameObject* p = scene().CreateObject(name + std::to_string(i), &area->areaObject->transform);
-      p->transform.localPosition = {0, 0, static_cast<float>(i)};
+      p->transform.SetLocalPosition({0, 0, static_cast<float>(i)});
       out.push_back(&p->transform);
     }
     return out;
@@ -97,7 +97,7 @@ class ProductionScene : public GameScene {
       engine::GameObject* obj = Pool()->GetObj(Registry()->ItemTemplate(type), std::string(ToString(type)));
       const std::size_t n = character->handItemList.size();
       obj->transform.SetParent(character->handPoints[n], false);
-      obj->transform.localPosition = {};
+      obj->transform.SetLocalPosition({});
       character->handItemList.push_back(obj->GetComponent<Item>());
     }
   }

@@ -15,7 +15,7 @@ using test::ProductionScene;
 RecycleCan* MakeCan(ProductionScene& s) {
   s.scene().BeginBuild();
   engine::GameObject* root = s.scene().CreateObject("RecycleCan");
-  root->transform.localPosition = {-5, 0, 0};
+  root->transform.SetLocalPosition({-5, 0, 0});
   auto* can = root->AddComponent<RecycleCan>();
   engine::GameObject* pad = s.scene().CreateObject("AreaGround", &root->transform);
   pad->tag = "AreaGround";

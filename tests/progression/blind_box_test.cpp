@@ -46,7 +46,7 @@ TEST_F(BlindBoxTest, ExactlyOneHundredDrawsAndLessIsRefused) {
   box->DrawBtnOnclick();
   EXPECT_EQ(game.Money(), 0);
   EXPECT_EQ(AssetManager::Instance()->showMoneyCount, 0);
-  EXPECT_EQ(box->blindPanel->transform.localScale.x, 0.0f);
+  EXPECT_EQ(box->blindPanel->transform.localScale().x, 0.0f);
 }
 
 TEST_F(BlindBoxTest, EachOpenedBoxPaysFromItsBand) {
@@ -109,13 +109,13 @@ TEST_F(BlindBoxTest, ADrawAskedForWhileThePanelGrowsKeepsThePanelAwayUntilTheRes
   game.SetMoney(200);
   // Half way through the panel's opening growth (0.4 s wait, then 0.1 s).
   game.Step(0.45f, 0.05f);
-  ASSERT_GT(box->blindPanel->transform.localScale.x, 0.0f);
+  ASSERT_GT(box->blindPanel->transform.localScale().x, 0.0f);
   box->DrawBtnOnclick();
   game.Step(0.2f, 0.05f);
-  EXPECT_EQ(box->blindPanel->transform.localScale.x, 0.0f) << "the offer must not come back over the draw";
+  EXPECT_EQ(box->blindPanel->transform.localScale().x, 0.0f) << "the offer must not come back over the draw";
   game.Step(3, 0.05f);
   EXPECT_TRUE(box->resultWindow->activeSelf());
-  EXPECT_GT(box->blindPanel->transform.localScale.x, 0.0f);
+  EXPECT_GT(box->blindPanel->transform.localScale().x, 0.0f);
   EXPECT_EQ(game.Money(), 100);
 }
 

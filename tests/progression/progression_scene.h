@@ -152,7 +152,7 @@ class ProgressionScene : public GameScene {
     auto* offline = root->AddComponent<Offline>();
     offline->panelBG = Hidden("OfflineBG", &root->transform);
     offline->offlinePanel = Shown("OfflinePanel", &root->transform);
-    offline->offlinePanel->transform.localScale = {0, 0, 0};
+    offline->offlinePanel->transform.SetLocalScale({0, 0, 0});
     offline->offlineRewardText = TextObject("OfflineReward", &root->transform);
     scene().EndBuild();
     return offline;
@@ -165,7 +165,7 @@ class ProgressionScene : public GameScene {
     man->panelBG = Hidden("MoneyManBG", &root->transform);
     man->moneyManPanel = Shown("MoneyManPanel", &root->transform);
     man->MoneyManBtn = ButtonObject("MoneyManBtn", &root->transform);
-    man->MoneyManBtn->transform()->localPosition = {0, 700, 0};
+    man->MoneyManBtn->transform()->SetLocalPosition({0, 700, 0});
     man->rewardText = TextObject("MoneyManReward", &root->transform);
     scene().EndBuild();
     return man;

@@ -51,7 +51,7 @@ TEST_F(RandomEventTest, ButtonsComeOnGameTimeOnlyAndOfferEveryKindButLost) {
   EXPECT_EQ(Buttons().size(), 6u);
   EXPECT_EQ(Offered().size(), 6u);
   EXPECT_FALSE(Offered().count(RandomEventType::Lost));
-  EXPECT_FLOAT_EQ(Buttons()[0]->transform()->localScale.x, 1.0f);
+  EXPECT_FLOAT_EQ(Buttons()[0]->transform()->localScale().x, 1.0f);
 }
 
 TEST_F(RandomEventTest, SpinachAndJetTogetherLastThreeHundredSecondsOfGameTime) {

@@ -75,8 +75,8 @@ TEST_F(SignInTest, MissedDaysAreMadeUpAfterTodaysClaimAndTheEighthDayStartsOver)
   EXPECT_EQ(game.Money(), money + 30);
   EXPECT_EQ(States(signIn), (std::vector{kSigned, kSigned, kMakeUp, kMakeUp, kWait, kWait, kWait}));
   EXPECT_EQ(MainManager::curUIPanel, UIPanel::SignIn);  // something is left to make up
-  EXPECT_EQ(signIn->dayBtnList[2]->ADWaitImg->transform.localScale.x, 1.0f);
-  EXPECT_EQ(signIn->dayBtnList[4]->ADWaitImg->transform.localScale.x, 0.0f);
+  EXPECT_EQ(signIn->dayBtnList[2]->ADWaitImg->transform.localScale().x, 1.0f);
+  EXPECT_EQ(signIn->dayBtnList[4]->ADWaitImg->transform.localScale().x, 0.0f);
 
   // Either make-up button pays the first unclaimed day.
   signIn->dayBtnList[3]->SignInBtnOnclick();
@@ -94,7 +94,7 @@ TEST_F(SignInTest, MissedDaysAreMadeUpAfterTodaysClaimAndTheEighthDayStartsOver)
   EXPECT_EQ(States(signIn), (std::vector{kSigned, kSigned, kSigned, kSigned, kToday, kWait, kWait}));
   EXPECT_EQ(signIn->dayBtnList[6]->gameObject()->GetComponent<engine::Image>()->sprite, "day_wait_last");
   EXPECT_EQ(signIn->dayBtnList[4]->gameObject()->GetComponent<engine::Image>()->sprite, "day_today");
-  EXPECT_FLOAT_EQ(signIn->dayBtnList[4]->lightImg->localScale.x, 1.3f);
+  EXPECT_FLOAT_EQ(signIn->dayBtnList[4]->lightImg->localScale().x, 1.3f);
 
   // The 8th day after the cycle began: a new cycle, day 0 claimable again.
   engine::Clock::Advance(86400);

@@ -56,7 +56,7 @@ class MainQuestsTest : public ::testing::Test {
     quests->panelBG = game.UIObject("PanelBG");
     quests->panelBG->SetActive(false);
     quests->questsPanel = game.UIObject("QuestsPanel");
-    quests->questsPanel->transform.localScale = {0, 0, 0};
+    quests->questsPanel->transform.SetLocalScale({0, 0, 0});
     quests->questsBtn = game.UIObject("QuestsBtn");
     quests->tipImg = game.UIObject("TipImg", &quests->questsBtn->transform);
     quests->questsCVC = game->CreateObject("QuestsCVC");
@@ -75,7 +75,7 @@ class MainQuestsTest : public ::testing::Test {
     }
     for (int i = 0; i < fields; ++i) {
       engine::GameObject* obj = game->CreateObject("SunflowerField" + std::to_string(i));
-      obj->transform.localPosition = {10.0f * static_cast<float>(i), 0, 0};
+      obj->transform.SetLocalPosition({10.0f * static_cast<float>(i), 0, 0});
       auto* area = obj->AddComponent<QuestArea>();
       area->areaNum = i;
       area->areaData.areaState = i < built ? AreaState::Build : AreaState::Hide;
@@ -265,7 +265,7 @@ TEST_F(MainQuestsTest, PanelOpensOnlyFromTheMainScreen) {
   EXPECT_EQ(game->time.timeScale, 0.0f);
   EXPECT_TRUE(quests->panelBG->activeSelf());
   game.Step(0.15f);
-  EXPECT_FLOAT_EQ(quests->questsPanel->transform.localScale.x, Common::UIScale_S);
+  EXPECT_FLOAT_EQ(quests->questsPanel->transform.localScale().x, Common::UIScale_S);
 
   quests->CloseBtnOnclick();
   EXPECT_EQ(MainManager::curUIPanel, UIPanel::Main);

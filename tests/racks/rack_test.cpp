@@ -211,8 +211,8 @@ TEST(Rack, ARestartShowsSevenStockedItemsInSlotsZeroToSixAtRest) {
       engine::Transform* t = rack->stack[i]->transform();
       EXPECT_EQ(t->parent(), rack->pointArray[i]);
       EXPECT_EQ(rack->stack[i]->itemType, k.good);
-      EXPECT_LT(t->localPosition.Length(), 1e-4f);
-      EXPECT_TRUE(SameRotation(t->localRotation, k.rotation));
+      EXPECT_LT(t->localPosition().Length(), 1e-4f);
+      EXPECT_TRUE(SameRotation(t->localRotation(), k.rotation));
     }
     EXPECT_TRUE(rack->pointArray[7]->children().empty());
   }
@@ -226,12 +226,12 @@ TEST(Rack, AStockedItemTurnsToTheRestingRotationAndSomeKindsResetItsScale) {
     Rack* rack = k.make(s, ProductionScene::Record(AreaState::Build), 4);
     s.Frame();
     s.Hold(player, {k.good});
-    player->handItemList[0]->transform()->localScale = {2, 2, 2};
+    player->handItemList[0]->transform()->SetLocalScale({2, 2, 2});
     rack->Enter(0, player);
     s.Step(0.35f);
     engine::Transform* t = rack->stack.at(0)->transform();
-    EXPECT_TRUE(SameRotation(t->localRotation, k.rotation));
-    EXPECT_EQ(t->localScale.x == 1.0f, k.scaleToOne);
+    EXPECT_TRUE(SameRotation(t->localRotation(), k.rotation));
+    EXPECT_EQ(t->localScale().x == 1.0f, k.scaleToOne);
   }
 }
 

@@ -134,7 +134,7 @@ TEST(WindowInput, MouseTouchAndKeysReachTheApp) {
   GameObject* canvas = scene.CreateObject("Canvas");
   canvas->AddComponent<engine::Canvas>();
   GameObject* pad = scene.CreateObject("Pad", &canvas->transform);
-  pad->transform.localPosition = {540, 960, 0};
+  pad->transform.SetLocalPosition({540, 960, 0});
   auto* rect = pad->AddComponent<engine::UIRect>();
   rect->size = {1080, 1920};
   rect->raycastTarget = true;

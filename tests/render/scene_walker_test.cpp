@@ -61,11 +61,11 @@ TEST_F(SceneWalkerTest, SkipsInactiveObjectsAndDisabledRenderers) {
 
 TEST_F(SceneWalkerTest, WorldMatricesMatchTheTransforms) {
   GameObject* a = scene.CreateObject("A");
-  a->transform.localPosition = {3, 1, -2};
+  a->transform.SetLocalPosition({3, 1, -2});
   a->transform.SetLocalEulerAngles({0, 30, 0});
-  a->transform.localScale = {2, 1, 0.5f};
+  a->transform.SetLocalScale({2, 1, 0.5f});
   GameObject* b = Mesh("B", &a->transform);
-  b->transform.localPosition = {1, 2, 3};
+  b->transform.SetLocalPosition({1, 2, 3});
   b->transform.SetLocalEulerAngles({10, 45, 5});
   auto* mr = b->GetComponent<engine::MeshRenderer>();
   mr->size = {1, 2, 3};
@@ -108,10 +108,10 @@ TEST_F(SceneWalkerTest, UiElementsInHierarchyOrderWithTheirCanvas) {
   GameObject* front = scene.CreateObject("Front");
   front->AddComponent<engine::Canvas>()->sortingOrder = -1;
   GameObject* panel = Ui("Panel", &back->transform);
-  panel->transform.localPosition = {540, 900, 0};
+  panel->transform.SetLocalPosition({540, 900, 0});
   panel->AddComponent<engine::Image>()->sprite = "panel";
   GameObject* label = Ui("Label", &panel->transform);
-  label->transform.localPosition = {10, 20, 0};
+  label->transform.SetLocalPosition({10, 20, 0});
   label->AddComponent<engine::Text>()->text = "Hi";
   GameObject* hiddenText = Ui("Hidden", &panel->transform);
   hiddenText->AddComponent<engine::Text>()->SetEnabled(false);
@@ -135,13 +135,13 @@ TEST_F(SceneWalkerTest, UiElementsInHierarchyOrderWithTheirCanvas) {
 
 TEST_F(SceneWalkerTest, WorldCanvasElementsSitAroundTheAnchorInReferenceUnits) {
   GameObject* label = scene.CreateObject("Label");
-  label->transform.localPosition = {4, 2, 6};
-  label->transform.localScale = {2, 2, 2};
+  label->transform.SetLocalPosition({4, 2, 6});
+  label->transform.SetLocalScale({2, 2, 2});
   auto* c = label->AddComponent<engine::Canvas>();
   c->worldSpace = true;
   c->worldScale = 0.01f;
   GameObject* price = Ui("Price", &label->transform);
-  price->transform.localPosition = {30, -10, 0};
+  price->transform.SetLocalPosition({30, -10, 0});
   price->AddComponent<engine::Text>()->text = "$10";
   Collect();
   ASSERT_EQ(frame.canvases.size(), 1u);
@@ -194,7 +194,7 @@ TEST_F(SceneWalkerTest, TrailsFollowMovementAndFade) {
   GameObject* runner = scene.CreateObject("Runner");
   runner->AddComponent<engine::TrailRenderer>()->time = 0.3f;
   for (int i = 0; i < 10; ++i) {
-    runner->transform.localPosition.x += 0.2f;
+    runner->transform.SetLocalPosition(runner->transform.localPosition() + engine::Vec3{0.2f, 0, 0});
     scene.Frame(0.02f);
     Collect();
   }

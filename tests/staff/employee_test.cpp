@@ -274,7 +274,7 @@ TEST_F(EmployeeTest, MaxLabelShowsWhileTheHandIsFull) {
   game.Fill(employee, 1);
   employee->UpdateCarryState();
   EXPECT_TRUE(employee->maxText->activeSelf());
-  EXPECT_FLOAT_EQ(employee->maxText->transform.localPosition.y, 3 * 0.25f + 0.25f);
+  EXPECT_FLOAT_EQ(employee->maxText->transform.localPosition().y, 3 * 0.25f + 0.25f);
 }
 
 TEST_F(EmployeeTest, FitnessAddsTwoToTheCapacityOfHiredUpgradedAndWorkingEmployees) {

@@ -71,7 +71,7 @@ TEST_F(StaffPanelTest, OpeningPausesTheGameAndGrowsThePage) {
   EXPECT_FALSE(staff->upgradePanel->activeSelf());
   EXPECT_EQ(game.Played("click"), 1);
   game.Step(0.15f);
-  EXPECT_FLOAT_EQ(staff->hirePanel->transform.localScale.x, 0.8f);
+  EXPECT_FLOAT_EQ(staff->hirePanel->transform.localScale().x, 0.8f);
 
   staff->CloseBtnOnclick();
   EXPECT_EQ(MainManager::curUIPanel, UIPanel::Main);

@@ -73,7 +73,7 @@ class StaffScene : public GameScene {
   // take-out point and output pad 1.5 behind (+z).
   StandInArea* AreaAt(const std::string& name, engine::Vec3 pos) {
     engine::GameObject* obj = scene().CreateObject(name);
-    obj->transform.localPosition = pos;
+    obj->transform.SetLocalPosition(pos);
     auto* area = obj->AddComponent<StandInArea>();
     area->visits = &visits;
     area->handSizes = &handSizes;
@@ -92,7 +92,7 @@ class StaffScene : public GameScene {
     scene().BeginBuild();
     engine::GameObject* obj = scene().CreateObject(key);
     obj->tag = "Employee";
-    obj->transform.localPosition = pos;
+    obj->transform.SetLocalPosition(pos);
     auto* body = obj->AddComponent<engine::Rigidbody>();
     body->isKinematic = true;
     body->useGravity = false;
@@ -104,7 +104,7 @@ class StaffScene : public GameScene {
     employee->characterNum = num;
     for (int i = 0; i < 12; ++i) {
       engine::GameObject* point = scene().CreateObject("HandPoint" + std::to_string(i), &obj->transform);
-      point->transform.localPosition = {0, 1 + 0.25f * static_cast<float>(i), 0.4f};
+      point->transform.SetLocalPosition({0, 1 + 0.25f * static_cast<float>(i), 0.4f});
       employee->handPoints.push_back(&point->transform);
     }
     employee->maxText = scene().CreateObject("MaxText", &obj->transform);
@@ -194,7 +194,7 @@ class StaffScene : public GameScene {
   engine::Transform* Pad(engine::GameObject* area, const std::string& name, engine::Vec3 local, bool isPush) {
     engine::GameObject* pad = scene().CreateObject(name, &area->transform);
     pad->tag = "AreaGround";
-    pad->transform.localPosition = local;
+    pad->transform.SetLocalPosition(local);
     pad->AddComponent<engine::BoxCollider>()->size = {1, 1, 1};
     auto* ground = pad->AddComponent<AreaGround>();
     ground->isPush = isPush;

@@ -68,13 +68,13 @@ TEST(CheckoutSale, PacksTheGoodsPilesTheTakingsAndSendsTheCustomerOut) {
 
     ItemBox* box = BoxOf(s.counter0);
     ASSERT_NE(box, nullptr);
-    EXPECT_FLOAT_EQ(box->transform()->localScale.y, 1.0f);
+    EXPECT_FLOAT_EQ(box->transform()->localScale().y, 1.0f);
     for (const char* trigger : {"Open", "Close", "Fly"}) EXPECT_EQ(box->animator->TriggerCount(trigger), 1);
     EXPECT_EQ(c->itemBox, box);
     EXPECT_EQ(box->tarTrans, c->itemBoxPoint);
     for (std::size_t i = 0; i < goods.size(); ++i) {
       EXPECT_EQ(goods[i]->transform()->parent(), box->boxPointArray[i]);
-      EXPECT_LT(goods[i]->transform()->localPosition.Length(), 1e-4f);
+      EXPECT_LT(goods[i]->transform()->localPosition().Length(), 1e-4f);
     }
     EXPECT_EQ(c->handItemList, goods) << "the goods stay on the customer's list";
     EXPECT_EQ(c->tarPoint, s.exit);

@@ -170,12 +170,12 @@ class StoreScene : public GameScene {
   static engine::Prefab ItemBoxPrefab() {
     return [](engine::Scene& s, engine::Transform* parent) {
       engine::GameObject* obj = s.CreateObject("ItemBox", parent);
-      obj->transform.localScale = {1, 0.1f, 1};
+      obj->transform.SetLocalScale({1, 0.1f, 1});
       auto* box = obj->AddComponent<ItemBox>();
       box->animator = obj->AddComponent<engine::Animator>();
       for (int i = 0; i < 16; ++i) {
         engine::GameObject* slot = s.CreateObject("BoxPoint" + std::to_string(i), &obj->transform);
-        slot->transform.localPosition = {0.1f * static_cast<float>(i % 4), 0, 0.1f * static_cast<float>(i / 4)};
+        slot->transform.SetLocalPosition({0.1f * static_cast<float>(i % 4), 0, 0.1f * static_cast<float>(i / 4)});
         box->boxPointArray.push_back(&slot->transform);
       }
       return obj;
@@ -198,18 +198,18 @@ class StoreScene : public GameScene {
       obj->AddComponent<engine::SphereCollider>()->radius = 0.3f;
       for (int i = 0; i < 16; ++i) {
         engine::GameObject* hp = s.CreateObject("HandPoint" + std::to_string(i), &obj->transform);
-        hp->transform.localPosition = {0, 0.25f * static_cast<float>(i), 0.4f};
+        hp->transform.SetLocalPosition({0, 0.25f * static_cast<float>(i), 0.4f});
         c->handPoints.push_back(&hp->transform);
       }
       c->maxItemCount = 16;
       c->itemBoxPoint = &s.CreateObject("ItemBoxPoint", &obj->transform)->transform;
-      c->itemBoxPoint->localPosition = {0, 0.7f, 0.5f};
+      c->itemBoxPoint->SetLocalPosition({0, 0.7f, 0.5f});
       engine::GameObject* cart = s.CreateObject("Cart", &obj->transform);
-      cart->transform.localPosition = {0, 0, 0.9f};
+      cart->transform.SetLocalPosition({0, 0, 0.9f});
       auto* follow = cart->AddComponent<Cart>();
       follow->customerTrans = &obj->transform;
       follow->tarTrans = &s.CreateObject("CartPoint", &obj->transform)->transform;
-      follow->tarTrans->localPosition = {0, 0, 0.9f};
+      follow->tarTrans->SetLocalPosition({0, 0, 0.9f});
       c->cart = &cart->transform;
 
       engine::GameObject* bubble = s.CreateObject("CustomerCanvas", &obj->transform);
@@ -245,7 +245,7 @@ class StoreScene : public GameScene {
     for (ItemType t : goods) {
       auto* item = scene().Instantiate(ItemPrefab(t))->GetComponent<Item>();
       item->transform()->SetParent(c->handPoints[c->handItemList.size()], false);
-      item->transform()->localPosition = {};
+      item->transform()->SetLocalPosition({});
       c->handItemList.push_back(item);
       if (auto* counts = c->tarItemDic.Entry(t)) (*counts)[1] += 1;
     }

@@ -107,7 +107,7 @@ class GameScene {
                                engine::Vec3 localPos = {}) {
     engine::GameObject* obj = scene_->CreateObject(name, parent ? parent : &Canvas()->transform);
     obj->AddComponent<engine::UIRect>();
-    obj->transform.localPosition = localPos;
+    obj->transform.SetLocalPosition(localPos);
     return obj;
   }
   engine::Text* TextObject(const std::string& name, engine::Transform* parent = nullptr) {

@@ -36,7 +36,7 @@ class ThiefScene : public StoreScene {
     player = MakePlayer({-15, 0, 15});
     scene().BeginBuild();
     arrowObject = scene().CreateObject("ThiefArrow", &player->gameObject()->transform);
-    arrowObject->transform.localPosition = {0, 3, 0};
+    arrowObject->transform.SetLocalPosition({0, 3, 0});
     arrow = arrowObject->AddComponent<ThiefArrow>();
     scene().EndBuild();
   }
@@ -139,7 +139,7 @@ TEST(ThiefStart, WithNoBuiltCounterTheThiefIsRemovedAndOtherwiseHeadsForAStealPo
     EXPECT_EQ(thief->tarPoint, thief->tarCheckoutCounter->stealPoint);
     EXPECT_LT(engine::Vec3::Distance(thief->transform()->Position(), s.entrance->Position()), 0.5f);
     for (std::size_t i = 0; i < thief->handPoints.size(); ++i)
-      EXPECT_EQ(thief->handPoints[i]->localPosition, (engine::Vec3{0, 0.1f * static_cast<float>(i), 0}));
+      EXPECT_EQ(thief->handPoints[i]->localPosition(), (engine::Vec3{0, 0.1f * static_cast<float>(i), 0}));
     s.StepUntil([&] { return thief->isSteal; }, 15);
     EXPECT_TRUE(thief->isSteal);
   }

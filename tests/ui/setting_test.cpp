@@ -26,7 +26,7 @@ class SettingTest : public ::testing::Test {
     setting->bg = game.UIObject("SettingBG", &canvasObj->transform);
     setting->bg->SetActive(false);
     setting->settingPanel = game.UIObject("SettingPanel", &canvasObj->transform);
-    setting->settingPanel->transform.localScale = {0, 0, 0};
+    setting->settingPanel->transform.SetLocalScale({0, 0, 0});
     engine::Transform* panel = &setting->settingPanel->transform;
     auto makeSwitch = [&](const char* name) {
       engine::Button* btn = game.ButtonObject(name, panel);
@@ -37,9 +37,9 @@ class SettingTest : public ::testing::Test {
     setting->soundBtn = makeSwitch("Sound");
     setting->vibrationBtn = makeSwitch("Vibration");
     setting->languageArrowTrans = &game.UIObject("Arrow", panel)->transform;
-    setting->languageArrowTrans->localScale = {1, -1, 1};
+    setting->languageArrowTrans->SetLocalScale({1, -1, 1});
     setting->languageBtnContentTrans = &game.UIObject("LanguageList", panel)->transform;
-    setting->languageBtnContentTrans->localScale = {1, 0, 1};
+    setting->languageBtnContentTrans->SetLocalScale({1, 0, 1});
     for (int i = 0; i < kLanguageCount; ++i) {
       auto* entry =
           game.UIObject("Language" + std::to_string(i), setting->languageBtnContentTrans)->AddComponent<LanguageBtn>();
@@ -63,9 +63,9 @@ TEST_F(SettingTest, SwitchesStartFromTheStoredFlags) {
   engine::Prefs::Global().SetInt("isVibrationEnable", 0);
   Build();
   EXPECT_EQ(Setting::Instance, setting);
-  EXPECT_FLOAT_EQ(Knob(setting->musicBtn)->localPosition.x, 70);
+  EXPECT_FLOAT_EQ(Knob(setting->musicBtn)->localPosition().x, 70);
   EXPECT_EQ(Sprite(setting->musicBtn), "switch_on");
-  EXPECT_FLOAT_EQ(Knob(setting->vibrationBtn)->localPosition.x, -70);
+  EXPECT_FLOAT_EQ(Knob(setting->vibrationBtn)->localPosition().x, -70);
   EXPECT_EQ(Sprite(setting->vibrationBtn), "switch_off");
 }
 
@@ -88,8 +88,8 @@ TEST_F(SettingTest, OpensOnlyFromMainAndClosesOnlyItself) {
   EXPECT_TRUE(setting->panelCanvas->enabled());
   EXPECT_EQ(game.Played("click"), 1);
   game.Step(0.15f);
-  EXPECT_FLOAT_EQ(setting->settingPanel->transform.localScale.x, Common::UIScale_S);
-  EXPECT_FLOAT_EQ(main->leftBar->localPosition.x, -200);
+  EXPECT_FLOAT_EQ(setting->settingPanel->transform.localScale().x, Common::UIScale_S);
+  EXPECT_FLOAT_EQ(main->leftBar->localPosition().x, -200);
 
   setting->SettingCloseBtnOnclick();
   EXPECT_EQ(MainManager::curUIPanel, UIPanel::Main);
@@ -97,9 +97,9 @@ TEST_F(SettingTest, OpensOnlyFromMainAndClosesOnlyItself) {
   EXPECT_FALSE(setting->bg->activeSelf());
   EXPECT_TRUE(setting->panelCanvas->enabled());
   game.Step(0.15f);
-  EXPECT_FLOAT_EQ(setting->settingPanel->transform.localScale.x, 0);
+  EXPECT_FLOAT_EQ(setting->settingPanel->transform.localScale().x, 0);
   EXPECT_FALSE(setting->panelCanvas->enabled());
-  EXPECT_FLOAT_EQ(main->leftBar->localPosition.x, 100);
+  EXPECT_FLOAT_EQ(main->leftBar->localPosition().x, 100);
 }
 
 TEST_F(SettingTest, IgnoredDuringACameraShot) {
@@ -121,7 +121,7 @@ TEST_F(SettingTest, TappingMusicTwiceQuicklyEndsAtTheFinalValue) {
   EXPECT_EQ(engine::Prefs::Global().GetInt("isMusicEnable", -1), 1);
   EXPECT_FALSE(audio->BGMSource->mute());
   game.Step(0.3f);
-  EXPECT_FLOAT_EQ(Knob(setting->musicBtn)->localPosition.x, 70);
+  EXPECT_FLOAT_EQ(Knob(setting->musicBtn)->localPosition().x, 70);
   EXPECT_EQ(Sprite(setting->musicBtn), "switch_on");
   EXPECT_EQ(game.Played("click"), 2);
 }
@@ -136,7 +136,7 @@ TEST_F(SettingTest, SoundSwitchClickIsHeardOnlyWhenSwitchedOn) {
   EXPECT_TRUE(audio->soundParent->activeSelf());
   EXPECT_EQ(game.Played("click"), 1);
   game.Step(0.2f);
-  EXPECT_FLOAT_EQ(Knob(setting->soundBtn)->localPosition.x, 70);
+  EXPECT_FLOAT_EQ(Knob(setting->soundBtn)->localPosition().x, 70);
 }
 
 TEST_F(SettingTest, VibrationSwitchStoresItsFlag) {
@@ -145,7 +145,7 @@ TEST_F(SettingTest, VibrationSwitchStoresItsFlag) {
   game.Step(0.2f);
   EXPECT_FALSE(DataManager::isVibrationEnable);
   EXPECT_EQ(engine::Prefs::Global().GetInt("isVibrationEnable", -1), 0);
-  EXPECT_FLOAT_EQ(Knob(setting->vibrationBtn)->localPosition.x, -70);
+  EXPECT_FLOAT_EQ(Knob(setting->vibrationBtn)->localPosition().x, -70);
   EXPECT_EQ(Sprite(setting->vibrationBtn), "switch_off");
 }
 
@@ -153,15 +153,15 @@ TEST_F(SettingTest, LanguageListOpensAndCloses) {
   Build();
   setting->LanguageBtnOnclick();
   EXPECT_TRUE(setting->isLanguageExtand);
-  EXPECT_EQ(setting->languageArrowTrans->localScale, (engine::Vec3{1, 1, 1}));
+  EXPECT_EQ(setting->languageArrowTrans->localScale(), (engine::Vec3{1, 1, 1}));
   game.Step(0.15f);
-  EXPECT_FLOAT_EQ(setting->languageBtnContentTrans->localScale.y, 1);
+  EXPECT_FLOAT_EQ(setting->languageBtnContentTrans->localScale().y, 1);
   setting->LanguageBtnOnclick();
   game.Step(0.05f);
-  EXPECT_EQ(setting->languageArrowTrans->localScale.y, 1) << "the arrow flips once the list is shut";
+  EXPECT_EQ(setting->languageArrowTrans->localScale().y, 1) << "the arrow flips once the list is shut";
   game.Step(0.1f);
-  EXPECT_FLOAT_EQ(setting->languageBtnContentTrans->localScale.y, 0);
-  EXPECT_EQ(setting->languageArrowTrans->localScale, (engine::Vec3{1, -1, 1}));
+  EXPECT_FLOAT_EQ(setting->languageBtnContentTrans->localScale().y, 0);
+  EXPECT_EQ(setting->languageArrowTrans->localScale(), (engine::Vec3{1, -1, 1}));
 }
 
 TEST_F(SettingTest, ChoosingALanguageStoresItAndSurvivesARelaunch) {
@@ -178,7 +178,7 @@ TEST_F(SettingTest, ChoosingALanguageStoresItAndSurvivesARelaunch) {
                                               ? engine::Color::FromBytes(255, 110, 110)
                                               : engine::Color::FromBytes(85, 54, 82));
   game.Step(0.15f);
-  EXPECT_FLOAT_EQ(setting->languageBtnContentTrans->localScale.y, 0);
+  EXPECT_FLOAT_EQ(setting->languageBtnContentTrans->localScale().y, 0);
 
   game.Relaunch();
   engine::Localization::SetLanguage("English");

@@ -33,10 +33,10 @@ TEST_F(ShellTest, TwoTipsFloatSeparatelyAndAreDestroyed) {
   engine::Transform* first = tip->transform()->children()[0];
   engine::Transform* second = tip->transform()->children()[1];
   EXPECT_EQ(first->gameObject()->GetComponent<engine::Text>()->text, "Not enough money");
-  EXPECT_FLOAT_EQ(second->localPosition.y, 50);
+  EXPECT_FLOAT_EQ(second->localPosition().y, 50);
   game.Step(0.2f);
-  EXPECT_GT(first->localPosition.y, second->localPosition.y);
-  EXPECT_GT(second->localPosition.y, 50);
+  EXPECT_GT(first->localPosition().y, second->localPosition().y);
+  EXPECT_GT(second->localPosition().y, 50);
   game.Step(0.55f);
   EXPECT_EQ(tip->transform()->children().size(), 1u) << "the first is gone after its second";
   game.Step(0.3f);
@@ -144,8 +144,8 @@ TEST_F(HelpTest, OpensAndClosesByThePanelProtocol) {
   EXPECT_TRUE(help->panelBG->activeSelf());
   EXPECT_TRUE(CommonUnit::isPauseGame);
   game.Step(0.15f);
-  EXPECT_FLOAT_EQ(help->helpPanel->transform.localScale.x, Common::UIScale_S);
-  EXPECT_FLOAT_EQ(main->leftBar->localPosition.x, -200);
+  EXPECT_FLOAT_EQ(help->helpPanel->transform.localScale().x, Common::UIScale_S);
+  EXPECT_FLOAT_EQ(main->leftBar->localPosition().x, -200);
 
   help->CloseBtnOnclick();
   EXPECT_EQ(MainManager::curUIPanel, UIPanel::Main);
@@ -154,7 +154,7 @@ TEST_F(HelpTest, OpensAndClosesByThePanelProtocol) {
   game.Step(0.15f);
   EXPECT_FALSE(CommonUnit::isPauseGame);
   EXPECT_FALSE(help->helpPanel->activeSelf());
-  EXPECT_FLOAT_EQ(main->leftBar->localPosition.x, 100);
+  EXPECT_FLOAT_EQ(main->leftBar->localPosition().x, 100);
 }
 
 TEST_F(HelpTest, CannotOpenWhileTheSettingsPanelIsOpen) {
@@ -187,11 +187,11 @@ TEST_F(ShellTest, MoveHintVanishesOnTheFirstDrag) {
 
 TEST_F(ShellTest, ButtonBouncesOnPressKeepingItsMirroring) {
   engine::Button* plain = game.ButtonObject("Plain");
-  plain->transform()->localPosition = {300, 300, 0};
+  plain->transform()->SetLocalPosition({300, 300, 0});
   plain->gameObject()->AddComponent<BtnAni>();
   engine::Button* mirrored = game.ButtonObject("Mirrored");
-  mirrored->transform()->localPosition = {800, 300, 0};
-  mirrored->transform()->localScale = {-1, 1, 1};
+  mirrored->transform()->SetLocalPosition({800, 300, 0});
+  mirrored->transform()->SetLocalScale({-1, 1, 1});
   mirrored->gameObject()->AddComponent<BtnAni>();
   int clicks = 0;
   plain->AddListener([&] { ++clicks; });
@@ -200,12 +200,12 @@ TEST_F(ShellTest, ButtonBouncesOnPressKeepingItsMirroring) {
   game->ui.PointerDown({300, 300});
   game->ui.PointerDown({800, 300});
   game.Step(0.1f);
-  EXPECT_NEAR(plain->transform()->localScale.x, 0.9f, 1e-4f);
-  EXPECT_NEAR(mirrored->transform()->localScale.x, -0.9f, 1e-4f);
-  EXPECT_NEAR(mirrored->transform()->localScale.y, 0.9f, 1e-4f);
+  EXPECT_NEAR(plain->transform()->localScale().x, 0.9f, 1e-4f);
+  EXPECT_NEAR(mirrored->transform()->localScale().x, -0.9f, 1e-4f);
+  EXPECT_NEAR(mirrored->transform()->localScale().y, 0.9f, 1e-4f);
   game.Step(0.12f);
-  EXPECT_EQ(plain->transform()->localScale, engine::Vec3::One());
-  EXPECT_EQ(mirrored->transform()->localScale, (engine::Vec3{-1, 1, 1}));
+  EXPECT_EQ(plain->transform()->localScale(), engine::Vec3::One());
+  EXPECT_EQ(mirrored->transform()->localScale(), (engine::Vec3{-1, 1, 1}));
 
   game->ui.PointerDown({300, 300});
   game->ui.PointerUp({300, 300});
