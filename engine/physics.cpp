@@ -286,7 +286,8 @@ void PhysicsWorld::ResolveSolids() {
 // listening. Each one's body and world shape are looked up once; nothing moves while
 // the pairs are tested.
 void PhysicsWorld::FindOverlaps() {
-  sweep_.clear();
+  moving_.clear();
+  fixed_.clear();
   reversed_.clear();
   sweepRest_.clear();
   for (Collider* c : sweepOrder_) {
@@ -306,29 +307,30 @@ void PhysicsWorld::FindOverlaps() {
       sweepRest_.push_back(c);
       reversed_.push_back(e);
     } else {
-      sweep_.push_back(e);
+      (e.body ? moving_ : fixed_).push_back(e);
     }
   }
-  // Sweep along x: sorted by the lower x bound, the colliders whose x extents meet one
-  // entry's are the run of entries after it that start before it ends. The entries
-  // come in last step's order, so an insertion sort has little to do. Which pairs are
-  // found does not depend on the order; the events follow the pair numbers.
+  // Both lists sorted by the lower x bound. The entries come in last step's order, so
+  // an insertion sort has little to do. Which pairs are found does not depend on the
+  // order; the events follow the pair numbers.
   auto before = [](const Entry& a, const Entry& b) {
     return a.minX != b.minX ? a.minX < b.minX : a.collider->number_ < b.collider->number_;
   };
-  for (std::size_t i = 1; i < sweep_.size(); ++i) {
-    const Entry e = sweep_[i];
-    std::size_t j = i;
-    for (; j > 0 && before(e, sweep_[j - 1]); --j) sweep_[j] = sweep_[j - 1];
-    sweep_[j] = e;
+  for (std::vector<Entry>* list : {&moving_, &fixed_}) {
+    std::vector<Entry>& v = *list;
+    for (std::size_t i = 1; i < v.size(); ++i) {
+      const Entry e = v[i];
+      std::size_t j = i;
+      for (; j > 0 && before(e, v[j - 1]); --j) v[j] = v[j - 1];
+      v[j] = e;
+    }
   }
   sweepOrder_.clear();
-  for (const Entry& e : sweep_) sweepOrder_.push_back(e.collider);
+  for (const Entry& e : moving_) sweepOrder_.push_back(e.collider);
+  for (const Entry& e : fixed_) sweepOrder_.push_back(e.collider);
   sweepOrder_.insert(sweepOrder_.end(), sweepRest_.begin(), sweepRest_.end());
 
   now_.clear();
-  // Contacts need a rigid body on one side, and parts of one body do not meet.
-  auto mayMeet = [](const Entry& ea, const Entry& eb) { return (ea.body || eb.body) && ea.body != eb.body; };
   auto test = [this](const Entry& ea, const Entry& eb) {
     Collider* a = ea.collider;
     Collider* b = eb.collider;
@@ -336,14 +338,32 @@ void PhysicsWorld::FindOverlaps() {
     if (!ShapesOverlap(*ea.shape, a->shape(), *eb.shape, b->shape())) return;
     now_.push_back({std::min(a->number_, b->number_), std::max(a->number_, b->number_)});
   };
-  for (std::size_t i = 0; i < sweep_.size(); ++i) {
-    const Entry& ea = sweep_[i];
-    for (std::size_t j = i + 1; j < sweep_.size() && sweep_[j].minX <= ea.maxX; ++j)
-      if (mayMeet(ea, sweep_[j])) test(ea, sweep_[j]);
+  // Contacts need a rigid body on one side, and parts of one body do not meet, so two
+  // colliders that both stand still are never paired. Colliders of different bodies:
+  // the run of entries after each one that start before it ends.
+  for (std::size_t i = 0; i < moving_.size(); ++i) {
+    const Entry& ea = moving_[i];
+    for (std::size_t j = i + 1; j < moving_.size() && moving_[j].minX <= ea.maxX; ++j)
+      if (ea.body != moving_[j].body) test(ea, moving_[j]);
   }
+  // A moving collider and a fixed one whose x extents meet: either the fixed one starts
+  // within the moving one's extent (at or after its start), or the moving one starts
+  // within the fixed one's (strictly after its start), never both.
+  std::size_t first = 0;
+  for (const Entry& m : moving_) {
+    while (first < fixed_.size() && fixed_[first].minX < m.minX) ++first;
+    for (std::size_t k = first; k < fixed_.size() && fixed_[k].minX <= m.maxX; ++k) test(m, fixed_[k]);
+  }
+  first = 0;
+  for (const Entry& f : fixed_) {
+    while (first < moving_.size() && moving_[first].minX <= f.minX) ++first;
+    for (std::size_t k = first; k < moving_.size() && moving_[k].minX <= f.maxX; ++k) test(f, moving_[k]);
+  }
+  auto mayMeet = [](const Entry& ea, const Entry& eb) { return (ea.body || eb.body) && ea.body != eb.body; };
   for (std::size_t i = 0; i < reversed_.size(); ++i) {
-    for (const Entry& e : sweep_)
-      if (mayMeet(reversed_[i], e)) test(reversed_[i], e);
+    for (const std::vector<Entry>* list : {&moving_, &fixed_})
+      for (const Entry& e : *list)
+        if (mayMeet(reversed_[i], e)) test(reversed_[i], e);
     for (std::size_t j = i + 1; j < reversed_.size(); ++j)
       if (mayMeet(reversed_[i], reversed_[j])) test(reversed_[i], reversed_[j]);
   }

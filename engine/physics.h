@@ -108,7 +108,7 @@ class PhysicsWorld {
   // Some transform got a new parent: the bodies colliders move with are looked up again.
   void NoteHierarchyChange() { ++hierarchyChanges_; }
   // Integrates bodies, pushes dynamic sphere bodies out of solid boxes, then
-  // detects trigger overlaps (a sweep over the colliders' extents along x) and sends
+  // detects trigger overlaps (sweeps over the colliders' extents along x) and sends
   // enter/exit events in the order of the pairs' registration numbers.
   void Step(float dt);
   std::size_t ContactCount() const { return contacts_.size(); }
@@ -154,7 +154,9 @@ class PhysicsWorld {
   // Every registered collider, those that took part in the last sweep first in its
   // order: sorting starts from there, and between steps little moves along x.
   std::vector<Collider*> sweepOrder_, sweepRest_;
-  std::vector<Entry> sweep_, reversed_;
+  // This step's colliders that move with a body, those that do not, and those whose
+  // x bounds are reversed (tested with every other).
+  std::vector<Entry> moving_, fixed_, reversed_;
   std::vector<const ColliderShape*> boxes_;
   std::vector<Pair> now_, exits_, enters_;
 };
