@@ -15,6 +15,7 @@ void GridGraph::Configure(const Vec3& originCorner, int widthCells, int depthCel
   depth = std::max(1, depthCells);
   nodeSize = cellSize;
   walkable_.assign(static_cast<std::size_t>(width) * depth, 1);
+  ForgetPaths();
 }
 
 void GridGraph::Scan(const PhysicsWorld& physics) {
@@ -36,6 +37,7 @@ void GridGraph::Scan(const PhysicsWorld& physics) {
         if (cc.x >= mn.x && cc.x <= mx.x && cc.z >= mn.z && cc.z <= mx.z) walkable_[z * width + x] = 0;
       }
   }
+  ForgetPaths();
   ++scanCount_;
 }
 
@@ -47,6 +49,7 @@ bool GridGraph::IsWalkable(int x, int z) const {
 void GridGraph::SetWalkable(int x, int z, bool w) {
   if (x < 0 || z < 0 || x >= width || z >= depth) return;
   walkable_[static_cast<std::size_t>(z) * width + x] = w ? 1 : 0;
+  ForgetPaths();
 }
 
 bool GridGraph::WorldToCell(const Vec3& p, int& x, int& z) const {
@@ -100,19 +103,59 @@ Path GridGraph::FindPath(const Vec3& start, const Vec3& goal) const {
     path.errorLog = "no walkable cell near the start or the goal";
     return path;
   }
+  const int goalIndex = gz * width + gx;
+  const std::vector<int>& cells = CachedCellPath(sz * width + sx, goalIndex);
+  if (cells.empty()) {
+    path.error = true;
+    path.errorLog = "the goal cannot be reached from the start";
+    return path;
+  }
+  // Keep only the turning points, then walk exactly to the goal.
+  path.vectorPath.push_back(start);
+  for (std::size_t i = 1; i + 1 < cells.size(); ++i) {
+    int a = cells[i - 1], b = cells[i], c = cells[i + 1];
+    if (b - a == c - b) continue;
+    Vec3 p = CellCenter(b % width, b / width);
+    p.y = start.y;
+    path.vectorPath.push_back(p);
+  }
+  Vec3 end = goal;
+  if (goalSnapped) {
+    end = CellCenter(gx, gz);
+    end.y = goal.y;
+  }
+  path.vectorPath.push_back(end);
+  return path;
+}
+
+const std::vector<int>& GridGraph::CachedCellPath(int from, int to) const {
+  if (cachedWidth_ != width || cachedDepth_ != depth || cellPaths_.size() >= 4096) {
+    cellPaths_.clear();
+    cachedWidth_ = width;
+    cachedDepth_ = depth;
+  }
+  const std::uint64_t key =
+      static_cast<std::uint64_t>(static_cast<std::uint32_t>(from)) << 32 | static_cast<std::uint32_t>(to);
+  auto it = cellPaths_.find(key);
+  if (it == cellPaths_.end()) it = cellPaths_.emplace(key, CellPath(from, to)).first;
+  return it->second;
+}
+
+std::vector<int> GridGraph::CellPath(int from, int to) const {
   const int n = width * depth;
   std::vector<float> g(n, 1e30f);
-  std::vector<int> from(n, -1);
+  std::vector<int> cameFrom(n, -1);
   std::vector<std::uint8_t> closed(n, 0);
   using Node = std::pair<float, int>;
   std::priority_queue<Node, std::vector<Node>, std::greater<>> open;
+  const int s = from, goalIndex = to;
+  const int gx = to % width, gz = to / width;
   auto h = [&](int x, int z) {
     float dx = std::fabs(static_cast<float>(x - gx)), dz = std::fabs(static_cast<float>(z - gz));
     return (dx + dz) + (1.41421356f - 2.0f) * std::min(dx, dz);
   };
-  int s = sz * width + sx, goalIndex = gz * width + gx;
   g[s] = 0;
-  open.push({h(sx, sz), s});
+  open.push({h(s % width, s / width), s});
   static const int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
   static const int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
   while (!open.empty()) {
@@ -131,35 +174,16 @@ Path GridGraph::FindPath(const Vec3& start, const Vec3& goal) const {
       float cost = g[cur] + (k >= 4 ? 1.41421356f : 1.0f);
       if (cost < g[ni]) {
         g[ni] = cost;
-        from[ni] = cur;
+        cameFrom[ni] = cur;
         open.push({cost + h(nx, nz), ni});
       }
     }
   }
-  if (!closed[goalIndex]) {
-    path.error = true;
-    path.errorLog = "the goal cannot be reached from the start";
-    return path;
-  }
   std::vector<int> cells;
-  for (int c = goalIndex; c != -1; c = from[c]) cells.push_back(c);
+  if (!closed[goalIndex]) return cells;
+  for (int c = goalIndex; c != -1; c = cameFrom[c]) cells.push_back(c);
   std::reverse(cells.begin(), cells.end());
-  // Keep only the turning points, then walk exactly to the goal.
-  path.vectorPath.push_back(start);
-  for (std::size_t i = 1; i + 1 < cells.size(); ++i) {
-    int a = cells[i - 1], b = cells[i], c = cells[i + 1];
-    if (b - a == c - b) continue;
-    Vec3 p = CellCenter(b % width, b / width);
-    p.y = start.y;
-    path.vectorPath.push_back(p);
-  }
-  Vec3 end = goal;
-  if (goalSnapped) {
-    end = CellCenter(gx, gz);
-    end.y = goal.y;
-  }
-  path.vectorPath.push_back(end);
-  return path;
+  return cells;
 }
 
 void Navigation::Request(PathRequester* requester, const Vec3& from, const Vec3& to,

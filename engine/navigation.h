@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/object.h"
@@ -42,8 +43,17 @@ class GridGraph {
 
  private:
   bool NearestWalkable(int& x, int& z) const;
+  // The cells of the shortest way from cell index `from` to `to`, both ends included;
+  // empty when `to` cannot be reached.
+  std::vector<int> CellPath(int from, int to) const;
+  // The grid changes only when scanned or edited, while the same few ways are asked
+  // for again and again: found ways are kept by their end cells until then.
+  const std::vector<int>& CachedCellPath(int from, int to) const;
+  void ForgetPaths() { cellPaths_.clear(); }
   std::vector<std::uint8_t> walkable_;
   int scanCount_ = 0;
+  mutable std::unordered_map<std::uint64_t, std::vector<int>> cellPaths_;
+  mutable int cachedWidth_ = 0, cachedDepth_ = 0;
 };
 
 class PathRequester;

@@ -69,6 +69,28 @@ TEST_F(NavigationFixture, APathGoesAroundAScannedObstacle) {
   EXPECT_LT(highest, 8.0f);  // the short way round
 }
 
+TEST_F(NavigationFixture, AnEditedCellChangesTheWaysAlreadyFound) {
+  const Vec3 start{2.1f, 0, 2.1f}, goal{8, 0, 2.1f};
+  ASSERT_EQ(graph.FindPath(start, goal).vectorPath.size(), 2u);
+  int x, z;
+  ASSERT_TRUE(graph.WorldToCell({5, 0, 2.1f}, x, z));
+  for (int row = 0; row < graph.depth - 1; ++row) graph.SetWalkable(x, row, false);  // a wall with a gap at the top
+  const Path around = graph.FindPath(start, goal);
+  ASSERT_FALSE(around.error) << around.errorLog;
+  EXPECT_GT(around.vectorPath.size(), 2u);
+  EXPECT_TRUE(StaysOnWalkableCells(around));
+
+  graph.SetWalkable(x, graph.depth - 1, false);  // now closed
+  EXPECT_TRUE(graph.FindPath(start, goal).error);
+
+  for (int row = 0; row < graph.depth; ++row) graph.SetWalkable(x, row, true);
+  // The same cells again, from another point of the start cell: the path starts there.
+  const Vec3 nearby{2.2f, 0, 2.2f};
+  const Path straight = graph.FindPath(nearby, goal);
+  ASSERT_EQ(straight.vectorPath.size(), 2u);
+  EXPECT_EQ(straight.vectorPath.front(), nearby);
+}
+
 TEST_F(NavigationFixture, AWalledInGoalIsAnError) {
   Wall({7, 0, 8}, {0.5f, 1, 3});
   Wall({9, 0, 8}, {0.5f, 1, 3});
