@@ -75,6 +75,19 @@ TEST_F(PhysicsFixture, AContactNeedsARigidbodyOnOneSide) {
   EXPECT_EQ(Step(), (Journal{"padA:Enter loose", "loose:Enter padA"}));
 }
 
+TEST_F(PhysicsFixture, AColliderMovesWithTheBodyOfTheParentItIsGiven) {
+  Pad("padA", {0, 0, 0});
+  GameObject* loose = Pad("loose", {0.5f, 0, 0});
+  GameObject* carrier = scene.CreateObject("carrier");
+  carrier->transform.SetPosition({0.5f, 0, 0});
+  carrier->AddComponent<Rigidbody>()->isKinematic = true;
+  EXPECT_TRUE(Step().empty());
+  loose->transform.SetParent(&carrier->transform);
+  EXPECT_EQ(Step(), (Journal{"padA:Enter loose", "loose:Enter padA"}));
+  loose->transform.SetParent(nullptr);
+  EXPECT_EQ(Step(), (Journal{"padA:Exit loose", "loose:Exit padA"}));
+}
+
 TEST_F(PhysicsFixture, ADisabledColliderDropsItsContactsAndReentersWhenEnabled) {
   GameObject* player = Body("player", {0, 0, 0});
   auto* pad = Pad("pad", {0, 0, 0})->GetComponent<BoxCollider>();
