@@ -30,12 +30,6 @@ Vec3 Quat::operator*(const Vec3& v) const {
   return v + t * w + Vec3::Cross(u, t);
 }
 
-Quat Quat::Normalized() const {
-  float l = std::sqrt(x * x + y * y + z * z + w * w);
-  if (l < 1e-8f) return Identity();
-  return {x / l, y / l, z / l, w / l};
-}
-
 Quat Quat::LookRotation(const Vec3& forward, const Vec3& up) {
   Vec3 f = forward.Normalized();
   if (f.SqrLength() < 1e-10f) return Identity();

@@ -79,7 +79,14 @@ struct Quat {
   Quat operator*(const Quat& q) const;
   Vec3 operator*(const Vec3& v) const;
   Quat Inverse() const { return {-x, -y, -z, w}; }
-  Quat Normalized() const;
+  // Inline, as poses are normalized many times a frame; a quaternion already of unit
+  // length comes back as it is (dividing by exactly 1 would change nothing).
+  Quat Normalized() const {
+    const float l = std::sqrt(x * x + y * y + z * z + w * w);
+    if (l == 1.0f) return *this;
+    if (l < 1e-8f) return Identity();
+    return {x / l, y / l, z / l, w / l};
+  }
   // Euler angles in degrees, each in [0, 360).
   Vec3 EulerAngles() const;
 };

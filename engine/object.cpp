@@ -141,8 +141,6 @@ Transform* Component::transform() const { return owner_ ? &owner_->transform : n
 
 Scene* Component::scene() const { return owner_ ? owner_->scene() : nullptr; }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy(); }
-
 void Component::SetEnabled(bool value) {
   if (value == enabled_) return;
   enabled_ = value;

@@ -207,6 +207,11 @@ class GameObject {
   std::shared_ptr<int> token_ = std::make_shared<int>(0);
 };
 
+// Inline: the physics and update loops ask this of every component every step.
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
+}
+
 // A non-owning reference that reads as null once its target is destroyed.
 template <class T>
 class WeakRef {
