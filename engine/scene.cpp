@@ -424,14 +424,16 @@ void Scene::FlushDestroyed() {
     }
     std::erase_if(pendingWake_, [](const Component* c) { return c->destroyed_; });
     UnlistDestroyed();
-    std::erase_if(delayedDestroy_, [&dead](const auto& d) { return dead.count(d.second) > 0; });
-    auto isDead = [&dead](GameObject* g) { return dead.count(g) > 0; };
+    // Only objects marked destroyed can be in `dead` (those marked during this round
+    // wait for the next): the flag spares the look-up for the living.
+    auto isDead = [&dead](GameObject* g) { return g->destroyed_ && dead.count(g) > 0; };
+    std::erase_if(delayedDestroy_, [&isDead](const auto& d) { return isDead(d.second); });
     Callers& callers = CallerTable()[this];
     std::erase_if(callers.update, isDead);
     std::erase_if(callers.fixedUpdate, isDead);
     std::erase_if(callers.lateUpdate, isDead);
-    std::erase_if(callers.toStart, [&dead](const auto& entry) { return dead.count(entry.second) > 0; });
-    std::erase_if(objects_, [&dead](const std::unique_ptr<GameObject>& o) { return dead.count(o.get()) > 0; });
+    std::erase_if(callers.toStart, [&isDead](const auto& entry) { return isDead(entry.second); });
+    std::erase_if(objects_, [&isDead](const std::unique_ptr<GameObject>& o) { return isDead(o.get()); });
   }
 }
 
