@@ -163,6 +163,25 @@ TEST(TransformWorldPose, FollowsEveryChangeAboveIt) {
   ExpectNear(leaf->transform.Position(), {0, 0, 2});  // no longer below mid
 }
 
+TEST(TransformWorldPose, ASiblingReadInBetweenDoesNotHideTheNextMove) {
+  Scene scene;
+  engine::GameObject* root = scene.CreateObject("root");
+  engine::GameObject* a = scene.CreateObject("a", &root->transform);
+  engine::GameObject* b = scene.CreateObject("b", &root->transform);
+  engine::GameObject* below = scene.CreateObject("below", &b->transform);
+  b->transform.SetLocalPosition({0, 0, 1});
+  ExpectNear(below->transform.Position(), {0, 0, 1});
+  root->transform.SetLocalPosition({1, 0, 0});
+  ExpectNear(a->transform.Position(), {1, 0, 0});  // reads the root again, not b
+  root->transform.SetLocalPosition({2, 0, 0});
+  ExpectNear(b->transform.Position(), {2, 0, 1});
+  ExpectNear(below->transform.Position(), {2, 0, 1});
+  root->transform.SetLocalPosition({2, 0, 0});  // the same place: nothing to redo
+  b->transform.SetLocalRotation(Quat::Euler(0, 90, 0));
+  below->transform.SetLocalPosition({0, 0, 1});
+  ExpectNear(below->transform.Position(), {3, 0, 1});
+}
+
 TEST(TransformWorldPose, AChildOfADestroyedParentIsPlacedFromItsNewParent) {
   Scene scene;
   engine::GameObject* first = scene.CreateObject("first");
