@@ -147,43 +147,33 @@ TweenHandle TweenManager::LocalMove(Transform* t, const Vec3& to, float duration
       .SetTarget(t->gameObject());
 }
 
+namespace {
+
+// One axis of the local position from where it stands at the start to `to`.
+TweenHandle LocalMoveAxis(TweenManager& tweens, Transform* t, float Vec3::*axis, float to, float duration) {
+  auto from = std::make_shared<From<float>>();
+  return tweens
+      .To(
+          duration,
+          [t, axis, to, from](float k) {
+            Vec3 p = t->localPosition();
+            p.*axis = Lerp(from->value, to, k);
+            t->SetLocalPosition(p);
+          },
+          [t, axis, from] { from->value = t->localPosition().*axis; })
+      .SetTarget(t->gameObject());
+}
+
+}  // namespace
+
 TweenHandle TweenManager::LocalMoveX(Transform* t, float x, float duration) {
-  auto from = std::make_shared<From<float>>();
-  return To(
-             duration,
-             [t, x, from](float k) {
-               Vec3 p = t->localPosition();
-               p.x = Lerp(from->value, x, k);
-               t->SetLocalPosition(p);
-             },
-             [t, from] { from->value = t->localPosition().x; })
-      .SetTarget(t->gameObject());
+  return LocalMoveAxis(*this, t, &Vec3::x, x, duration);
 }
-
 TweenHandle TweenManager::LocalMoveY(Transform* t, float y, float duration) {
-  auto from = std::make_shared<From<float>>();
-  return To(
-             duration,
-             [t, y, from](float k) {
-               Vec3 p = t->localPosition();
-               p.y = Lerp(from->value, y, k);
-               t->SetLocalPosition(p);
-             },
-             [t, from] { from->value = t->localPosition().y; })
-      .SetTarget(t->gameObject());
+  return LocalMoveAxis(*this, t, &Vec3::y, y, duration);
 }
-
 TweenHandle TweenManager::LocalMoveZ(Transform* t, float z, float duration) {
-  auto from = std::make_shared<From<float>>();
-  return To(
-             duration,
-             [t, z, from](float k) {
-               Vec3 p = t->localPosition();
-               p.z = Lerp(from->value, z, k);
-               t->SetLocalPosition(p);
-             },
-             [t, from] { from->value = t->localPosition().z; })
-      .SetTarget(t->gameObject());
+  return LocalMoveAxis(*this, t, &Vec3::z, z, duration);
 }
 
 TweenHandle TweenManager::LocalPath(Transform* t, std::vector<Vec3> points, float duration) {
