@@ -190,9 +190,12 @@ void BuildBlindBox(HudContext& hud, engine::Transform& canvas, engine::GameObjec
   engine::GameObject* worldLabels = scene.CreateObject("WorldUICamera");
   engine::GameObject* label =
       MakeWorldCanvas(scene, "BlindBoxLabel", &worldLabels->transform, hud.d.blindBox + Vec3{0, 1.2f, 0});
+  label->GetComponent<engine::Canvas>()->screenMargin = kBlindBoxLabelMargin;
   MakeImage(scene, label->transform, "Icon", {0, 40}, {140, 140}, "icon_blindbox", kWhite);
-  MakeWorldText(scene, &label->transform, "Price", {0, -60, 0}, "$" + std::to_string(BlindBox::kDrawPrice), 46, kWhite)
-      ->outlineColor = {0, 0, 0, 0.85f};
+  engine::Text* price = MakeWorldText(scene, &label->transform, "Price", {0, -60, 0},
+                                      "$" + std::to_string(BlindBox::kDrawPrice), 46, kWhite);
+  price->outlineColor = {0, 0, 0, 0.85f};
+  price->gameObject()->GetComponent<engine::UIRect>()->size = {160, 70};
   engine::GameObject* boxes = MakeObject(scene, "BlindBoxes", nullptr, hud.d.blindBox + Vec3{0, 0, 2.5f});
   auto* bb = boxes->AddComponent<BlindBox>();
   bb->defaultColor = {0.55f, 0.2f, 0.35f, 1};  // the lid at rest: darker pink

@@ -28,6 +28,13 @@ engine::GameObject* MakeSolid(engine::Scene& scene, engine::Transform* parent, e
                               engine::Vec3 size);
 engine::Transform* MakePoint(engine::Scene& scene, const std::string& name, engine::Transform* parent,
                              engine::Vec3 localPos, float yRotation = 0);
+// How far (reference units) the centre of each kind of world label stays from the
+// screen's left and right edges: the label's half width as it looks beside the lowest
+// side-bar button, plus the bars' reach, so it never slides under a bar.
+constexpr float kPadLabelMargin = 330;       // a purchase pad's picture, price and bar (300 wide)
+constexpr float kPileLabelMargin = 260;      // a pile's count (180 wide)
+constexpr float kStaffLabelMargin = 310;     // a staff circle's icon and name (the name up to about 260 wide)
+constexpr float kBlindBoxLabelMargin = 240;  // the blind box's gift and price (160 wide)
 // A world-space canvas floating at `localPos`, facing the camera.
 engine::GameObject* MakeWorldCanvas(engine::Scene& scene, const std::string& name, engine::Transform* parent,
                                     engine::Vec3 localPos);

@@ -1,0 +1,139 @@
+// The labels standing over places in the world (a pad's price, a pile's count, a staff
+// circle's name, the blind box's price) keep clear of the side bars: in the real built
+// Scene1 seen through its game camera, each label slid as far towards a screen edge as
+// its margin lets it still ends short of the bar buttons there, in every language.
+#if defined(FTS_HAVE_RENDER)
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "core/main_manager.h"
+#include "e2e/scene1_game.h"
+#include "engine/camera.h"
+#include "render/text.h"
+
+namespace {
+
+// The object's x on its screen canvas, in reference units (bars and buttons are not scaled).
+float CanvasX(const engine::Transform& t) {
+  float x = 0;
+  for (const engine::Transform* p = &t; p && !p->gameObject()->GetComponent<engine::Canvas>(); p = p->parent())
+    x += p->localPosition().x;
+  return x;
+}
+
+struct Bar {
+  float inner = 0;                          // the bar buttons' edge nearest the screen's middle
+  float lowest = engine::kReferenceHeight;  // the lowest button's centre, from the bottom
+};
+
+// The buttons under a side bar: how far in they reach and how low they go.
+Bar Measure(engine::Scene& scene, const engine::Transform* bar, bool left) {
+  Bar b;
+  b.inner = left ? 0 : engine::kReferenceWidth;
+  for (const auto& o : scene.objects()) {
+    if (o->isDestroyed() || !o->GetComponent<engine::Button>() || !o->transform.IsChildOf(bar)) continue;
+    const auto* rect = o->GetComponent<engine::UIRect>();
+    const float x = CanvasX(o->transform), half = rect ? rect->size.x / 2 : 0;
+    b.inner = left ? std::max(b.inner, x + half) : std::min(b.inner, x - half);
+    float y = 0;
+    for (const engine::Transform* p = &o->transform; p && !p->gameObject()->GetComponent<engine::Canvas>();
+         p = p->parent())
+      y += p->localPosition().y;
+    b.lowest = std::min(b.lowest, y);
+  }
+  return b;
+}
+
+// How far the label reaches either side of its centre, in its own units: pictures by
+// their size, texts with a word to translate by the widest translation, other texts
+// by the room laid out for them.
+float HalfWidth(engine::Scene& scene, const engine::GameObject& label, render::TextRenderer& text) {
+  float half = 0;
+  for (const auto& o : scene.objects()) {
+    if (o->isDestroyed() || o.get() == &label || !o->transform.IsChildOf(&label.transform)) continue;
+    const auto* rect = o->GetComponent<engine::UIRect>();
+    if (!rect) continue;
+    float width = rect->size.x;
+    const auto* t = o->GetComponent<engine::Text>();
+    if (t && !t->termKey.empty()) {
+      width = 0;
+      for (const std::string& language : engine::Localization::Languages()) {
+        engine::Localization::SetLanguage(language);
+        text.SetLanguageHint(language);
+        render::TextStyle style;
+        style.pixelSize = static_cast<int>(t->fontSize);
+        style.bold = t->bold;
+        width = std::max(width, static_cast<float>(text.MeasureLine(engine::Localization::Get(t->termKey), style)));
+      }
+      engine::Localization::SetLanguage("English");
+    }
+    half = std::max(half, std::fabs(o->transform.localPosition().x) + width / 2);
+  }
+  return half;
+}
+
+TEST(WorldLabels, PadPileStaffAndBlindBoxLabelsKeepClearOfTheSideBars) {
+  render::TextRenderer text{false};
+  if (!text.hasFonts()) GTEST_SKIP() << "no fonts";
+  e2e::Scene1Game game;
+  e2e::Scene1Game::SaveEveryAreaBuilt();
+  for (const char* key : {"Employee0", "Employee1", "Cashier0", "Cashier1"}) e2e::Scene1Game::SaveHired(key);
+  game.Load();
+  game.CloseSelfOpeningPanels();
+  game.Step(1.0f);
+
+  MainManager* main = MainManager::Instance();
+  ASSERT_NE(main, nullptr);
+  const Bar left = Measure(game.scene(), main->leftBar, true);
+  const Bar right = Measure(game.scene(), main->rightBar, false);
+  ASSERT_GT(left.inner, 0) << "no buttons on the left bar";
+  ASSERT_LT(right.inner, engine::kReferenceWidth) << "no buttons on the right bar";
+  // The bars swap sides when the layout runs right to left: keep clear of the wider one.
+  const float clearance = std::max(left.inner, engine::kReferenceWidth - right.inner);
+  const float barLowest = std::min(left.lowest, right.lowest);
+
+  const engine::Camera* cam = game.scene().FindObjectOfType<engine::Camera>();
+  ASSERT_NE(cam, nullptr);
+  const engine::Transform& eye = cam->gameObject()->transform;
+  const float tanHalf = std::tan(cam->fieldOfView * 0.5f * engine::kDeg2Rad);
+  // How large a label at `height` above the floor looks where it stands level with the
+  // lowest bar button: reference units on screen per world unit there.
+  auto screenPerWorld = [&](float height) {
+    const float ndcY = barLowest / engine::kReferenceHeight * 2 - 1;
+    const engine::Vec3 ray = eye.Rotation() * engine::Vec3{0, ndcY * tanHalf, 1};
+    const engine::Vec3 forward = eye.Rotation() * engine::Vec3::Forward();
+    if (ray.y > -1e-4f) return 0.0f;
+    const float along = (height - eye.Position().y) / ray.y;
+    const float depth = engine::Vec3::Dot(ray * along, forward);
+    return engine::kReferenceHeight / (2 * depth * tanHalf);
+  };
+
+  std::map<std::string, int> seen;
+  for (const auto& o : game.scene().objects()) {
+    const auto* canvas = o->isDestroyed() ? nullptr : o->GetComponent<engine::Canvas>();
+    if (!canvas || !canvas->worldSpace) continue;
+    const std::string& kind = o->name;
+    if (kind != "PriceLabel" && kind != "AreaUI" && kind != "BlindBoxLabel" &&
+        !(kind == "Label" && o->transform.parent() &&
+          (o->transform.parent()->gameObject()->name == "HireCircle" ||
+           o->transform.parent()->gameObject()->name == "UpgradeCircle")))
+      continue;
+    ++seen[kind];
+    const float scale = screenPerWorld(o->transform.Position().y) * canvas->worldScale;
+    ASSERT_GT(scale, 0) << kind << " above the camera";
+    const float reach = HalfWidth(game.scene(), *o, text) * scale;
+    EXPECT_GE(canvas->screenMargin - reach, clearance)
+        << kind << " under " << (o->transform.parent() ? o->transform.parent()->gameObject()->name : "") << ": margin "
+        << canvas->screenMargin << " leaves its edge " << canvas->screenMargin - reach
+        << " from the screen's side, the bar buttons reach " << clearance;
+  }
+  for (const char* kind : {"PriceLabel", "AreaUI", "Label", "BlindBoxLabel"})
+    EXPECT_GT(seen[kind], 0) << "no " << kind << " in the scene";
+}
+
+}  // namespace
+#endif
