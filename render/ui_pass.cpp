@@ -9,6 +9,7 @@
 #include "engine/localization.h"
 #include "engine/log.h"
 #include "render/gl_program.h"
+#include "render/label_slide.h"
 
 namespace render {
 
@@ -352,13 +353,13 @@ void UiPass::Draw(const FrameData& frame, const Mat4& viewProjection, const engi
     p.viewProjection = &viewProjection;
     p.anchor = c.anchor;
     if (c.screenMargin > 0) {
-      // Slide the label sideways (in the camera's plane) until its centre is inside the margins.
+      // Slide the label sideways (in the camera's plane) clear of the side bars.
       const Vec4 clip = viewProjection * Vec4{c.anchor.x, c.anchor.y, c.anchor.z, 1};
       if (clip.w > 0.01f) {
         const float x = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(mapping.width);  // pixels
-        const float lo = mapping.offsetX + c.screenMargin * mapping.scale;
-        const float hi = mapping.offsetX + (engine::kReferenceWidth - c.screenMargin) * mapping.scale;
-        const float target = std::clamp(x, lo, hi);
+        const float target =
+            SlideIntoMargins(x, mapping.offsetX, mapping.offsetX + engine::kReferenceWidth * mapping.scale,
+                             c.screenMargin * mapping.scale);
         const float worldPerPixel = 2.0f * depth_[idx] * tanHalf / static_cast<float>(mapping.height);
         p.anchor = c.anchor + right * ((target - x) * worldPerPixel);
       }

@@ -1,7 +1,8 @@
 // The labels standing over places in the world (a pad's price, a pile's count, a staff
 // circle's name, the blind box's price) keep clear of the side bars: in the real built
 // Scene1 seen through its game camera, each label slid as far towards a screen edge as
-// its margin lets it still ends short of the bar buttons there, in every language.
+// its margin lets it still ends short of the bar buttons there, in every language; and
+// a label whose place has left the screen leaves with it.
 #if defined(FTS_HAVE_RENDER)
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "core/main_manager.h"
 #include "e2e/scene1_game.h"
 #include "engine/camera.h"
+#include "render/label_slide.h"
 #include "render/text.h"
 
 namespace {
@@ -133,6 +135,29 @@ TEST(WorldLabels, PadPileStaffAndBlindBoxLabelsKeepClearOfTheSideBars) {
   }
   for (const char* kind : {"PriceLabel", "AreaUI", "Label", "BlindBoxLabel"})
     EXPECT_GT(seen[kind], 0) << "no " << kind << " in the scene";
+}
+
+// Across a picture 540 pixels wide that starts at 10, with labels kept 100 inside.
+struct SlideCase {
+  float anchor, drawn;
+  const char* where;
+};
+
+TEST(WorldLabels, ALabelStaysInsideTheMarginsWhileItsPlaceIsOnScreenAndLeavesWithIt) {
+  const SlideCase cases[] = {
+      {300, 300, "in the middle: where it stands"},
+      {110, 110, "on the margin"},
+      {40, 110, "under the left bar: just inside it"},
+      {10, 110, "at the left edge"},
+      {-30, 70, "off the left edge: carried out with its place"},
+      {-200, -100, "far off the left edge: off screen too"},
+      {500, 450, "under the right bar"},
+      {600, 500, "off the right edge"},
+  };
+  for (const SlideCase& c : cases)
+    EXPECT_FLOAT_EQ(render::SlideIntoMargins(c.anchor, 10, 550, 100), c.drawn) << c.where;
+  // A picture too narrow for both margins keeps the label at the left one.
+  EXPECT_FLOAT_EQ(render::SlideIntoMargins(50, 0, 150, 100), 100);
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+// Where a world label that keeps clear of the screen's sides is drawn across the
+// picture: its anchor's screen x held inside the margins while the anchor is on
+// screen (over a side bar the label stands just inside it), and carried out with the
+// anchor once that leaves the picture, so a label never floats far from its place.
+#pragma once
+
+#include <algorithm>
+
+namespace render {
+
+// All in pixels: `x` the anchor, `left`/`right` the picture's edges, `margin` how far
+// the label's centre stays inside them.
+inline float SlideIntoMargins(float x, float left, float right, float margin) {
+  const float lo = left + margin, hi = std::max(lo, right - margin);
+  if (x < left) return lo - (left - x);
+  if (x > right) return hi + (x - right);
+  return std::clamp(x, lo, hi);
+}
+
+}  // namespace render
