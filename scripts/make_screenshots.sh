@@ -31,7 +31,8 @@ built busy && { shot busy-shop busy --seconds 60 --open-panel none & }
 for panel in staff upgrade quests tasks signin help settings languages moneyman tip ad \
   blindbox blindbox-draw blindbox-prize; do
   wait_slot
-  built "p-$panel" 150
+  # The tip's refusal: a wallet short of every upgrade, so each button shows grey.
+  if [ "$panel" = tip ]; then built "p-$panel" 100; else built "p-$panel" 150; fi
   shot "panel-$panel" "p-$panel" --seconds 8 --open-panel "$panel" &
 done
 # Each of the six events: its panel as its button opens it, then taken, its countdown running.
@@ -56,8 +57,10 @@ for quest in "4 CheckoutCounter0 SunflowerRack0 SunflowerField0 SunflowerField1 
   wait_slot
   shot "quest-go-$1" "g-$1" --seconds 3 --open-panel quest-go &
 done
-# The offline reward: a first run leaves the save at 10:00, the next opens at 16:00.
+# The offline reward of a grown shop: a first run leaves the save at 10:00, the next
+# opens at 16:00 (a shop with nothing built yet would be offered nothing).
 wait_slot
+built offline
 (shot offline-first offline --seconds 2 --now 2024-03-05T10:00:00 --open-panel none &&
   shot panel-offline offline --seconds 2 --now 2024-03-05T16:00:00 && rm -f "$out/offline-first.png") &
 for lang in English ChineseSimplified ChineseTraditional Russian German French Spanish Arabic Portuguese \
@@ -70,7 +73,7 @@ for lang in English ChineseSimplified ChineseTraditional Russian German French S
 done
 wait
 # The README shows a chosen few.
-for name in fresh-start busy-shop panel-staff panel-upgrade panel-tasks panel-languages panel-event \
+for name in fresh-start busy-shop panel-staff panel-upgrade panel-tasks panel-languages panel-event-spinach \
   panel-blindbox-prize panel-tip settings-Arabic quests-Hindi panel-ad; do
   [ -f "$out/$name.png" ] && cp "$out/$name.png" "$root/docs/screenshots/$name.png"
 done
