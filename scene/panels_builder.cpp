@@ -211,9 +211,10 @@ void BuildBlindBox(HudContext& hud, engine::Transform& canvas, engine::GameObjec
         AddShape(outline, ShapeKind::Box, {1.1f, 0.12f, 1.1f}, bb->defaultColor, {0, 1.05f, 0});
     bb->blineBoxAnis[static_cast<std::size_t>(i)] = b->AddComponent<engine::Animator>();
   }
-  // Far enough back that all three boxes fit across the narrow portrait view, aimed a
-  // little short of them so they stand above the offer window.
-  bb->blindCVC = MakeObject(scene, "BlindCVC", nullptr, hud.d.blindBox + Vec3{0, 10.5f, -4.0f});
+  // Far enough back that all three boxes fit across the narrow portrait view, low enough
+  // to see their fronts and ribbons, aimed a little short of them so they stand above
+  // the offer window.
+  bb->blindCVC = MakeObject(scene, "BlindCVC", nullptr, hud.d.blindBox + Vec3{0, 8.0f, -7.0f});
   bb->blindCVC->transform.LookAt(hud.d.blindBox + Vec3{0, 0, 1.6f});
   bb->blindCVC->AddComponent<engine::VirtualCamera>()->priority = 25;
   bb->blindCVC->SetActive(false);
