@@ -1,5 +1,7 @@
 #include "scene/panels_builder.h"
 
+#include <algorithm>
+
 #include "ads/ad_network_manager.h"
 #include "ads/ads_manager.h"
 #include "ads/main_ui_state.h"
@@ -29,10 +31,19 @@ using namespace palette;
 
 namespace {
 
-engine::GameObject* WaitMark(engine::Scene& scene, engine::Transform& parent) {
-  engine::GameObject* w = MakeImage(scene, parent, "ADWaitImg", {0, 0}, {70, 70}, "icon_wait", {1, 1, 1, 0.9f});
+// The hourglass shown while an ad button's ad is still loading, at `at` on the button.
+engine::GameObject* WaitMark(engine::Scene& scene, engine::Transform& button, Vec2 at, float size = 70) {
+  engine::GameObject* w = MakeImage(scene, button, "ADWaitImg", at, {size, size}, "icon_wait", {1, 1, 1, 0.9f});
   w->SetActive(false);
   return w;
+}
+
+// On an ad button ("btn_ad") the hourglass covers the television in its top left
+// corner, clear of the label in the middle.
+engine::GameObject* WaitMark(engine::Scene& scene, engine::Transform& adButton) {
+  const auto* rect = adButton.gameObject()->GetComponent<engine::UIRect>();
+  const Vec2 size = rect ? rect->size : Vec2{200, 100};
+  return WaitMark(scene, adButton, {-0.42f * size.x, 0.29f * size.y}, std::min(70.0f, 0.3f * size.x));
 }
 
 void BuildTasks(engine::Scene& scene, engine::Transform& canvas, engine::Transform& leftBar) {
@@ -112,9 +123,11 @@ void BuildSignIn(HudContext& hud, engine::Transform& canvas, engine::Transform& 
     day->acquiredImg =
         MakeImage(scene, b->gameObject()->transform, "Acquired", {0, 0}, {110, 110}, "icon_check", kGreen);
     day->acquiredImg->SetActive(false);
-    day->replenishImg = MakeImage(scene, b->gameObject()->transform, "Replenish", {70, 70}, {80, 80}, "icon_ad", kBlue);
+    // The ad mark of a missed day, and its hourglass, in the day's top right corner.
+    const Vec2 corner{(last ? 860.0f : 260.0f) / 2 - 60, 70};
+    day->replenishImg = MakeImage(scene, b->gameObject()->transform, "Replenish", corner, {80, 80}, "icon_ad", kBlue);
     day->replenishImg->SetActive(false);
-    day->ADWaitImg = WaitMark(scene, b->gameObject()->transform);
+    day->ADWaitImg = WaitMark(scene, b->gameObject()->transform, corner);
     b->AddListener([day] { day->SignInBtnOnclick(); });
     sign->dayBtnList.push_back(day);
   }

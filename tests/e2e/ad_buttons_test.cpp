@@ -4,6 +4,8 @@
 // Played through the real Scene1 by taps and the joystick only.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ads/ads_manager.h"
 #include "e2e/scene1_game.h"
 #include "engine/ads_sdk.h"
@@ -145,6 +147,32 @@ TEST_F(AdButtonsWithoutAds, EveryAdButtonIsUsableAndPaysAtOnce) {
   game.Tap(Child(game, "BlindPanel", "ResultWindow/TakeBtn"));
   game.Step(2.0f);
   EXPECT_EQ(Money(), before + prize);  // the redraw cost nothing
+}
+
+// While an ad loads, the hourglass on each ad button (the task skips, the sign-in days,
+// the event trigger, the blind-box redraw, the offline bonus, the money man's claim)
+// stands on the button, clear of the label in its middle.
+TEST(AdButtonWaitMarks, EachHourglassStandsOnItsButtonClearOfTheLabel) {
+  e2e::Scene1Game game;
+  game.Load();
+  game.Step(0.5f);
+  int marks = 0;
+  for (const auto& o : game.scene().objects()) {
+    if (o->isDestroyed() || o->name != "ADWaitImg") continue;
+    ++marks;
+    const engine::Transform* button = o->transform.parent();
+    ASSERT_NE(button, nullptr);
+    const auto* buttonRect = button->gameObject()->GetComponent<engine::UIRect>();
+    const auto* markRect = o->GetComponent<engine::UIRect>();
+    ASSERT_TRUE(buttonRect && markRect) << button->gameObject()->name;
+    const engine::Vec3 at = o->transform.localPosition();
+    const engine::Vec2 half{buttonRect->size.x / 2, buttonRect->size.y / 2};
+    EXPECT_TRUE(std::fabs(at.x) <= half.x && std::fabs(at.y) <= half.y)
+        << "the hourglass of " << button->gameObject()->name << " is off its button";
+    EXPECT_GE(std::fabs(at.x) - markRect->size.x / 2, 0.1f * buttonRect->size.x)
+        << "the hourglass of " << button->gameObject()->name << " covers the label in its middle";
+  }
+  EXPECT_GE(marks, 3 + 7 + 4);  // three task skips, seven days, four panel buttons
 }
 
 }  // namespace
