@@ -69,7 +69,7 @@ std::string UsageText() {
          "closes the open one) before the screenshot; KIND is one of " +
          EventKindNames() +
          "\n"
-         "  --autoplay               let the built-in player play\n"
+         "  --autoplay               let the built-in player play (with --screenshot: the picture of its game)\n"
          "  --decline-ads            with --autoplay: the built-in player declines every rewarded ad\n"
          "  --balance-report DIR     with --autoplay: write balance.csv and balance.png to DIR\n"
          "  --help                   show this text\n";

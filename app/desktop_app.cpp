@@ -50,7 +50,14 @@ int TakeScreenshot(const Options& options, render::Window& window, render::Rende
   // With --open-panel the shot is of a running game: panels that open by themselves
   // at the start (the sign-in calendar) are closed as soon as they appear.
   bool closeSelfOpened = !options.openPanel.empty();
+  // With --autoplay the picture is of the built-in player's game at that moment.
+  std::unique_ptr<autoplay::AutoPlayer> autoPlayer;
+  if (options.autoplay) {
+    autoPlayer = std::make_unique<autoplay::AutoPlayer>(scene);
+    autoPlayer->declineAds = options.declineAds;
+  }
   while (scene.time.unscaledTime - start < seconds) {
+    if (autoPlayer) autoPlayer->BeforeFrame();
     scene.Frame(kFixedFrame);
     if (closeSelfOpened && scene.time.unscaledTime - start > 0.5) CloseOpenPanel();
   }

@@ -2,8 +2,8 @@
 # Renders the picture gallery of docs/screenshots/ with the built game (needs a
 # display or xvfb-run): a fresh start, a busy shop, every panel, each event (its panel
 # and its countdown), the blind box (offer, draw, prize), the offline reward, the
-# money man, the ad overlay, a tip over a panel, a quest's Go (before and after), and
-# the settings and quest panels in each language.
+# money man, the ad overlay, a tip over a panel, a quest's Go (before and after), the
+# built-in player's first minute, and the settings and quest panels in each language.
 # Usage: scripts/make_screenshots.sh [OUT_DIR]   (default build/gallery); the README's
 # chosen few are then copied into docs/screenshots.
 set -euo pipefail
@@ -56,6 +56,12 @@ for quest in "4 CheckoutCounter0 SunflowerRack0 SunflowerField0 SunflowerField1 
   shot "quest-go-$1-before" "gb-$1" --seconds 3 --open-panel none &
   wait_slot
   shot "quest-go-$1" "g-$1" --seconds 3 --open-panel quest-go &
+done
+# The built-in player's first minute: money flying to the wallet at 8 s, and at 45 s an
+# event offered while its ad still loads (the hourglass on the button's television).
+for at in 8 45; do
+  wait_slot
+  shot "play-${at}s" "play-$at" --seconds "$at" --autoplay &
 done
 # The offline reward of a grown shop: a first run leaves the save at 10:00, the next
 # opens at 16:00 (a shop with nothing built yet would be offered nothing).
