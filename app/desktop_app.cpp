@@ -55,6 +55,7 @@ int TakeScreenshot(const Options& options, render::Window& window, render::Rende
   if (options.autoplay) {
     autoPlayer = std::make_unique<autoplay::AutoPlayer>(scene);
     autoPlayer->declineAds = options.declineAds;
+    AdOverlayView::AddTo(scene);  // the rewarded ads it takes show, and it closes them
   }
   while (scene.time.unscaledTime - start < seconds) {
     if (autoPlayer) autoPlayer->BeforeFrame();

@@ -57,9 +57,9 @@ for quest in "4 CheckoutCounter0 SunflowerRack0 SunflowerField0 SunflowerField1 
   wait_slot
   shot "quest-go-$1" "g-$1" --seconds 3 --open-panel quest-go &
 done
-# The built-in player's first minute: money flying to the wallet at 8 s, and at 45 s an
-# event offered while its ad still loads (the hourglass on the button's television).
-for at in 8 45; do
+# The built-in player's first minute: money flying to the wallet at 8 s, and at 64 s
+# the countdowns of the events it took while it steps on the honey rack's pad.
+for at in 8 64; do
   wait_slot
   shot "play-${at}s" "play-$at" --seconds "$at" --autoplay &
 done
