@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Renders the picture gallery of docs/screenshots/ with the built game (needs a
-# display or xvfb-run): a fresh start, a busy shop, every panel, each event (its panel
-# and its countdown), the blind box (offer, draw, prize), the offline reward, the
-# money man, the ad overlay, a tip over a panel, a quest's Go (before and after), the
-# built-in player's first minute, and the settings and quest panels in each language.
+# display or xvfb-run): a fresh start (and in Arabic), a busy shop, every panel, each
+# event (its panel and its countdown), the blind box (offer, draw, prize), the offline
+# reward, the money man, the ad overlay, a tip over a panel, a quest's Go (before and
+# after), the built-in player's first minute, and the settings and quest panels in
+# each language.
 # Usage: scripts/make_screenshots.sh [OUT_DIR]   (default build/gallery); the README's
 # chosen few are then copied into docs/screenshots.
 set -euo pipefail
@@ -27,6 +28,8 @@ built() { python3 "$root/scripts/make_built_save.py" "$tmp/$1" "${2:-800}" >/dev
 wait_slot() { while [ "$(jobs -rp | wc -l)" -ge "$jobs_max" ]; do sleep 0.2; done; }
 
 shot fresh-start fresh --seconds 2 --open-panel none &
+# The same start in Arabic: the side bars on the right, their names right to left.
+shot fresh-start-Arabic fresh-ar --seconds 2 --language Arabic --open-panel none &
 built busy && { shot busy-shop busy --seconds 60 --open-panel none & }
 for panel in staff upgrade quests tasks signin help settings languages moneyman tip ad \
   blindbox blindbox-draw blindbox-prize; do
