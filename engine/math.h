@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -90,6 +91,13 @@ struct Quat {
   // Euler angles in degrees, each in [0, 360).
   Vec3 EulerAngles() const;
 };
+
+// Bitwise equality, so a cached result is reused only for exactly the inputs it was
+// made from (unlike ==, it tells -0 from 0 and a NaN equals itself).
+template <class T>
+bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;

@@ -1,7 +1,6 @@
 #include "engine/object.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/scene.h"
 
@@ -49,14 +48,6 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
     if (t == ancestor) return true;
   return false;
 }
-
-namespace {
-// Bitwise, so a cached pose is reused only for exactly the inputs it was made from.
-template <class T>
-bool Same(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
 
 void Transform::SetLocalPosition(const Vec3& value) {
   if (Same(value, localPosition_)) return;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <iterator>
 
 #include "engine/scene.h"
@@ -46,11 +45,6 @@ Vec3 Closest(const ColliderShape& box, const Vec3& p) {
   local.y = std::clamp(local.y, -box.half.y, box.half.y);
   local.z = std::clamp(local.z, -box.half.z, box.half.z);
   return box.center + box.rotation * local;
-}
-
-template <class T>
-bool Same(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 bool BoundsOverlap(const ColliderShape& a, const ColliderShape& b) {

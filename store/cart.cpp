@@ -13,5 +13,8 @@ void Cart::FixedUpdate() {
   if (!customerTrans) return;
   const engine::Vec3 toCustomer = customerTrans->Position() - t->Position();
   if (toCustomer.SqrLength() < 1e-10f) return;
-  t->SetRotation(engine::Quat::Slerp(t->Rotation(), engine::Quat::LookRotation(toCustomer), keep));
+  const engine::Quat from = t->Rotation();
+  if (!engine::Same(from, turn_.from) || !engine::Same(toCustomer, turn_.toCustomer) || !engine::Same(keep, turn_.keep))
+    turn_ = {from, engine::Quat::Slerp(from, engine::Quat::LookRotation(toCustomer), keep), toCustomer, keep};
+  t->SetRotation(turn_.result);
 }

@@ -2,6 +2,7 @@
 // fixed step, trails the follow point on its customer and turns towards the customer.
 #pragma once
 
+#include "engine/math.h"
 #include "engine/object.h"
 
 class Cart : public engine::Component {
@@ -16,4 +17,11 @@ class Cart : public engine::Component {
 
  private:
   float followSpeed_ = 47.5f;  // fixed, not template data
+  // The last turn worked out: a cart standing still next to its customer asks for the
+  // same one every step.
+  struct Turn {
+    engine::Quat from, result;
+    engine::Vec3 toCustomer;
+    float keep = -1;
+  } turn_;
 };
