@@ -303,4 +303,26 @@ TEST(CustomerCart, DetachesAndKeepsFortySevenAndAHalfTimesTheStepOfItsDistance) 
   EXPECT_NEAR(engine::Vec3::Distance(c->cart->Position(), expected), 0.0f, 1e-4f);
 }
 
+TEST(CustomerCart, TurnsToItsCustomerAgainAfterStandingStill) {
+  StoreScene s;
+  Customer* c = s.MakeCustomer({0, 0, 0}, {{S, 2}});
+  s.Frame();
+  Cart* cart = c->cart->gameObject()->GetComponent<Cart>();
+  auto facesCustomer = [&] {
+    engine::Vec3 to = c->transform()->Position() - c->cart->Position();
+    to.y = 0;
+    engine::Vec3 forward = c->cart->Rotation() * engine::Vec3::Forward();
+    forward.y = 0;
+    return engine::Vec3::Dot(to.Normalized(), forward.Normalized());
+  };
+  for (int i = 0; i < 200; ++i) cart->FixedUpdate();  // settled: the same turn every step
+  EXPECT_GT(facesCustomer(), 0.99f);
+  const engine::Quat settled = c->cart->Rotation();
+  c->transform()->SetPosition({3, 0, 3});
+  c->transform()->SetRotation(engine::Quat::Euler(0, 90, 0));
+  for (int i = 0; i < 200; ++i) cart->FixedUpdate();
+  EXPECT_GT(facesCustomer(), 0.99f);
+  EXPECT_LT(std::fabs(engine::Quat::Dot(settled, c->cart->Rotation())), 0.999f);  // it did turn
+}
+
 }  // namespace
