@@ -12,9 +12,14 @@ Quat Quat::AngleAxis(float degrees, const Vec3& axis) {
 }
 
 Quat Quat::Euler(const Vec3& d) {
-  Quat qx = AngleAxis(d.x, Vec3::Right());
-  Quat qy = AngleAxis(d.y, Vec3::Up());
-  Quat qz = AngleAxis(d.z, Vec3::Forward());
+  // A turn of exactly +0 degrees is the identity, bit for bit, without its sine and
+  // cosine (interface swings turn about one axis every frame).
+  auto turn = [](float degrees, const Vec3& axis) {
+    return Same(degrees, 0.0f) ? Identity() : AngleAxis(degrees, axis);
+  };
+  Quat qx = turn(d.x, Vec3::Right());
+  Quat qy = turn(d.y, Vec3::Up());
+  Quat qz = turn(d.z, Vec3::Forward());
   return (qy * qx * qz).Normalized();
 }
 

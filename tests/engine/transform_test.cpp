@@ -79,6 +79,17 @@ INSTANTIATE_TEST_SUITE_P(TypicalAngles, EulerRoundTrip,
                                          Vec3{0, 0, 85}, Vec3{100, 180, 0}, Vec3{89.5f, 30, 20}, Vec3{0, 270, 0},
                                          Vec3{30, -45, 15}));
 
+TEST(Euler, IsTheProductOfItsThreeAxisTurnsBitForBit) {
+  // Saved poses and replays rely on the very same bits, zero angles included.
+  for (const Vec3& d :
+       {Vec3{0, 0, 17.3f}, Vec3{0, -40, 0}, Vec3{12, 0, 0}, Vec3{-0.0f, 0, 5}, Vec3{0, 0, 0}, Vec3{30, -45, 15}}) {
+    const Quat general =
+        (Quat::AngleAxis(d.y, Vec3::Up()) * Quat::AngleAxis(d.x, Vec3::Right()) * Quat::AngleAxis(d.z, Vec3::Forward()))
+            .Normalized();
+    EXPECT_TRUE(engine::Same(Quat::Euler(d), general)) << d.x << ", " << d.y << ", " << d.z;
+  }
+}
+
 TEST(EulerAngles, ReadBackPlainAnglesAsGiven) {
   ExpectNear(Quat::Euler(60, 60, 0).EulerAngles(), {60, 60, 0}, 0.01f);
   ExpectNear(Quat::Euler(0, 0, 85).EulerAngles(), {0, 0, 85}, 0.01f);
