@@ -106,21 +106,7 @@ const ColliderShape& Collider::WorldShape() const {
   return w;
 }
 
-Vec3 BoxCollider::WorldCenter() const { return WorldPose(transform()).Point(center); }
-
-Vec3 BoxCollider::WorldHalfExtents() const { return HalfExtents(*this, transform()->LossyScale()); }
-
-void BoxCollider::Bounds(Vec3& mn, Vec3& mx) const {
-  const ColliderShape& shape = WorldShape();
-  mn = shape.mn;
-  mx = shape.mx;
-}
-
-Vec3 SphereCollider::WorldCenter() const { return WorldPose(transform()).Point(center); }
-
-float SphereCollider::WorldRadius() const { return Radius(*this, transform()->LossyScale()); }
-
-void SphereCollider::Bounds(Vec3& mn, Vec3& mx) const {
+void Collider::Bounds(Vec3& mn, Vec3& mx) const {
   const ColliderShape& shape = WorldShape();
   mn = shape.mn;
   mx = shape.mx;

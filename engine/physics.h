@@ -37,8 +37,9 @@ class Collider : public Component {
   void OnDisable() override;
   // The rigid body on this object or the nearest ancestor, if any.
   Rigidbody* attachedRigidbody() const;
-  // World-space axis-aligned bounds.
-  virtual void Bounds(Vec3& min, Vec3& max) const = 0;
+  // World-space axis-aligned bounds and centre, read from the world shape.
+  void Bounds(Vec3& min, Vec3& max) const;
+  Vec3 WorldCenter() const { return WorldShape().center; }
   std::uint64_t physicsNumber() const { return number_; }
   // The world shape, composed again only when the collider or its transform changed,
   // so still colliders cost one check per step.
@@ -62,18 +63,14 @@ class BoxCollider : public Collider {
  public:
   BoxCollider() : Collider(Shape::Box) {}
   Vec3 size = Vec3::One();
-  void Bounds(Vec3& min, Vec3& max) const override;
-  Vec3 WorldCenter() const;
-  Vec3 WorldHalfExtents() const;  // along the object's own axes
+  Vec3 WorldHalfExtents() const { return WorldShape().half; }  // along the object's own axes
 };
 
 class SphereCollider : public Collider {
  public:
   SphereCollider() : Collider(Shape::Sphere) {}
   float radius = 0.5f;
-  void Bounds(Vec3& min, Vec3& max) const override;
-  Vec3 WorldCenter() const;
-  float WorldRadius() const;
+  float WorldRadius() const { return WorldShape().radius; }
 };
 
 class Rigidbody : public Component {
