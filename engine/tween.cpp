@@ -116,6 +116,27 @@ template <class V>
 struct From {
   V value{};
 };
+
+// One axis of a transform's vector (read by `get`, written by `set`) from where it
+// stands when the tween starts to `to`.
+template <class Get, class Set>
+TweenHandle AxisTween(TweenManager& tweens, Transform* t, float Vec3::*axis, float to, float duration, Get get,
+                      Set set) {
+  auto from = std::make_shared<From<float>>();
+  return tweens
+      .To(
+          duration,
+          [t, axis, to, from, get, set](float k) {
+            Vec3 v = get(t);
+            v.*axis = Lerp(from->value, to, k);
+            set(t, v);
+          },
+          [t, axis, from, get] { from->value = get(t).*axis; })
+      .SetTarget(t->gameObject());
+}
+
+constexpr auto kLocalPosition = [](Transform* t) { return t->localPosition(); };
+constexpr auto kSetLocalPosition = [](Transform* t, const Vec3& v) { t->SetLocalPosition(v); };
 }  // namespace
 
 TweenHandle TweenManager::Move(Transform* t, const Vec3& to, float duration) {
@@ -127,16 +148,9 @@ TweenHandle TweenManager::Move(Transform* t, const Vec3& to, float duration) {
 }
 
 TweenHandle TweenManager::MoveZ(Transform* t, float z, float duration) {
-  auto from = std::make_shared<From<float>>();
-  return To(
-             duration,
-             [t, z, from](float k) {
-               Vec3 p = t->Position();
-               p.z = Lerp(from->value, z, k);
-               t->SetPosition(p);
-             },
-             [t, from] { from->value = t->Position().z; })
-      .SetTarget(t->gameObject());
+  return AxisTween(
+      *this, t, &Vec3::z, z, duration, [](Transform* u) { return u->Position(); },
+      [](Transform* u, const Vec3& v) { u->SetPosition(v); });
 }
 
 TweenHandle TweenManager::LocalMove(Transform* t, const Vec3& to, float duration) {
@@ -147,33 +161,14 @@ TweenHandle TweenManager::LocalMove(Transform* t, const Vec3& to, float duration
       .SetTarget(t->gameObject());
 }
 
-namespace {
-
-// One axis of the local position from where it stands at the start to `to`.
-TweenHandle LocalMoveAxis(TweenManager& tweens, Transform* t, float Vec3::*axis, float to, float duration) {
-  auto from = std::make_shared<From<float>>();
-  return tweens
-      .To(
-          duration,
-          [t, axis, to, from](float k) {
-            Vec3 p = t->localPosition();
-            p.*axis = Lerp(from->value, to, k);
-            t->SetLocalPosition(p);
-          },
-          [t, axis, from] { from->value = t->localPosition().*axis; })
-      .SetTarget(t->gameObject());
-}
-
-}  // namespace
-
 TweenHandle TweenManager::LocalMoveX(Transform* t, float x, float duration) {
-  return LocalMoveAxis(*this, t, &Vec3::x, x, duration);
+  return AxisTween(*this, t, &Vec3::x, x, duration, kLocalPosition, kSetLocalPosition);
 }
 TweenHandle TweenManager::LocalMoveY(Transform* t, float y, float duration) {
-  return LocalMoveAxis(*this, t, &Vec3::y, y, duration);
+  return AxisTween(*this, t, &Vec3::y, y, duration, kLocalPosition, kSetLocalPosition);
 }
 TweenHandle TweenManager::LocalMoveZ(Transform* t, float z, float duration) {
-  return LocalMoveAxis(*this, t, &Vec3::z, z, duration);
+  return AxisTween(*this, t, &Vec3::z, z, duration, kLocalPosition, kSetLocalPosition);
 }
 
 TweenHandle TweenManager::LocalPath(Transform* t, std::vector<Vec3> points, float duration) {
@@ -235,16 +230,9 @@ TweenHandle TweenManager::Scale(Transform* t, const Vec3& to, float duration) {
 }
 
 TweenHandle TweenManager::ScaleY(Transform* t, float y, float duration) {
-  auto from = std::make_shared<From<float>>();
-  return To(
-             duration,
-             [t, y, from](float k) {
-               Vec3 s = t->localScale();
-               s.y = Lerp(from->value, y, k);
-               t->SetLocalScale(s);
-             },
-             [t, from] { from->value = t->localScale().y; })
-      .SetTarget(t->gameObject());
+  return AxisTween(
+      *this, t, &Vec3::y, y, duration, [](Transform* u) { return u->localScale(); },
+      [](Transform* u, const Vec3& v) { u->SetLocalScale(v); });
 }
 
 bool TweenManager::Step(Tween& tw, float dt) {
