@@ -37,22 +37,29 @@ void main() {
 }
 )";
 
-// Three small fragment programs instead of one with a branch per shape: llvmpipe
-// runs every branch of a shader for every pixel, so each program does only its own
-// work. Distances are in the element's local units; fwidth turns them into pixels for
-// a one-pixel soft edge at any scale or distance.
-const char* kTextFragment = R"(#version 330 core
+// What every fragment program starts with: the inputs, and the test for the part of
+// a bar that does not show (vShape.w: the part shown along x; negative: from the right).
+const char* kFragmentPrelude = R"(#version 330 core
 in vec2 vUV;
 in vec2 vLocal;
 flat in vec2 vHalf;
 in vec4 vColor;
 flat in vec4 vShape;
-uniform sampler2D uTex;
 out vec4 fragColor;
-void main() {
-  float fill = abs(vShape.w);  // negative: filled from the right
+bool OutsideFill() {
+  float fill = abs(vShape.w);
   float along = vShape.w < 0.0 ? vHalf.x - vLocal.x : vLocal.x + vHalf.x;
-  if (fill < 0.999 && along > 2.0 * vHalf.x * fill) discard;
+  return fill < 0.999 && along > 2.0 * vHalf.x * fill;
+}
+)";
+
+// Three small fragment programs instead of one with a branch per shape: llvmpipe
+// runs every branch of a shader for every pixel, so each program does only its own
+// work. Distances are in the element's local units; fwidth turns them into pixels for
+// a one-pixel soft edge at any scale or distance.
+const char* kTextFragment = R"(uniform sampler2D uTex;
+void main() {
+  if (OutsideFill()) discard;
   vec4 c = texture(uTex, vUV) * vColor;
   if (c.a <= 0.002) discard;
   fragColor = c;
@@ -60,17 +67,8 @@ void main() {
 )";
 
 // Rounded boxes; circles are boxes with full corners; a line width > 0 leaves the outline only.
-const char* kBoxFragment = R"(#version 330 core
-in vec2 vUV;
-in vec2 vLocal;
-flat in vec2 vHalf;
-in vec4 vColor;
-flat in vec4 vShape;
-out vec4 fragColor;
-void main() {
-  float fill = abs(vShape.w);  // negative: filled from the right
-  float along = vShape.w < 0.0 ? vHalf.x - vLocal.x : vLocal.x + vHalf.x;
-  if (fill < 0.999 && along > 2.0 * vHalf.x * fill) discard;
+const char* kBoxFragment = R"(void main() {
+  if (OutsideFill()) discard;
   float r = vShape.y;
   vec2 q = abs(vLocal) - vHalf + vec2(r);
   float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
@@ -84,14 +82,7 @@ void main() {
 )";
 
 // Triangles (tip at the top edge) and five-point stars, picked by vShape.x.
-const char* kFigureFragment = R"(#version 330 core
-in vec2 vUV;
-in vec2 vLocal;
-flat in vec2 vHalf;
-in vec4 vColor;
-flat in vec4 vShape;
-out vec4 fragColor;
-float sdTriangle(vec2 p, vec2 h) {
+const char* kFigureFragment = R"(float sdTriangle(vec2 p, vec2 h) {
   vec2 q = vec2(h.x, 2.0 * h.y);
   p = vec2(abs(p.x), h.y - p.y);
   vec2 a = p - q * clamp(dot(p, q) / dot(q, q), 0.0, 1.0);
@@ -112,9 +103,7 @@ float sdStar5(vec2 p, float r, float rf) {
   return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
 }
 void main() {
-  float fill = abs(vShape.w);  // negative: filled from the right
-  float along = vShape.w < 0.0 ? vHalf.x - vLocal.x : vLocal.x + vHalf.x;
-  if (fill < 0.999 && along > 2.0 * vHalf.x * fill) discard;
+  if (OutsideFill()) discard;
   float m = min(vHalf.x, vHalf.y);
   float d = vShape.x < 4.5 ? sdTriangle(vLocal, vHalf) : sdStar5(vLocal / m, 0.95, 0.5) * m;
   float px = max(length(fwidth(vLocal)) * 0.70710678, 1e-5);
@@ -143,7 +132,7 @@ UiPass::~UiPass() {
 bool UiPass::Init(std::string* error) {
   const char* fragments[kProgramCount] = {kTextFragment, kBoxFragment, kFigureFragment};
   for (int i = 0; i < kProgramCount; ++i) {
-    programs_[i] = BuildProgram(kVertex, fragments[i], error);
+    programs_[i] = BuildProgram(kVertex, (std::string(kFragmentPrelude) + fragments[i]).c_str(), error);
     if (!programs_[i]) return false;
   }
   texLoc_ = glGetUniformLocation(programs_[kTextProgram], "uTex");
