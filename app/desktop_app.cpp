@@ -42,6 +42,14 @@ void ApplyLanguage(const Options& options) {
   Config::UpdateLanguage();
 }
 
+// The built-in player when --autoplay asks for it, else null.
+std::unique_ptr<autoplay::AutoPlayer> MakeAutoPlayer(const Options& options, engine::Scene& scene) {
+  if (!options.autoplay) return nullptr;
+  auto player = std::make_unique<autoplay::AutoPlayer>(scene);
+  player->declineAds = options.declineAds;
+  return player;
+}
+
 int TakeScreenshot(const Options& options, render::Window& window, render::Renderer& renderer, engine::Scene& scene) {
   double seconds = options.secondsGiven ? options.seconds : 5.0;
   RunUntilGameScene(scene);
@@ -51,12 +59,8 @@ int TakeScreenshot(const Options& options, render::Window& window, render::Rende
   // at the start (the sign-in calendar) are closed as soon as they appear.
   bool closeSelfOpened = !options.openPanel.empty();
   // With --autoplay the picture is of the built-in player's game at that moment.
-  std::unique_ptr<autoplay::AutoPlayer> autoPlayer;
-  if (options.autoplay) {
-    autoPlayer = std::make_unique<autoplay::AutoPlayer>(scene);
-    autoPlayer->declineAds = options.declineAds;
-    AdOverlayView::AddTo(scene);  // the rewarded ads it takes show, and it closes them
-  }
+  std::unique_ptr<autoplay::AutoPlayer> autoPlayer = MakeAutoPlayer(options, scene);
+  if (autoPlayer) AdOverlayView::AddTo(scene);  // the rewarded ads it takes show, and it closes them
   while (scene.time.unscaledTime - start < seconds) {
     if (autoPlayer) autoPlayer->BeforeFrame();
     scene.Frame(kFixedFrame);
@@ -149,12 +153,8 @@ int RunDesktop(const Options& options) {
 
   // With --autoplay the built-in player plays and the person watches: the mouse,
   // the keys and Esc are left to it.
-  std::unique_ptr<autoplay::AutoPlayer> autoPlayer;
+  std::unique_ptr<autoplay::AutoPlayer> autoPlayer = MakeAutoPlayer(options, scene);
   autoplay::PacingRecorder recorder(&std::cout);
-  if (options.autoplay) {
-    autoPlayer = std::make_unique<autoplay::AutoPlayer>(scene);
-    autoPlayer->declineAds = options.declineAds;
-  }
 
   PlayerControls controls;
   bool languageApplied = false;

@@ -66,8 +66,7 @@ const char* PadIcon(AreaType type) {
 // The purchase pad: a blue square with a label that explains it: the picture of what
 // it builds, the amount still owed beside the money icon, and a bar that fills as the
 // payment goes in. The label keeps clear of the side bars at the screen's edges.
-void AddPurchasePad(engine::Scene& scene, Area* area, engine::GameObject* root, Vec3 localPos, float size,
-                    AreaType type) {
+void AddPurchasePad(engine::Scene& scene, Area* area, engine::GameObject* root, Vec3 localPos, float size) {
   localPos.y = kPadHeight + 0.01f;
   engine::GameObject* pad = MakeObject(scene, "BuildArea", &root->transform, localPos);
   AddShape(pad, ShapeKind::Plane, {size, 0.05f, size}, colors::kBuildPad);
@@ -79,7 +78,7 @@ void AddPurchasePad(engine::Scene& scene, Area* area, engine::GameObject* root, 
   build->canvasTrans = &label->transform;
   // One row: [picture | money icon, price], the paid bar under it.
   MakeImage(scene, label->transform, "Plate", {0, 0}, {300, 110}, "plate", {0.12f, 0.2f, 0.35f, 0.85f});
-  MakeImage(scene, label->transform, "Picture", {-100, 0}, {100, 100}, PadIcon(type), kWhite);
+  MakeImage(scene, label->transform, "Picture", {-100, 0}, {100, 100}, PadIcon(area->areaType), kWhite);
   MakeImage(scene, label->transform, "MoneyIcon", {-18, 0}, {60, 60}, "icon_money", kWhite);
   build->needMoneyText = MakeWorldText(scene, &label->transform, "NeedMoney", {72, 0, 0}, "0", 54, kWhite);
   build->needMoneyText->outlineColor = {0, 0, 0, 0.6f};
@@ -167,7 +166,7 @@ Area* BuildSunflowerField(engine::Scene& scene, const AreaDescription& d) {
   AddPad(scene, p.model, 0, false, {0, 0.02f, -2.9f});
   f->GetPoint = MakePoint(scene, "GetPoint", &p.model->transform, {0, 0, -2.9f});
   f->PushPoint = f->GetPoint;
-  AddPurchasePad(scene, f, p.root, {0, 0.02f, 0}, 2.6f, d.type);
+  AddPurchasePad(scene, f, p.root, {0, 0.02f, 0}, 2.6f);
   return f;
 }
 
@@ -182,7 +181,7 @@ Area* BuildCornField(engine::Scene& scene, const AreaDescription& d) {
   AddPad(scene, p.model, 0, false, {0, 0.02f, -2.9f});
   f->GetPoint = MakePoint(scene, "GetPoint", &p.model->transform, {0, 0, -2.9f});
   f->PushPoint = f->GetPoint;
-  AddPurchasePad(scene, f, p.root, {0, 0.02f, 0}, 2.6f, d.type);
+  AddPurchasePad(scene, f, p.root, {0, 0.02f, 0}, 2.6f);
   return f;
 }
 
@@ -216,7 +215,7 @@ ProducerLayout LayOutProducer(engine::Scene& scene, Area* area, const Parts& p, 
   area->GetPoint = MakePoint(scene, "GetPoint", m, {1.3f, 0, -3.0f});
   l.label0 = MakeAreaLabel(scene, m, {twoInputs ? -1.7f : -1.3f, 2.3f, -1.6f});
   if (twoInputs) l.label1 = MakeAreaLabel(scene, m, {-0.9f, 2.3f, -1.6f});
-  AddPurchasePad(scene, area, p.root, {0, 0.02f, -0.5f}, 2.6f, area->areaType);
+  AddPurchasePad(scene, area, p.root, {0, 0.02f, -0.5f}, 2.6f);
   return l;
 }
 
@@ -326,7 +325,7 @@ Area* BuildRack(engine::Scene& scene, const AreaDescription& d, engine::Color ti
   AddPad(scene, p.model, 0, true, {2.8f, 0.02f, -0.2f});
   rack->PushPoint = MakePoint(scene, "PushPoint", m, {2.8f, 0, -0.2f});
   rack->GetPoint = rack->PushPoint;
-  AddPurchasePad(scene, rack, p.root, {0, 0.02f, -0.4f}, 2.4f, d.type);
+  AddPurchasePad(scene, rack, p.root, {0, 0.02f, -0.4f}, 2.4f);
   return rack;
 }
 
@@ -351,7 +350,7 @@ Area* BuildCheckoutCounter(engine::Scene& scene, const AreaDescription& d) {
   engine::GameObject* sliderCanvas = MakeWorldCanvas(scene, "SettleCanvas", m, {0, 2.4f, 0});
   cc->settleSlider = MakeSlider(scene, sliderCanvas->transform, "SettleSlider", {0, 0}, {220, 36});
   cc->settleSlider->gameObject()->SetActive(false);
-  AddPurchasePad(scene, cc, p.root, {0, 0.02f, 0}, 2.4f, d.type);
+  AddPurchasePad(scene, cc, p.root, {0, 0.02f, 0}, 2.4f);
   return cc;
 }
 

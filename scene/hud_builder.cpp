@@ -131,6 +131,13 @@ void BuildNovice(HudContext& hud) {
   }
 }
 
+// The term of a staff row's name as a player reads it: "You" for the player's own row,
+// "Employee 1", "Cashier 2" for the saved keys Employee0, Cashier1 (counted from one).
+std::string StaffNameTerm(const std::string& key) {
+  if (key == "Player0") return "StrYou";
+  return "Str" + key.substr(0, key.size() - 1) + std::to_string(key.back() - '0' + 1);
+}
+
 void BuildStaff(HudContext& hud, engine::Transform& canvas) {
   engine::Scene& scene = hud.scene;
   auto* staff = scene.CreateObject("StaffManager")->AddComponent<StaffManager>();
@@ -182,11 +189,7 @@ void BuildStaff(HudContext& hud, engine::Transform& canvas) {
     grid->hirePrice = price;
     MakeImage(scene, row->transform, "Portrait", {-330, 0}, {150, 150},
               key.rfind("Cashier", 0) == 0 ? "icon_worker" : "icon_employee", kWhite);
-    // "Employee 1", "Cashier 2": the name a player reads, counted from one.
-    const int number = key.back() - '0' + 1;
-    MakeTermText(scene, row->transform, "Name", {-60, 20},
-                 "Str" + key.substr(0, key.size() - 1) + std::to_string(number), 44, kDark, {360, 70})
-        ->bold = true;
+    MakeTermText(scene, row->transform, "Name", {-60, 20}, StaffNameTerm(key), 44, kDark, {360, 70})->bold = true;
     grid->hireBtn = MakeButton(scene, row->transform, "HireBtn", {270, 0}, {240, 110}, "btn_green", kWhite,
                                [grid] { grid->HireBtnOnclick(); });
     MakeText(scene, grid->hireBtn->gameObject()->transform, "Price", {0, 0}, "$" + std::to_string(price), 42, kWhite,
@@ -210,10 +213,7 @@ void BuildStaff(HudContext& hud, engine::Transform& canvas) {
     grid->upgradePrices.assign(prices.begin(), prices.end());
     MakeImage(scene, row->transform, "Portrait", {-330, 20}, {140, 140},
               key == "Player0" ? "icon_player" : "icon_employee", kWhite);
-    // Whose row this is: "You", "Employee 1", ...
-    const std::string nameTerm =
-        key == "Player0" ? "StrYou" : "Str" + key.substr(0, key.size() - 1) + std::to_string(key.back() - '0' + 1);
-    MakeTermText(scene, row->transform, "Name", {-40, 110}, nameTerm, 42, kDark, {380, 60})->bold = true;
+    MakeTermText(scene, row->transform, "Name", {-40, 110}, StaffNameTerm(key), 42, kDark, {380, 60})->bold = true;
     grid->levelText = MakeText(scene, row->transform, "Level", {-330, -100}, "Lv1", 36, kDark, {180, 50});
     grid->speedText = MakeText(scene, row->transform, "Speed", {-40, 50}, "", 34, kDark, {380, 50});
     grid->carryText = MakeText(scene, row->transform, "Carry", {-40, -5}, "", 34, kDark, {380, 50});
