@@ -22,12 +22,6 @@ bool Usable(const engine::GameObject* button) {
   return b && b->interactable && button->activeInHierarchy();
 }
 
-engine::GameObject* Child(e2e::Scene1Game& game, const char* parent, const char* path) {
-  engine::GameObject* p = game.FindAny(parent);
-  engine::Transform* t = p ? p->transform.Find(path) : nullptr;
-  return t ? t->gameObject() : nullptr;
-}
-
 class AdButtonsWithoutAds : public ::testing::Test {
  protected:
   AdButtonsWithoutAds() {
@@ -51,7 +45,7 @@ TEST_F(AdButtonsWithoutAds, EveryAdButtonIsUsableAndPaysAtOnce) {
 
   // The offline bonus: half as much again as the plain collection.
   ASSERT_EQ(MainManager::curUIPanel, UIPanel::Offline);
-  engine::GameObject* bonus = Child(game, "OfflinePanel", "BonusBtn");
+  engine::GameObject* bonus = game.Child("OfflinePanel", "BonusBtn");
   ASSERT_TRUE(Usable(bonus));
   int before = Money();
   game.Tap(bonus);
@@ -66,7 +60,7 @@ TEST_F(AdButtonsWithoutAds, EveryAdButtonIsUsableAndPaysAtOnce) {
   game.Step(1.0f);
   game.Tap(man->MoneyManBtn->gameObject());
   ASSERT_EQ(MainManager::curUIPanel, UIPanel::MoneyMan);
-  engine::GameObject* acquire = Child(game, "MoneyManPanel", "AcquireBtn");
+  engine::GameObject* acquire = game.Child("MoneyManPanel", "AcquireBtn");
   ASSERT_TRUE(Usable(acquire));
   before = Money();
   const int gift = man->rewardCount;
@@ -94,18 +88,9 @@ TEST_F(AdButtonsWithoutAds, EveryAdButtonIsUsableAndPaysAtOnce) {
   // A random event, taken from its pop-up button.
   RandomEvent* events = RandomEvent::InstanceIfExists();
   ASSERT_NE(events, nullptr);
-  engine::GameObject* eventBtn = nullptr;
-  ASSERT_TRUE(game.StepUntil(
-      [&] {
-        eventBtn = game.FindAny("EventBtn");
-        return eventBtn && eventBtn->activeInHierarchy();
-      },
-      90));
-  game.Step(1.0f);
-  game.Tap(eventBtn);
-  game.Step(0.5f);
+  ASSERT_TRUE(game.TapTheEventButton());
   ASSERT_EQ(MainManager::curUIPanel, UIPanel::Event);
-  engine::GameObject* trigger = Child(game, "EventPanel", "TriggerBtn");
+  engine::GameObject* trigger = game.Child("EventPanel", "TriggerBtn");
   ASSERT_TRUE(Usable(trigger));
   game.Tap(trigger);
   game.Step(1.0f);
@@ -132,10 +117,10 @@ TEST_F(AdButtonsWithoutAds, EveryAdButtonIsUsableAndPaysAtOnce) {
   game.Step(0.5f);
   BlindBox* box = BlindBox::InstanceIfExists();
   ASSERT_NE(box, nullptr);
-  game.Tap(Child(game, "BlindPanel", "BlindWindow/DrawBtn"));
+  game.Tap(game.Child("BlindPanel", "BlindWindow/DrawBtn"));
   ASSERT_TRUE(game.StepUntil([&] { return box->resultWindow->activeSelf(); }, 20));
   game.Step(0.5f);
-  engine::GameObject* redraw = Child(game, "BlindPanel", "ResultWindow/RedrawBtn");
+  engine::GameObject* redraw = game.Child("BlindPanel", "ResultWindow/RedrawBtn");
   ASSERT_TRUE(Usable(redraw));
   before = Money();
   game.Tap(redraw);
@@ -144,7 +129,7 @@ TEST_F(AdButtonsWithoutAds, EveryAdButtonIsUsableAndPaysAtOnce) {
   ASSERT_TRUE(game.StepUntil([&] { return box->blindPanel->transform.localScale().x > 0.5f; }, 20));
   game.Step(0.5f);
   const int prize = box->rewardCount;
-  game.Tap(Child(game, "BlindPanel", "ResultWindow/TakeBtn"));
+  game.Tap(game.Child("BlindPanel", "ResultWindow/TakeBtn"));
   game.Step(2.0f);
   EXPECT_EQ(Money(), before + prize);  // the redraw cost nothing
 }

@@ -54,11 +54,7 @@ TEST(ReadingDirection, ArabicMirrorsTheLayoutAndTapsFollowIt) {
 }
 
 TEST(AdOverlay, TheSimulatedAdSpeaksTheGamesLanguage) {
-  engine::AdsSdkSettings sdk;
-  sdk.mode = engine::AdsSdkMode::Simulated;
-  sdk.loadSeconds = 0.3f;
-  sdk.adSeconds = 5.0f;
-  engine::AdsSdk::Configure(sdk);
+  e2e::UseSimulatedAds(0.3f, 5.0f);
   Scene1Game g;
   AdsManager::ConfigureDefaults({true, false, false});  // real ads only
   g.Load();

@@ -18,12 +18,6 @@ namespace {
 
 using e2e::Scene1Game;
 
-engine::GameObject* Child(Scene1Game& g, const char* parent, const char* path) {
-  engine::GameObject* p = g.FindAny(parent);
-  engine::Transform* t = p ? p->transform.Find(path) : nullptr;
-  return t ? t->gameObject() : nullptr;
-}
-
 class RewardPanels : public ::testing::Test {
  protected:
   RewardPanels() {
@@ -47,7 +41,7 @@ TEST_F(RewardPanels, ADoubleTapOnTheOfflineBonusPaysOnceAndTheCalendarKeepsTheGa
   g.Step(0.5f);
   ASSERT_EQ(MainManager::curUIPanel, UIPanel::Offline);
   const int before = Money();
-  DoubleTap(Child(g, "OfflinePanel", "BonusBtn"));
+  DoubleTap(g.Child("OfflinePanel", "BonusBtn"));
   g.Step(2.0f);
   EXPECT_EQ(Money(), before + 3 * 7 * 2 * 3 / 2) << "the bonus was paid more than once";
   // The calendar opened after the offline panel: the game stays paused behind it.
@@ -68,7 +62,7 @@ TEST_F(RewardPanels, ADoubleTapOnTheMoneyManPaysOnceAndHeComesBackOnce) {
   ASSERT_EQ(MainManager::curUIPanel, UIPanel::MoneyMan);
   const int before = Money();
   const int gift = man->rewardCount;
-  DoubleTap(Child(g, "MoneyManPanel", "AcquireBtn"));
+  DoubleTap(g.Child("MoneyManPanel", "AcquireBtn"));
   g.Step(2.0f);
   EXPECT_EQ(Money(), before + gift) << "the money man paid more than once";
   EXPECT_EQ(MainManager::curUIPanel, UIPanel::Main);
@@ -97,19 +91,10 @@ TEST_F(RewardPanels, ADoubleTapOnTheEventTriggerStartsAndCountsTheEventOnce) {
   ASSERT_NE(Task::instance->eventData, nullptr) << "today's saved tasks were not read";
   RandomEvent* events = RandomEvent::InstanceIfExists();
   ASSERT_NE(events, nullptr);
-  engine::GameObject* eventBtn = nullptr;
-  ASSERT_TRUE(g.StepUntil(
-      [&] {
-        eventBtn = g.FindAny("EventBtn");
-        return eventBtn && eventBtn->activeInHierarchy();
-      },
-      90));
-  g.Step(1.0f);
-  g.Tap(eventBtn);
-  g.Step(0.5f);
+  ASSERT_TRUE(g.TapTheEventButton());
   ASSERT_EQ(MainManager::curUIPanel, UIPanel::Event);
   const int videos = Task::instance->videoData->curCount;
-  DoubleTap(Child(g, "EventPanel", "TriggerBtn"));
+  DoubleTap(g.Child("EventPanel", "TriggerBtn"));
   g.Step(1.0f);
   EXPECT_EQ(MainManager::curUIPanel, UIPanel::Main);
   EXPECT_EQ(Task::instance->eventData->curCount, 1) << "the event was counted more than once";
@@ -117,11 +102,7 @@ TEST_F(RewardPanels, ADoubleTapOnTheEventTriggerStartsAndCountsTheEventOnce) {
 }
 
 TEST_F(RewardPanels, AnAdClosedOverTheTaskPanelLeavesTheGamePausedUntilThePanelCloses) {
-  engine::AdsSdkSettings sdk;
-  sdk.mode = engine::AdsSdkMode::Simulated;
-  sdk.loadSeconds = 0.5f;
-  sdk.adSeconds = 1.0f;
-  engine::AdsSdk::Configure(sdk);
+  e2e::UseSimulatedAds(0.5f, 1.0f);
   g.Load();
   g.CloseSelfOpeningPanels();
   ASSERT_TRUE(g.StepUntil([&] { return AdsManager::Instance && AdsManager::Instance->rewardIsLoaded; }, 5));

@@ -25,6 +25,7 @@
 #include "core/asset_manager.h"
 #include "core/main_manager.h"
 #include "core/scene_data.h"
+#include "engine/ads_sdk.h"
 #include "engine/clock.h"
 #include "engine/files.h"
 #include "engine/localization.h"
@@ -66,6 +67,15 @@ inline void SaveTodaysTasks(const std::string& dataDir, const TaskType (&kinds)[
     ASSERT_TRUE(engine::WriteFileAtomic(dataDir + "/" + d.name + ".SaveData", d.ToJson()));
   }
   engine::Prefs::Global().SetString("taskTime", StartDate().ToLocaleText());
+}
+
+// Simulated ads that load in `loadSeconds` and play for `adSeconds`.
+inline void UseSimulatedAds(float loadSeconds, float adSeconds) {
+  engine::AdsSdkSettings sdk;
+  sdk.mode = engine::AdsSdkMode::Simulated;
+  sdk.loadSeconds = loadSeconds;
+  sdk.adSeconds = adSeconds;
+  engine::AdsSdk::Configure(sdk);
 }
 
 inline float FlatDistance(engine::Vec3 a, engine::Vec3 b) {
@@ -256,6 +266,12 @@ class Scene1Game {
       if (!o->isDestroyed() && o->name == name) return o.get();
     return nullptr;
   }
+  // The object at `path` below the first object named `parent`, or null.
+  engine::GameObject* Child(const char* parent, const char* path) const {
+    engine::GameObject* p = FindAny(parent);
+    engine::Transform* t = p ? p->transform.Find(path) : nullptr;
+    return t ? t->gameObject() : nullptr;
+  }
   PlayerController* player() const { return PlayerController::Instance; }
   engine::Vec3 playerPos() const { return player()->transform()->Position(); }
   AssetManager* wallet() const { return AssetManager::InstanceIfExists(); }
@@ -276,6 +292,22 @@ class Scene1Game {
     scene_->ui.PointerDown(at);
     scene_->ui.PointerUp(at);
     Frame();
+  }
+  // Waits up to 90 s for a random event's pop-up button, lets it settle and taps it;
+  // false when no button came.
+  bool TapTheEventButton() {
+    engine::GameObject* eventBtn = nullptr;
+    if (!StepUntil(
+            [&] {
+              eventBtn = FindAny("EventBtn");
+              return eventBtn && eventBtn->activeInHierarchy();
+            },
+            90))
+      return false;
+    Step(1.0f);
+    Tap(eventBtn);
+    Step(0.5f);
+    return true;
   }
   // The button that closes the panel now owning the screen, or null when none does.
   engine::GameObject* CloseButtonOfOpenPanel() const {

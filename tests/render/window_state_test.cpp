@@ -196,12 +196,8 @@ TEST(WindowSize, ASizeTooLargeForTheDesktopShrinksAsAWhole) {
     EXPECT_EQ(s.height, c.expectH) << c.w << "x" << c.h << " in " << c.maxW << "x" << c.maxH;
   }
   // A real window asked for more than any desktop opens inside the usable area.
-  render::WindowOptions options;
-  options.vsync = false;
-  options.width = 9000;
-  options.height = 16000;
   std::string error;
-  auto window = render::Window::Open(options, &error);
+  auto window = OpenAs({9000, 16000, false}, &error);
   if (!window) GTEST_SKIP() << "no display: " << error;
   SDL_Rect usable{};
   ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
@@ -213,12 +209,8 @@ TEST(WindowSize, ASizeTooLargeForTheDesktopShrinksAsAWhole) {
 // A landscape window shows the portrait picture between black bars, not stretched:
 // the sky spans exactly the picture's width.
 TEST(Letterbox, ALandscapeWindowDrawsThePictureBetweenBlackBars) {
-  render::WindowOptions options;
-  options.vsync = false;
-  options.width = 960;
-  options.height = 540;
   std::string error;
-  auto window = render::Window::Open(options, &error);
+  auto window = OpenAs({960, 540, false}, &error);
   if (!window) GTEST_SKIP() << "no display: " << error;
   auto renderer = render::Renderer::Create(&error);
   ASSERT_NE(renderer, nullptr) << error;
