@@ -73,6 +73,9 @@ void Offline::IniOffline() {
     offlinePanel->SetActive(true);
     scene()->tweens.Scale(&offlinePanel->transform, Common::UIScale_S, 0.1f).SetUpdate(true);
   }
+  // The side bars slide out as for every other panel, so none of their buttons sits
+  // half under this one.
+  if (MainManager* main = MainManager::Instance()) main->HideLeftRightBar();
   UpdateOnline();
 }
 
@@ -114,5 +117,8 @@ void Offline::HideOfflinePanel() {
   else
     CommonUnit::ContinueGame();
   MainManager::curUIPanel = UIPanel::Main;
+  // Back in before the calendar asks for the screen: if it opens, its own slide-out is
+  // the later tween and wins.
+  if (MainManager* main = MainManager::Instance()) main->ShowLeftRightBar();
   StartSignIn();
 }

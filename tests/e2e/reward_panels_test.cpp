@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/ads_manager.h"
+#include "core/main_manager.h"
 #include "e2e/scene1_game.h"
 #include "engine/ads_sdk.h"
 #include "engine/files.h"
@@ -49,6 +50,24 @@ TEST_F(RewardPanels, ADoubleTapOnTheOfflineBonusPaysOnceAndTheCalendarKeepsTheGa
   EXPECT_EQ(g.scene().time.timeScale, 0.0f) << "the game runs behind the sign-in calendar";
   g.CloseSelfOpeningPanels();
   EXPECT_EQ(g.scene().time.timeScale, 1.0f);
+}
+
+// A fresh shop, so that no staff camera shot at load has the bars out already.
+TEST(OfflinePanel, SlidesTheSideBarsOutAndCollectBringsThemBack) {
+  engine::AdsSdk::Configure({});
+  Scene1Game g;
+  engine::Prefs::Global().SetString("Scene1/onlineTime", e2e::StartDate().AddSeconds(-2 * 3600).ToLocaleText());
+  g.Load();
+  g.Step(0.5f);
+  ASSERT_EQ(MainManager::curUIPanel, UIPanel::Offline);
+  MainManager* main = MainManager::Instance();
+  ASSERT_TRUE(main && main->leftBar && main->rightBar);
+  EXPECT_LT(main->leftBar->localPosition().x, main->leftPos - 200) << "the left bar stays under the offline panel";
+  EXPECT_GT(main->rightBar->localPosition().x, main->rightPos + 200) << "the right bar stays under the offline panel";
+  g.CloseSelfOpeningPanels();
+  g.Step(0.5f);
+  EXPECT_FLOAT_EQ(main->leftBar->localPosition().x, main->leftPos);
+  EXPECT_FLOAT_EQ(main->rightBar->localPosition().x, main->rightPos);
 }
 
 TEST_F(RewardPanels, ADoubleTapOnTheMoneyManPaysOnceAndHeComesBackOnce) {
