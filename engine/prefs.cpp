@@ -42,6 +42,10 @@ std::vector<Prefs*>& StoresInTransaction() {
   static std::vector<Prefs*> stores;
   return stores;
 }
+std::vector<std::function<void()>>& WorkAfterCommit() {
+  static std::vector<std::function<void()>> work;
+  return work;
+}
 
 // Resets a statement for its next use when the current use ends, however it ends.
 class Use {
@@ -539,6 +543,18 @@ void Prefs::EndFrame() {
   // Commit removes the store from the list, so work on a copy.
   const std::vector<Prefs*> stores = StoresInTransaction();
   for (Prefs* p : stores) p->Commit();
+  // Outside the frame now: work these add runs at once.
+  std::vector<std::function<void()>> work;
+  work.swap(WorkAfterCommit());
+  for (auto& w : work) w();
+}
+
+void Prefs::AfterFrameCommit(std::function<void()> work) {
+  if (gFrameDepth == 0) {
+    work();
+    return;
+  }
+  WorkAfterCommit().push_back(std::move(work));
 }
 
 int Prefs::checkpointsDone() const { return checkpointer_ ? checkpointer_->done() : 0; }

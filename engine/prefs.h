@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -72,6 +73,10 @@ class Prefs {
   // by the outermost EndFrame. They apply to every open store.
   static void BeginFrame();
   static void EndFrame();
+  // Runs `work` once the frame in progress has been committed (at once outside a
+  // frame), in the order asked. Files kept beside the store are written this way, so
+  // a kill never leaves them ahead of it: a claim is never recorded without its pay.
+  static void AfterFrameCommit(std::function<void()> work);
   // Commits the open transaction of this store now (at quit, or before a copy is read).
   void Commit();
   // Checkpoints run by the worker so far (for tests and the benchmark).

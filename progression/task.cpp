@@ -1,6 +1,8 @@
 #include "progression/task.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "ads/ads_manager.h"
 #include "characters/player_controller.h"
@@ -13,6 +15,7 @@
 #include "core/statics.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "progression/task_grid.h"
@@ -186,8 +189,17 @@ bool Task::ReadTaskData(TaskData& taskData) {
 }
 
 void Task::SaveTaskData(const TaskData& taskData) {
-  const std::string& path = PathOf(taskData);
-  if (!engine::WriteFileAtomic(path, taskData.ToJson())) engine::Log::Write("Task file " + path + " cannot be written");
+  // Written once the frame's money and progress are in the store: a claim's file never
+  // says "claimed" while its pay could still be lost.
+  engine::Prefs::AfterFrameCommit([path = PathOf(taskData), text = taskData.ToJson()] {
+    // One line per file for a run of failures, not one per write.
+    static std::set<std::string> failing;
+    if (engine::WriteFileAtomic(path, text)) {
+      failing.erase(path);
+    } else if (failing.insert(path).second) {
+      engine::Log::Write("Task file " + path + " cannot be written; progress is kept in memory");
+    }
+  });
 }
 
 void Task::CopyTaskData(const TaskData& from, TaskData& to) {

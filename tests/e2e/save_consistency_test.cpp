@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "e2e/scene1_game.h"
+#include "engine/files.h"
+#include "progression/task.h"
+#include "progression/task_grid.h"
 
 namespace {
 
@@ -38,6 +43,16 @@ OnDisk ReadOnDisk(const std::string& dataDir) {
   sqlite3_close(db);
   return out;
 }
+
+// Runs a check late in every frame, after the game's own updates and before the
+// frame's writes are committed: what a kill at that moment leaves.
+class LateProbe : public engine::Component {
+ public:
+  std::function<void()> check;
+  void LateUpdate() override {
+    if (check) check();
+  }
+};
 
 // Collecting at the counter: at the end of the very frame the wallet takes the money,
 // the disk holds the wallet with it and the counter without it; a relaunch right then
@@ -73,6 +88,47 @@ TEST(SaveConsistency, CollectingAtTheCounterSavesTheWalletAndTheCounterInTheSame
   counter = g.Find<CheckoutCounter>("CheckoutCounter0");
   EXPECT_EQ(counter->totalMoneyCount, 0);
   EXPECT_EQ(g.wallet()->moneyCount, before + 30);
+}
+
+// Claiming a daily task: the task file says "claimed" only once the 40 money are in
+// the store on disk, so a kill in the frame of the claim cannot keep the claim and
+// lose its pay; after the frame both are there.
+TEST(SaveConsistency, AClaimedTaskIsWrittenOnlyAfterItsPayIsStored) {
+  Scene1Game g;
+  e2e::SaveTodaysTasks(g.dataDir(), {TaskType::Catch, TaskType::Money, TaskType::Customer}, {1, 0, 0});
+  g.Load();
+  g.CloseSelfOpeningPanels();
+  Task* task = Task::instance;
+  ASSERT_TRUE(task && task->catchData);
+  const std::string file = task->PathOf(*task->catchData);
+  const auto claimedOnDisk = [&] {
+    TaskData read;
+    return TaskData::FromJson(engine::ReadFile(file).value_or(""), read) && read.isAcquired;
+  };
+  const std::int32_t before = g.wallet()->moneyCount;
+  int framesChecked = 0;
+  std::optional<std::int64_t> moneyWhenClaimed;
+  auto* probe = g.scene().CreateObject("SaveProbe")->AddComponent<LateProbe>();
+  probe->check = [&] {
+    ++framesChecked;
+    if (!moneyWhenClaimed && claimedOnDisk()) moneyWhenClaimed = ReadOnDisk(g.dataDir()).money.value_or(-1);
+  };
+
+  g.Tap(g.FindAny("TaskBtn"));
+  g.Step(0.5f);
+  ASSERT_EQ(MainManager::curUIPanel, UIPanel::Task);
+  TaskGrid* row = nullptr;
+  for (TaskGrid* grid : task->taskGrids)
+    if (grid && grid->taskData == task->catchData && grid->acquireBtn->activeInHierarchy()) row = grid;
+  ASSERT_NE(row, nullptr);
+  g.Tap(row->acquireBtn);
+  g.Step(0.5f);
+  ASSERT_GT(framesChecked, 0) << "the probe never ran";
+  EXPECT_EQ(g.wallet()->moneyCount, before + 40);
+  EXPECT_TRUE(claimedOnDisk()) << "the claim was not written after the frame";
+  EXPECT_EQ(ReadOnDisk(g.dataDir()).money, before + 40);
+  ASSERT_TRUE(moneyWhenClaimed);
+  EXPECT_EQ(*moneyWhenClaimed, before + 40) << "the file said claimed while the disk lacked the pay";
 }
 
 }  // namespace

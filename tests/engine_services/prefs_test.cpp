@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/clock.h"
 #include "engine/files.h"
@@ -477,6 +479,25 @@ TEST_F(PrefsFileTest, TheWritesOfAFrameLandTogetherAtItsEnd) {
   auto reopened = Prefs::Open(path_);
   EXPECT_EQ(reopened->GetInt("Scene1/moneyCount"), 40);
   EXPECT_EQ(reopened->GetString("Scene1/CheckoutCounter0"), "{\"getCount\":0}");
+}
+
+// Work asked for after the commit runs at once outside a frame; inside one it waits
+// for the frame's end and then sees the frame's writes committed.
+TEST_F(PrefsFileTest, WorkAfterTheCommitRunsOnceTheFrameIsStored) {
+  auto prefs = Prefs::Open(path_);
+  std::vector<std::string> seen;
+  Prefs::AfterFrameCommit([&] { seen.push_back("outside"); });
+  EXPECT_EQ(seen, std::vector<std::string>{"outside"});
+  Prefs::BeginFrame();
+  prefs->SetInt("Scene1/moneyCount", 55);
+  Prefs::AfterFrameCommit([&] { seen.push_back(RawQuery("SELECT value FROM prefs WHERE key = 'Scene1/moneyCount'")); });
+  Prefs::AfterFrameCommit([&] { seen.push_back("second"); });
+  EXPECT_EQ(seen.size(), 1u) << "work ran inside the frame";
+  Prefs::EndFrame();
+  EXPECT_EQ(seen, (std::vector<std::string>{"outside", "55", "second"}));
+  Prefs::BeginFrame();
+  Prefs::EndFrame();
+  EXPECT_EQ(seen.size(), 3u) << "work ran twice";
 }
 
 // Checkpoints run on the worker: the game's own connection never folds the log into
