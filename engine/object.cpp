@@ -73,9 +73,8 @@ void Transform::MarkMoved() {
   for (Transform* child : children_) child->MarkMoved();
 }
 
-const Transform::WorldCache& Transform::World() const {
+const Transform::WorldCache& Transform::Compose() const {
   WorldCache& w = world_;
-  if (!moved_) return w;
   // Composed top-down with the same arithmetic as a walk through every parent:
   // position through the parent's rotation and per-axis scale, rotations normalized.
   if (parent_) {
@@ -93,19 +92,13 @@ const Transform::WorldCache& Transform::World() const {
   return w;
 }
 
-Vec3 Transform::Position() const { return World().position; }
-
 void Transform::SetPosition(const Vec3& world) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
-Quat Transform::Rotation() const { return World().rotation; }
-
 void Transform::SetRotation(const Quat& world) {
   SetLocalRotation(parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world.Normalized());
 }
-
-Vec3 Transform::LossyScale() const { return World().scale; }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
   const WorldCache& w = World();

@@ -42,15 +42,15 @@ class Transform {
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform* ancestor) const;
 
-  Vec3 Position() const;
+  Vec3 Position() const { return World().position; }
   void SetPosition(const Vec3& world);
-  Quat Rotation() const;
+  Quat Rotation() const { return World().rotation; }
   void SetRotation(const Quat& world);
   Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
   void SetEulerAngles(const Vec3& degrees) { SetRotation(Quat::Euler(degrees)); }
   Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Quat::Euler(degrees)); }
-  Vec3 LossyScale() const;
+  Vec3 LossyScale() const { return World().scale; }
   Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
   Vec3 Right() const { return Rotation() * Vec3::Right(); }
   Vec3 Up() const { return Rotation() * Vec3::Up(); }
@@ -72,7 +72,8 @@ class Transform {
     Vec3 scale = Vec3::One();
     std::uint64_t version = 0;  // 0: never composed
   };
-  const WorldCache& World() const;
+  const WorldCache& World() const { return moved_ ? Compose() : world_; }
+  const WorldCache& Compose() const;
   // Marks this transform and its subtree as moved; a subtree already marked is
   // skipped, as nothing in it has been composed since.
   void MarkMoved();

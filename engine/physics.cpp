@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <typeinfo>
 
 #include "engine/scene.h"
 
@@ -173,6 +174,14 @@ void PhysicsWorld::DropContacts(const Collider* c) {
   std::erase_if(contacts_, [c](const Pair& p) { return p.first == c->number_ || p.second == c->number_; });
 }
 
+// What GetComponent<Rigidbody>() finds, by exact type (the class is final), without
+// a dynamic_cast over the object's other components.
+Rigidbody* PhysicsWorld::FirstBodyOn(const GameObject* o) {
+  for (const auto& c : o->components())
+    if (typeid(*c) == typeid(Rigidbody) && !c->isDestroyed()) return static_cast<Rigidbody*>(c.get());
+  return nullptr;
+}
+
 // The objects with a live registered body, in registration order, each with the
 // first live body on it (what GetComponentInParent finds). When the list or any
 // parent link changed, every collider looks its body up again.
@@ -182,7 +191,7 @@ void PhysicsWorld::RefreshOwners() {
     if (b->isDestroyed()) continue;
     const GameObject* o = b->gameObject();
     if (std::any_of(ownersNow_.begin(), ownersNow_.end(), [o](const Owner& w) { return w.object == o; })) continue;
-    ownersNow_.push_back({o, o->GetComponent<Rigidbody>()});
+    ownersNow_.push_back({o, FirstBodyOn(o)});
   }
   if (ownersNow_ != owners_) {
     owners_.swap(ownersNow_);

@@ -73,7 +73,7 @@ class SphereCollider : public Collider {
   float WorldRadius() const { return WorldShape().radius; }
 };
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
  public:
   float mass = 1.0f;
   bool useGravity = true;
@@ -127,6 +127,7 @@ class PhysicsWorld {
     Rigidbody* body;
     bool operator==(const Owner&) const = default;
   };
+  static Rigidbody* FirstBodyOn(const GameObject* o);
   void RefreshOwners();
   Rigidbody* BodyOf(Collider* c) const;
   void ResolveSolids();
