@@ -27,6 +27,9 @@ class Canvas : public Component {
   // World-space canvases: the front end keeps the label's centre at least this many
   // reference units inside the left and right screen edges (clear of the side bars).
   float screenMargin = 0;
+  // World-space canvases: the label's centre stays at least this many reference units
+  // below the screen's top edge (clear of the money counter there).
+  float topMargin = 0;
   // Screen canvases: laid out right to left. Every element's position is mirrored about
   // the canvas's vertical centre line (texts and pictures are not flipped); hit tests
   // and the front end both follow it.

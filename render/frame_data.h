@@ -27,6 +27,7 @@ struct CanvasInfo {
   engine::Vec3 anchor;     // world-space canvases: the canvas object's world position
   float unitScale = 1;     // world-space canvases: world units per reference unit
   float screenMargin = 0;  // world-space canvases: reference units kept clear at the left and right edges
+  float topMargin = 0;     // world-space canvases: reference units kept clear at the top edge
   bool mirrored = false;   // screen canvases: right-to-left layout (see engine::Canvas)
 };
 

@@ -17,4 +17,13 @@ inline float SlideIntoMargins(float x, float left, float right, float margin) {
   return std::clamp(x, lo, hi);
 }
 
+// The same along the picture's height, at its top edge only: `y` the anchor in pixels
+// from the bottom, `top` the picture's height, `margin` how far below the top the
+// label's centre stays.
+inline float SlideBelowTop(float y, float top, float margin) {
+  const float hi = top - margin;
+  if (y > top) return hi + (y - top);
+  return std::min(y, hi);
+}
+
 }  // namespace render

@@ -113,6 +113,7 @@ void SceneWalker::Visit(const engine::GameObject* obj, const Context& parent, Fr
         info.anchor = ctx.world.position;
         info.unitScale = canvas->worldScale * std::fabs(ctx.world.scale.x);
         info.screenMargin = canvas->screenMargin;
+        info.topMargin = canvas->topMargin;
         ctx.canvasLocal = Pose{};
       }
       ctx.canvas = static_cast<int>(out.canvases.size()) - 1;

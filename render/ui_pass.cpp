@@ -341,16 +341,25 @@ void UiPass::Draw(const FrameData& frame, const Mat4& viewProjection, const engi
     p.world = true;
     p.viewProjection = &viewProjection;
     p.anchor = c.anchor;
-    if (c.screenMargin > 0) {
-      // Slide the label sideways (in the camera's plane) clear of the side bars.
+    if (c.screenMargin > 0 || c.topMargin > 0) {
+      // Slide the label (in the camera's plane) clear of the side bars and the money
+      // counter at the top.
       const Vec4 clip = viewProjection * Vec4{c.anchor.x, c.anchor.y, c.anchor.z, 1};
       if (clip.w > 0.01f) {
-        const float x = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(mapping.width);  // pixels
-        const float target =
-            SlideIntoMargins(x, mapping.offsetX, mapping.offsetX + engine::kReferenceWidth * mapping.scale,
-                             c.screenMargin * mapping.scale);
         const float worldPerPixel = 2.0f * depth_[idx] * tanHalf / static_cast<float>(mapping.height);
-        p.anchor = c.anchor + right * ((target - x) * worldPerPixel);
+        if (c.screenMargin > 0) {
+          const float x = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(mapping.width);  // pixels
+          const float target =
+              SlideIntoMargins(x, mapping.offsetX, mapping.offsetX + engine::kReferenceWidth * mapping.scale,
+                               c.screenMargin * mapping.scale);
+          p.anchor = p.anchor + right * ((target - x) * worldPerPixel);
+        }
+        if (c.topMargin > 0) {
+          const float height = static_cast<float>(mapping.height);
+          const float y = (clip.y / clip.w * 0.5f + 0.5f) * height;  // pixels from the bottom
+          const float target = SlideBelowTop(y, height, c.topMargin * mapping.scale);
+          p.anchor = p.anchor + up * ((target - y) * worldPerPixel);
+        }
       }
     }
     p.right = right * c.unitScale;

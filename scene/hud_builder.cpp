@@ -151,6 +151,7 @@ void BuildStaff(HudContext& hud, engine::Transform& canvas) {
     AddTriggerBox(c, {2.0f, 1.0f, 2.0f}, tag, {0, 0.5f, 0});
     engine::GameObject* lc = MakeWorldCanvas(scene, "Label", &c->transform, {0, 1.3f, 0});
     lc->GetComponent<engine::Canvas>()->screenMargin = kStaffLabelMargin;
+    lc->GetComponent<engine::Canvas>()->topMargin = kStaffLabelTopMargin;
     MakeImage(scene, lc->transform, "Icon", {0, 70}, {130, 130}, icon, kWhite);
     engine::Text* t = MakeWorldText(scene, &lc->transform, "Text", {0, -30, 0}, label, 48, kWhite);
     t->termKey = label;
@@ -387,9 +388,10 @@ void BuildHud(HudContext& hud) {
   BuildHelp(hud, panels->transform, leftBar->transform);
   BuildProgressionPanels(hud, panels->transform, leftBar->transform, rightBar->transform);
 
-  // Right to left in Arabic: the heads-up canvas, the panels and the settings.
+  // Right to left in Arabic: the heads-up canvas, the panels, the settings and the
+  // money counter (its icon after the digits; the flying bills follow it there).
   auto* rtl = scene.CreateObject("RtlLayout")->AddComponent<RtlLayout>();
-  for (const char* name : {"HUD", "Panels", "SettingCanvas"})
+  for (const char* name : {"HUD", "Panels", "SettingCanvas", "Effects"})
     for (engine::Canvas* c : scene.FindObjectsOfType<engine::Canvas>(true))
       if (c->gameObject()->name == name) rtl->canvases.push_back(c);
 

@@ -204,6 +204,7 @@ void BuildBlindBox(HudContext& hud, engine::Transform& canvas, engine::GameObjec
   engine::GameObject* label =
       MakeWorldCanvas(scene, "BlindBoxLabel", &worldLabels->transform, hud.d.blindBox + Vec3{0, 1.2f, 0});
   label->GetComponent<engine::Canvas>()->screenMargin = kBlindBoxLabelMargin;
+  label->GetComponent<engine::Canvas>()->topMargin = kBlindBoxLabelTopMargin;
   MakeImage(scene, label->transform, "Icon", {0, 40}, {140, 140}, "icon_blindbox", kWhite);
   engine::Text* price = MakeWorldText(scene, &label->transform, "Price", {0, -60, 0},
                                       "$" + std::to_string(BlindBox::kDrawPrice), 46, kWhite);

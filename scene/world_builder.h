@@ -35,6 +35,12 @@ constexpr float kPadLabelMargin = 330;       // a purchase pad's picture, price 
 constexpr float kPileLabelMargin = 260;      // a pile's count (180 wide)
 constexpr float kStaffLabelMargin = 310;     // a staff circle's icon and name (the name up to about 260 wide)
 constexpr float kBlindBoxLabelMargin = 240;  // the blind box's gift and price (160 wide)
+// How far the centre of each kind stays below the screen's top edge: the money counter's
+// depth there plus how far the label reaches up from its centre, as it looks at the top.
+constexpr float kPadLabelTopMargin = 220;       // the plate reaches 55 up
+constexpr float kPileLabelTopMargin = 200;      // the count reaches 35 up
+constexpr float kStaffLabelTopMargin = 280;     // the icon reaches 135 up
+constexpr float kBlindBoxLabelTopMargin = 260;  // the gift reaches 110 up
 // A world-space canvas floating at `localPos`, facing the camera.
 engine::GameObject* MakeWorldCanvas(engine::Scene& scene, const std::string& name, engine::Transform* parent,
                                     engine::Vec3 localPos);

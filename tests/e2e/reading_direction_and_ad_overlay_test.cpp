@@ -31,10 +31,14 @@ TEST(ReadingDirection, ArabicMirrorsTheLayoutAndTapsFollowIt) {
   engine::GameObject* settings = g.FindAny("SettingBtn");
   ASSERT_NE(settings, nullptr);
   EXPECT_LT(CentreX(settings), 200.0f);  // left to right: the bar on the left
+  engine::GameObject* moneyIcon = g.FindAny("MoneyCounter")->transform.Find("MoneyIcon")->gameObject();
+  engine::GameObject* moneyText = g.FindAny("MoneyText");
+  EXPECT_LT(CentreX(moneyIcon), CentreX(moneyText));  // the icon before the digits
 
   UseLanguage("Arabic");
   g.Step(0.1f);
   EXPECT_GT(CentreX(settings), engine::kReferenceWidth - 200.0f);  // the bar on the right
+  EXPECT_GT(CentreX(moneyIcon), CentreX(moneyText));               // and after them, reading from the right
   g.Tap(settings);  // fails when the drawn button is not where the tap lands
   g.Step(0.3f);
   ASSERT_EQ(MainManager::curUIPanel, UIPanel::Setting);

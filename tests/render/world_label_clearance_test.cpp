@@ -1,8 +1,9 @@
 // The labels standing over places in the world (a pad's price, a pile's count, a staff
-// circle's name, the blind box's price) keep clear of the side bars: in the real built
-// Scene1 seen through its game camera, each label slid as far towards a screen edge as
-// its margin lets it still ends short of the bar buttons there, in every language; and
-// a label whose place has left the screen leaves with it.
+// circle's name, the blind box's price) keep clear of the side bars and the money
+// counter: in the real built Scene1 seen through its game camera, each label slid as
+// far towards a screen edge as its margins let it still ends short of the bar buttons
+// there, in every language, and below the counter at the top; and a label whose place
+// has left the screen leaves with it.
 #if defined(FTS_HAVE_RENDER)
 #include <gtest/gtest.h>
 
@@ -78,6 +79,17 @@ float HalfWidth(engine::Scene& scene, const engine::GameObject& label, render::T
   return half;
 }
 
+// How far the label reaches up from its centre, in its own units.
+float UpReach(engine::Scene& scene, const engine::GameObject& label) {
+  float up = 0;
+  for (const auto& o : scene.objects()) {
+    if (o->isDestroyed() || o.get() == &label || !o->transform.IsChildOf(&label.transform)) continue;
+    if (const auto* rect = o->GetComponent<engine::UIRect>())
+      up = std::max(up, o->transform.localPosition().y + rect->size.y / 2);
+  }
+  return up;
+}
+
 TEST(WorldLabels, PadPileStaffAndBlindBoxLabelsKeepClearOfTheSideBars) {
   render::TextRenderer text{false};
   if (!text.hasFonts()) GTEST_SKIP() << "no fonts";
@@ -97,15 +109,20 @@ TEST(WorldLabels, PadPileStaffAndBlindBoxLabelsKeepClearOfTheSideBars) {
   // The bars swap sides when the layout runs right to left: keep clear of the wider one.
   const float clearance = std::max(left.inner, engine::kReferenceWidth - right.inner);
   const float barLowest = std::min(left.lowest, right.lowest);
+  engine::Vec2 counterMin, counterMax;
+  engine::GameObject* counter = game.FindAny("MoneyCounter");
+  ASSERT_NE(counter, nullptr);
+  counter->GetComponent<engine::UIRect>()->ScreenRect(counterMin, counterMax);
+  const float counterDepth = engine::kReferenceHeight - counterMin.y;  // below the top edge
 
   const engine::Camera* cam = game.scene().FindObjectOfType<engine::Camera>();
   ASSERT_NE(cam, nullptr);
   const engine::Transform& eye = cam->gameObject()->transform;
   const float tanHalf = std::tan(cam->fieldOfView * 0.5f * engine::kDeg2Rad);
-  // How large a label at `height` above the floor looks where it stands level with the
-  // lowest bar button: reference units on screen per world unit there.
-  auto screenPerWorld = [&](float height) {
-    const float ndcY = barLowest / engine::kReferenceHeight * 2 - 1;
+  // How large a label at `height` above the floor looks where it stands at `screenY`
+  // (reference units from the bottom): reference units on screen per world unit there.
+  auto screenPerWorld = [&](float height, float screenY) {
+    const float ndcY = screenY / engine::kReferenceHeight * 2 - 1;
     const engine::Vec3 ray = eye.Rotation() * engine::Vec3{0, ndcY * tanHalf, 1};
     const engine::Vec3 forward = eye.Rotation() * engine::Vec3::Forward();
     if (ray.y > -1e-4f) return 0.0f;
@@ -125,8 +142,14 @@ TEST(WorldLabels, PadPileStaffAndBlindBoxLabelsKeepClearOfTheSideBars) {
            o->transform.parent()->gameObject()->name == "UpgradeCircle")))
       continue;
     ++seen[kind];
-    const float scale = screenPerWorld(o->transform.Position().y) * canvas->worldScale;
+    // Level with the lowest bar button, and where the top margin holds it.
+    const float scale = screenPerWorld(o->transform.Position().y, barLowest) * canvas->worldScale;
+    const float topScale =
+        screenPerWorld(o->transform.Position().y, engine::kReferenceHeight - canvas->topMargin) * canvas->worldScale;
     ASSERT_GT(scale, 0) << kind << " above the camera";
+    ASSERT_GT(topScale, 0) << kind << " above the camera";
+    EXPECT_GE(canvas->topMargin - UpReach(game.scene(), *o) * topScale, counterDepth)
+        << kind << ": top margin " << canvas->topMargin << " lets it reach under the money counter";
     const float reach = HalfWidth(game.scene(), *o, text) * scale;
     EXPECT_GE(canvas->screenMargin - reach, clearance)
         << kind << " under " << (o->transform.parent() ? o->transform.parent()->gameObject()->name : "") << ": margin "
@@ -158,6 +181,14 @@ TEST(WorldLabels, ALabelStaysInsideTheMarginsWhileItsPlaceIsOnScreenAndLeavesWit
     EXPECT_FLOAT_EQ(render::SlideIntoMargins(c.anchor, 10, 550, 100), c.drawn) << c.where;
   // A picture too narrow for both margins keeps the label at the left one.
   EXPECT_FLOAT_EQ(render::SlideIntoMargins(50, 0, 150, 100), 100);
+  // At the top, 960 pixels high, with labels kept 200 below it; the bottom is free.
+  const SlideCase top[] = {
+      {500, 500, "in the middle: where it stands"},
+      {10, 10, "near the bottom: where it stands"},
+      {900, 760, "under the counter: just below it"},
+      {1000, 800, "off the top: carried out with its place"},
+  };
+  for (const SlideCase& c : top) EXPECT_FLOAT_EQ(render::SlideBelowTop(c.anchor, 960, 200), c.drawn) << c.where;
 }
 
 }  // namespace
