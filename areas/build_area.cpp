@@ -10,13 +10,22 @@ constexpr float kPoppedScale = 1.2f;
 
 void BuildArea::Enter() {
   tween.Kill();
-  if (canvasTrans) tween = scene()->tweens.Scale(canvasTrans, kPoppedScale, CommonUnit::UIAniDur);
+  lift.Kill();
+  if (canvasTrans) {
+    if (!labelRestY_) labelRestY_ = canvasTrans->localPosition().y;
+    tween = scene()->tweens.Scale(canvasTrans, kPoppedScale, CommonUnit::UIAniDur);
+    lift = scene()->tweens.LocalMoveY(canvasTrans, *labelRestY_ + kLabelLift, CommonUnit::UIAniDur);
+  }
   if (area) area->BuildAreaEnter();
 }
 
 void BuildArea::Exit() {
   tween.Kill();
-  if (canvasTrans) tween = scene()->tweens.Scale(canvasTrans, 1.0f, CommonUnit::UIAniDur);
+  lift.Kill();
+  if (canvasTrans) {
+    tween = scene()->tweens.Scale(canvasTrans, 1.0f, CommonUnit::UIAniDur);
+    if (labelRestY_) lift = scene()->tweens.LocalMoveY(canvasTrans, *labelRestY_, CommonUnit::UIAniDur);
+  }
   if (area) area->BuildAreaExit();
 }
 

@@ -156,18 +156,27 @@ TEST(AreaPaymentEdges, PausedGameFreezesThePayment) {
   EXPECT_EQ(area->areaData.areaState, AreaState::Build);
 }
 
-TEST(AreaPaymentEdges, PadLabelPopsWhileStoodOn) {
+TEST(AreaPaymentEdges, PadLabelPopsAndRisesWhileStoodOn) {
   AreaScene s(0);
   TestArea* area = s.MakeArea(20);
   s.Frame();
   area->Unlock();
   engine::Transform* label = area->buildArea->canvasTrans;
+  label->SetLocalPosition({0, 0.9f, 0});
   area->buildArea->Enter();
   s.Step(0.2f);
   EXPECT_NEAR(label->localScale().x, 1.2f, 1e-4f);
+  EXPECT_NEAR(label->localPosition().y, 0.9f + BuildArea::kLabelLift, 1e-4f);
+  // Off and on again half way down: it rises from where it is to the same height.
+  area->buildArea->Exit();
+  s.Step(0.05f);
+  area->buildArea->Enter();
+  s.Step(0.2f);
+  EXPECT_NEAR(label->localPosition().y, 0.9f + BuildArea::kLabelLift, 1e-4f);
   area->buildArea->Exit();
   s.Step(0.2f);
   EXPECT_NEAR(label->localScale().x, 1.0f, 1e-4f);
+  EXPECT_NEAR(label->localPosition().y, 0.9f, 1e-4f);
 }
 
 TEST(AreaLifecycle, UnlockOffersOnlyAHiddenArea) {

@@ -57,6 +57,11 @@ TEST(FirstMinuteGuide, AMarkerStandsOnEachNextPadFromTheFirstSecondUntilTheFirst
     EXPECT_EQ(area->buildArea->needMoneyText->text, std::to_string(area->buildPrice)) << key;
     g.WalkTo(Scene1Game::Description().playerPos);  // by the open middle of the map
     g.WalkTo(area->buildArea->gameObject());
+    // While the player pays, the label floats over the figure's head (the cap's top
+    // at 1.51), its lowest part (the paid bar, 84 below its centre) included.
+    g.Step(0.2f);
+    const float reach = 84 * label->gameObject()->GetComponent<engine::Canvas>()->worldScale * label->LossyScale().y;
+    EXPECT_GT(label->Position().y - reach, g.playerPos().y + 1.51f) << key;
     ASSERT_TRUE(g.StepUntil([&] { return area->areaData.areaState == AreaState::Build; }, 10)) << key;
     g.Step(1.0f);  // the new spot's build animation
   }
