@@ -121,8 +121,6 @@ void Transform::LookAt(const Vec3& worldTarget, const Vec3& up) {
 
 // ---- Component ----
 
-Transform* Component::transform() const { return owner_ ? &owner_->transform : nullptr; }
-
 Scene* Component::scene() const { return owner_ ? owner_->scene() : nullptr; }
 
 void Component::SetEnabled(bool value) {

@@ -208,10 +208,11 @@ class GameObject {
   std::shared_ptr<int> token_ = std::make_shared<int>(0);
 };
 
-// Inline: the physics and update loops ask this of every component every step.
+// Inline: the physics and update loops ask these of every component every step.
 inline bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
 }
+inline Transform* Component::transform() const { return owner_ ? &owner_->transform : nullptr; }
 
 // A non-owning reference that reads as null once its target is destroyed.
 template <class T>

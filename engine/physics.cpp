@@ -74,14 +74,8 @@ bool HasNan(const ColliderShape& w) {
 
 }  // namespace
 
-const ColliderShape& Collider::WorldShape() const {
-  const std::uint64_t version = transform()->worldVersion();
+const ColliderShape& Collider::Compose(std::uint64_t version, const Vec3& size, float radius) const {
   const bool sphere = shape_ == Shape::Sphere;
-  const Vec3 size = sphere ? Vec3{} : static_cast<const BoxCollider*>(this)->size;
-  const float radius = sphere ? static_cast<const SphereCollider*>(this)->radius : 0.0f;
-  if (version == cachedVersion_ && Same(center, cachedCenter_) && Same(size, cachedSize_) &&
-      Same(radius, cachedRadius_))
-    return cached_;
   const WorldPose pose(transform());
   ColliderShape& w = cached_;
   w.center = pose.Point(center);
@@ -100,6 +94,7 @@ const ColliderShape& Collider::WorldShape() const {
     w.mn = w.center - e;
     w.mx = w.center + e;
   }
+  w.nanBounds = HasNan(w);
   cachedVersion_ = version;
   cachedCenter_ = center;
   cachedSize_ = size;
@@ -207,8 +202,7 @@ void PhysicsWorld::RefreshOwners() {
 // The rigid body a collider moves with, as attachedRigidbody() finds it, among the
 // objects that carry a registered body: every live body registers when it wakes, and
 // an active collider's parents are all active, so theirs have woken.
-Rigidbody* PhysicsWorld::BodyOf(Collider* c) const {
-  if (c->stepBodyStamp_ == bodyStamp_) return c->stepBody_;
+Rigidbody* PhysicsWorld::LookUpBody(Collider* c) const {
   Rigidbody* found = nullptr;
   if (!owners_.empty())
     for (const Transform* t = c->transform(); t && !found; t = t->parent()) {
@@ -286,7 +280,7 @@ void PhysicsWorld::FindOverlaps() {
     }
     const ColliderShape& w = c->WorldShape();
     // Bounds that are not numbers overlap nothing (every comparison fails).
-    if (HasNan(w)) {
+    if (w.nanBounds) {
       sweepRest_.push_back(c);
       continue;
     }

@@ -22,6 +22,7 @@ struct ColliderShape {
   Vec3 half;
   float radius = 0;
   Vec3 mn, mx;
+  bool nanBounds = false;  // a bound is not a number: the shape overlaps nothing
 };
 
 class Collider : public Component {
@@ -42,11 +43,12 @@ class Collider : public Component {
   Vec3 WorldCenter() const { return WorldShape().center; }
   std::uint64_t physicsNumber() const { return number_; }
   // The world shape, composed again only when the collider or its transform changed,
-  // so still colliders cost one check per step.
+  // so still colliders cost one check per step (read inline).
   const ColliderShape& WorldShape() const;
 
  private:
   friend class PhysicsWorld;
+  const ColliderShape& Compose(std::uint64_t version, const Vec3& size, float radius) const;
   Shape shape_;
   mutable ColliderShape cached_;
   mutable std::uint64_t cachedVersion_ = 0;  // the transform's world version, 0: none
@@ -72,6 +74,17 @@ class SphereCollider : public Collider {
   float radius = 0.5f;
   float WorldRadius() const { return WorldShape().radius; }
 };
+
+inline const ColliderShape& Collider::WorldShape() const {
+  const std::uint64_t version = transform()->worldVersion();
+  const bool sphere = shape_ == Shape::Sphere;
+  const Vec3 size = sphere ? Vec3{} : static_cast<const BoxCollider*>(this)->size;
+  const float radius = sphere ? static_cast<const SphereCollider*>(this)->radius : 0.0f;
+  if (version == cachedVersion_ && Same(center, cachedCenter_) && Same(size, cachedSize_) &&
+      Same(radius, cachedRadius_))
+    return cached_;
+  return Compose(version, size, radius);
+}
 
 class Rigidbody final : public Component {
  public:
@@ -129,7 +142,8 @@ class PhysicsWorld {
   };
   static Rigidbody* FirstBodyOn(const GameObject* o);
   void RefreshOwners();
-  Rigidbody* BodyOf(Collider* c) const;
+  Rigidbody* BodyOf(Collider* c) const { return c->stepBodyStamp_ == bodyStamp_ ? c->stepBody_ : LookUpBody(c); }
+  Rigidbody* LookUpBody(Collider* c) const;
   void ResolveSolids();
   void FindOverlaps();
   void Deliver(Collider* self, Collider* other, bool enter);
