@@ -48,7 +48,7 @@ Vec3 Closest(const ColliderShape& box, const Vec3& p) {
   return box.center + box.rotation * local;
 }
 
-bool BoundsOverlap(const ColliderShape& a, const ColliderShape& b) {
+inline bool BoundsOverlap(const ColliderShape& a, const ColliderShape& b) {
   return a.mn.x <= b.mx.x && a.mx.x >= b.mn.x && a.mn.y <= b.mx.y && a.mx.y >= b.mn.y && a.mn.z <= b.mx.z &&
          a.mx.z >= b.mn.z;
 }
@@ -148,6 +148,7 @@ void PhysicsWorld::Register(Collider* c) {
   if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) {
     colliders_.push_back(c);
     sweepOrder_.push_back(c);
+    sweepStale_ = true;
   }
   byNumber_[c->number_] = c;
 }
@@ -156,6 +157,7 @@ void PhysicsWorld::Unregister(Collider* c) {
   DropContacts(c);
   std::erase(colliders_, c);
   std::erase(sweepOrder_, c);
+  sweepStale_ = true;
   byNumber_.erase(c->number_);
 }
 
@@ -263,12 +265,53 @@ void PhysicsWorld::ResolveSolids() {
   }
 }
 
-// Fills now_ with this step's overlaps (sorted), between a collider with a rigid body
-// and any other collider. A collider takes part once started, so an object made
-// during a frame meets its first contacts with its own components started and
-// listening. Each one's body and world shape are looked up once; nothing moves while
-// the pairs are tested.
-void PhysicsWorld::FindOverlaps() {
+namespace {
+
+// Sorted by the lower x bound, ties by registration number. The entries come in last
+// step's order, so an insertion sort has little to do.
+template <class Entry>
+void SortByMinX(std::vector<Entry>& v) {
+  auto before = [](const Entry& a, const Entry& b) {
+    return a.minX != b.minX ? a.minX < b.minX : a.collider->physicsNumber() < b.collider->physicsNumber();
+  };
+  for (std::size_t i = 1; i < v.size(); ++i) {
+    const Entry e = v[i];
+    std::size_t j = i;
+    for (; j > 0 && before(e, v[j - 1]); --j) v[j] = v[j - 1];
+    v[j] = e;
+  }
+}
+
+}  // namespace
+
+// Last step's lists, brought up to date, when they still hold: no collider came or
+// went, no body changed, no collider joined or left the sweep, and every collider
+// standing still has kept its x extent (its other bounds are read through its shape,
+// which is updated in place). Colliders moving with a body are read again and sorted.
+bool PhysicsWorld::ReuseSweep() {
+  if (sweepStale_ || sweepStamp_ != bodyStamp_ || !reversed_.empty()) return false;
+  for (const Collider* c : sweepRest_)
+    if (c->isActiveAndEnabled() && c->hasStarted()) return false;
+  for (const Entry& e : fixed_) {
+    if (!e.collider->isActiveAndEnabled()) return false;
+    const ColliderShape& w = e.collider->WorldShape();
+    if (w.nanBounds || w.mn.x != e.minX || w.mx.x != e.maxX) return false;
+  }
+  for (Entry& e : moving_) {
+    if (!e.collider->isActiveAndEnabled()) return false;
+    const ColliderShape& w = e.collider->WorldShape();
+    if (w.nanBounds || w.mn.x > w.mx.x) return false;
+    e.minX = w.mn.x;
+    e.maxX = w.mx.x;
+  }
+  SortByMinX(moving_);
+  return true;
+}
+
+// The lists gathered anew from every collider, each one's body and world shape looked
+// up once. A collider takes part once started, so an object made during a frame meets
+// its first contacts with its own components started and listening.
+void PhysicsWorld::GatherSweep() {
   moving_.clear();
   fixed_.clear();
   reversed_.clear();
@@ -293,28 +336,28 @@ void PhysicsWorld::FindOverlaps() {
       (e.body ? moving_ : fixed_).push_back(e);
     }
   }
-  // Both lists sorted by the lower x bound. The entries come in last step's order, so
-  // an insertion sort has little to do. Which pairs are found does not depend on the
-  // order; the events follow the pair numbers.
-  auto before = [](const Entry& a, const Entry& b) {
-    return a.minX != b.minX ? a.minX < b.minX : a.collider->number_ < b.collider->number_;
-  };
-  for (std::vector<Entry>* list : {&moving_, &fixed_}) {
-    std::vector<Entry>& v = *list;
-    for (std::size_t i = 1; i < v.size(); ++i) {
-      const Entry e = v[i];
-      std::size_t j = i;
-      for (; j > 0 && before(e, v[j - 1]); --j) v[j] = v[j - 1];
-      v[j] = e;
-    }
-  }
+  // Both lists sorted by the lower x bound. Which pairs are found does not depend on
+  // the order; the events follow the pair numbers.
+  SortByMinX(moving_);
+  SortByMinX(fixed_);
   sweepOrder_.clear();
   for (const Entry& e : moving_) sweepOrder_.push_back(e.collider);
   for (const Entry& e : fixed_) sweepOrder_.push_back(e.collider);
   sweepOrder_.insert(sweepOrder_.end(), sweepRest_.begin(), sweepRest_.end());
 
+  sweepStale_ = false;
+  sweepStamp_ = bodyStamp_;
+}
+
+// Fills now_ with this step's overlaps (sorted), between a collider with a rigid body
+// and any other collider; nothing moves while the pairs are tested.
+void PhysicsWorld::FindOverlaps() {
+  if (!ReuseSweep()) GatherSweep();
   now_.clear();
+  // Most pairs met along x are apart in y or z: their bounds are compared inline
+  // before the full test (which compares them again, so the result is the same).
   auto test = [this](const Entry& ea, const Entry& eb) {
+    if (!BoundsOverlap(*ea.shape, *eb.shape)) return;
     Collider* a = ea.collider;
     Collider* b = eb.collider;
     if (!a->isTrigger && !b->isTrigger) return;  // solids only push, they do not report

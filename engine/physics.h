@@ -145,6 +145,8 @@ class PhysicsWorld {
   Rigidbody* BodyOf(Collider* c) const { return c->stepBodyStamp_ == bodyStamp_ ? c->stepBody_ : LookUpBody(c); }
   Rigidbody* LookUpBody(Collider* c) const;
   void ResolveSolids();
+  bool ReuseSweep();
+  void GatherSweep();
   void FindOverlaps();
   void Deliver(Collider* self, Collider* other, bool enter);
 
@@ -169,6 +171,8 @@ class PhysicsWorld {
   // This step's colliders that move with a body, those that do not, and those whose
   // x bounds are reversed (tested with every other).
   std::vector<Entry> moving_, fixed_, reversed_;
+  bool sweepStale_ = true;        // a collider came or went since the lists were gathered
+  std::uint64_t sweepStamp_ = 0;  // the body stamp they were gathered under
   std::vector<const ColliderShape*> boxes_;
   std::vector<Pair> now_, exits_, enters_;
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/scene.h"
 #include "probe.h"
 
@@ -65,6 +67,62 @@ TEST_F(PhysicsFixture, EnterAndExitComeOnceEachInAStableOrder) {
   EXPECT_EQ(Step(), (Journal{"player:Exit padA", "padA:Exit player"}));
   player->transform.SetPosition({0, 0, 10});
   EXPECT_EQ(Step(), (Journal{"player:Exit padB", "padB:Exit player"}));
+}
+
+// Between steps where nothing comes, goes or changes body, the sweep keeps its lists;
+// a standing collider that moves or grows after quiet steps is still met at once.
+// Each case stands at a height of its own, out of reach of the others.
+TEST_F(PhysicsFixture, AStandingColliderThatMovesOrGrowsAfterQuietStepsIsMetAtOnce) {
+  struct Case {
+    const char* what;
+    Vec3 padAt;  // beside the player at the case's height
+    std::function<void(GameObject*, float)> change, undo;
+  };
+  const Case cases[] = {
+      {"moved along x",
+       {5, 0, 0},
+       [](GameObject* p, float y) {
+         p->transform.SetPosition({0.5f, y, 0});
+       },
+       [](GameObject* p, float y) {
+         p->transform.SetPosition({5, y, 0});
+       }},
+      {"moved along z only",
+       {0, 0, 5},
+       [](GameObject* p, float y) {
+         p->transform.SetPosition({0, y, 0.5f});
+       },
+       [](GameObject* p, float y) {
+         p->transform.SetPosition({0, y, 5});
+       }},
+      {"grown",
+       {2, 0, 0},
+       [](GameObject* p, float) {
+         p->GetComponent<BoxCollider>()->size = {4, 1, 4};
+       },
+       [](GameObject* p, float) {
+         p->GetComponent<BoxCollider>()->size = {2, 1, 2};
+       }},
+      {"its centre moved",
+       {5, 0, 0},
+       [](GameObject* p, float) {
+         p->GetComponent<BoxCollider>()->center = {-4.5f, 0, 0};
+       },
+       [](GameObject* p, float) { p->GetComponent<BoxCollider>()->center = {}; }},
+  };
+  float y = 0;
+  for (const Case& c : cases) {
+    y += 100;
+    const std::string player = std::string("player ") + c.what, pad = std::string("pad ") + c.what;
+    Body(player, {0, y, 0});
+    GameObject* p = Pad(pad, c.padAt + Vec3{0, y, 0});
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Step().empty()) << c.what;
+    c.change(p, y);
+    EXPECT_EQ(Step(), (Journal{player + ":Enter " + pad, pad + ":Enter " + player}));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Step().empty()) << c.what;
+    c.undo(p, y);
+    EXPECT_EQ(Step(), (Journal{player + ":Exit " + pad, pad + ":Exit " + player}));
+  }
 }
 
 TEST_F(PhysicsFixture, AContactNeedsARigidbodyOnOneSide) {
