@@ -13,6 +13,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -515,18 +516,32 @@ TEST_F(PrefsFileTest, CheckpointsRunOffTheFrameOnTheWorker) {
   for (int i = 0; i < 300 && prefs->checkpointsDone() == 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_GT(prefs->checkpointsDone(), 0);
-  // The file without its log (immutable: SQLite reads only the main file).
-  sqlite3* db = nullptr;
-  ASSERT_EQ(
-      sqlite3_open_v2(("file:" + path_ + "?immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr),
-      SQLITE_OK);
-  sqlite3_stmt* s = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'Scene1/moneyCount'", -1, &s, nullptr),
-            SQLITE_OK);
-  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
-  EXPECT_GT(sqlite3_column_int(s, 0), 0);
-  sqlite3_finalize(s);
-  sqlite3_close(db);
+  // The worker may still be folding the last frames in: wait until it has done no new
+  // checkpoint for a while, as the file is read behind its back.
+  for (int quiet = 0, seen = prefs->checkpointsDone(); quiet < 10;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const int now = prefs->checkpointsDone();
+    quiet = now == seen ? quiet + 1 : 0;
+    seen = now;
+  }
+  // The file without its log (immutable: SQLite reads only the main file). A read that
+  // meets a checkpoint half written is tried again.
+  std::optional<int> inFile;
+  for (int attempt = 0; attempt < 50 && !inFile; ++attempt) {
+    if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    sqlite3* db = nullptr;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_open_v2(("file:" + path_ + "?immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                        nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'Scene1/moneyCount'", -1, &s, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+      inFile = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+  }
+  ASSERT_TRUE(inFile) << "the file alone holds no wallet";
+  EXPECT_GT(*inFile, 0);
   EXPECT_EQ(RawQuery("SELECT value FROM prefs WHERE key = 'Scene1/moneyCount'"), "999");
 }
 
