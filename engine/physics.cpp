@@ -192,11 +192,6 @@ void PhysicsWorld::RefreshOwners() {
   }
   if (ownersNow_ != owners_) {
     owners_.swap(ownersNow_);
-    ++ownersChanges_;
-  }
-  if (stampedOwners_ != ownersChanges_ || stampedHierarchy_ != hierarchyChanges_) {
-    stampedOwners_ = ownersChanges_;
-    stampedHierarchy_ = hierarchyChanges_;
     ++bodyStamp_;
   }
 }

@@ -116,7 +116,7 @@ class PhysicsWorld {
   // Drops every contact of `c` without exit events (as when it is disabled).
   void DropContacts(const Collider* c);
   // Some transform got a new parent: the bodies colliders move with are looked up again.
-  void NoteHierarchyChange() { ++hierarchyChanges_; }
+  void NoteHierarchyChange() { ++bodyStamp_; }
   // Integrates bodies, pushes dynamic sphere bodies out of solid boxes, then
   // detects trigger overlaps (sweeps over the colliders' extents along x) and sends
   // enter/exit events in the order of the pairs' registration numbers.
@@ -158,10 +158,9 @@ class PhysicsWorld {
   std::uint64_t nextNumber_ = 1;
 
   std::vector<Owner> owners_;
-  std::uint64_t hierarchyChanges_ = 0;
-  std::uint64_t ownersChanges_ = 0;
-  std::uint64_t bodyStamp_ = 0;  // changes with either count above
-  std::uint64_t stampedHierarchy_ = ~std::uint64_t{0}, stampedOwners_ = ~std::uint64_t{0};
+  // Changes whenever the objects carrying a body or any parent link change (from 1, as a
+  // collider's 0 means "not looked up").
+  std::uint64_t bodyStamp_ = 1;
   // Reused from step to step so a step allocates nothing once the scene has settled.
   std::vector<Rigidbody*> integrating_;
   std::vector<Owner> ownersNow_;

@@ -1,7 +1,8 @@
-// Where a world label that keeps clear of the screen's sides is drawn across the
-// picture: its anchor's screen x held inside the margins while the anchor is on
-// screen (over a side bar the label stands just inside it), and carried out with the
-// anchor once that leaves the picture, so a label never floats far from its place.
+// Where a world label that keeps clear of the screen's sides and top is drawn in the
+// picture: its anchor's screen position held inside the margins while the anchor is on
+// screen (over a side bar the label stands just inside it, at the top just below the
+// money counter), and carried out with the anchor once that leaves the picture, so a
+// label never floats far from its place.
 #pragma once
 
 #include <algorithm>

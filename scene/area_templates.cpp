@@ -73,9 +73,7 @@ void AddPurchasePad(engine::Scene& scene, Area* area, engine::GameObject* root, 
   AddShape(pad, ShapeKind::Cylinder, {size * 0.78f, 0.02f, size * 0.78f}, {1, 1, 1, 0.35f}, {0, 0.03f, 0});
   AddTriggerBox(pad, {size, 1.0f, size}, "BuildArea", {0, 0.5f, 0});
   auto* build = pad->AddComponent<BuildArea>();
-  engine::GameObject* label = MakeWorldCanvas(scene, "PriceLabel", &pad->transform, {0, 0.9f, 0});
-  label->GetComponent<engine::Canvas>()->screenMargin = kPadLabelMargin;
-  label->GetComponent<engine::Canvas>()->topMargin = kPadLabelTopMargin;
+  engine::GameObject* label = MakeWorldCanvas(scene, "PriceLabel", &pad->transform, {0, 0.9f, 0}, kPadLabelClearance);
   build->canvasTrans = &label->transform;
   // One row: [picture | money icon, price], the paid bar under it.
   MakeImage(scene, label->transform, "Plate", {0, 0}, {300, 110}, "plate", {0.12f, 0.2f, 0.35f, 0.85f});
@@ -131,9 +129,7 @@ std::vector<engine::Transform*> MakePilePoints(engine::Scene& scene, engine::Tra
 }
 
 AreaUI* MakeAreaLabel(engine::Scene& scene, engine::Transform* parent, Vec3 localPos) {
-  engine::GameObject* label = MakeWorldCanvas(scene, "AreaUI", parent, localPos);
-  label->GetComponent<engine::Canvas>()->screenMargin = kPileLabelMargin;
-  label->GetComponent<engine::Canvas>()->topMargin = kPileLabelTopMargin;
+  engine::GameObject* label = MakeWorldCanvas(scene, "AreaUI", parent, localPos, kPileLabelClearance);
   auto* ui = label->AddComponent<AreaUI>();
   ui->pushItemText = MakeWorldText(scene, &label->transform, "Count", {}, "0/0", 50, kWhite);
   ui->pushItemText->gameObject()->GetComponent<engine::UIRect>()->size = {180, 70};  // room for "40/40"

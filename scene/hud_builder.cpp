@@ -149,9 +149,7 @@ void BuildStaff(HudContext& hud, engine::Transform& canvas) {
     AddShape(c, ShapeKind::Cylinder, {2.6f, 0.08f, 2.6f}, {1, 1, 1, 1}, {0, 0.04f, 0});
     AddShape(c, ShapeKind::Cylinder, {2.2f, 0.1f, 2.2f}, color, {0, 0.05f, 0});
     AddTriggerBox(c, {2.0f, 1.0f, 2.0f}, tag, {0, 0.5f, 0});
-    engine::GameObject* lc = MakeWorldCanvas(scene, "Label", &c->transform, {0, 1.3f, 0});
-    lc->GetComponent<engine::Canvas>()->screenMargin = kStaffLabelMargin;
-    lc->GetComponent<engine::Canvas>()->topMargin = kStaffLabelTopMargin;
+    engine::GameObject* lc = MakeWorldCanvas(scene, "Label", &c->transform, {0, 1.3f, 0}, kStaffLabelClearance);
     MakeImage(scene, lc->transform, "Icon", {0, 70}, {130, 130}, icon, kWhite);
     engine::Text* t = MakeWorldText(scene, &lc->transform, "Text", {0, -30, 0}, label, 48, kWhite);
     t->termKey = label;

@@ -201,10 +201,8 @@ void BuildBlindBox(HudContext& hud, engine::Transform& canvas, engine::GameObjec
   AddTriggerBox(pad, {1.8f, 1, 1.8f}, "BlindBox", {0, 0.5f, 0});
   // The label hangs under the world-label switch that the box's camera shot turns off.
   engine::GameObject* worldLabels = scene.CreateObject("WorldUICamera");
-  engine::GameObject* label =
-      MakeWorldCanvas(scene, "BlindBoxLabel", &worldLabels->transform, hud.d.blindBox + Vec3{0, 1.2f, 0});
-  label->GetComponent<engine::Canvas>()->screenMargin = kBlindBoxLabelMargin;
-  label->GetComponent<engine::Canvas>()->topMargin = kBlindBoxLabelTopMargin;
+  engine::GameObject* label = MakeWorldCanvas(scene, "BlindBoxLabel", &worldLabels->transform,
+                                              hud.d.blindBox + Vec3{0, 1.2f, 0}, kBlindBoxLabelClearance);
   MakeImage(scene, label->transform, "Icon", {0, 40}, {140, 140}, "icon_blindbox", kWhite);
   engine::Text* price = MakeWorldText(scene, &label->transform, "Price", {0, -60, 0},
                                       "$" + std::to_string(BlindBox::kDrawPrice), 46, kWhite);

@@ -51,12 +51,14 @@ engine::Transform* MakePoint(engine::Scene& scene, const std::string& name, engi
 }
 
 engine::GameObject* MakeWorldCanvas(engine::Scene& scene, const std::string& name, engine::Transform* parent,
-                                    engine::Vec3 localPos) {
+                                    engine::Vec3 localPos, LabelClearance clear) {
   engine::GameObject* g = MakeObject(scene, name, parent, localPos);
   g->layer = kUILayer;
   auto* c = g->AddComponent<engine::Canvas>();
   c->worldSpace = true;
   c->worldScale = 0.01f;
+  c->screenMargin = clear.side;
+  c->topMargin = clear.top;
   return g;
 }
 

@@ -28,22 +28,26 @@ engine::GameObject* MakeSolid(engine::Scene& scene, engine::Transform* parent, e
                               engine::Vec3 size);
 engine::Transform* MakePoint(engine::Scene& scene, const std::string& name, engine::Transform* parent,
                              engine::Vec3 localPos, float yRotation = 0);
-// How far (reference units) the centre of each kind of world label stays from the
-// screen's left and right edges: the label's half width as it looks beside the lowest
-// side-bar button, plus the bars' reach, so it never slides under a bar.
-constexpr float kPadLabelMargin = 330;       // a purchase pad's picture, price and bar (300 wide)
-constexpr float kPileLabelMargin = 260;      // a pile's count (180 wide)
-constexpr float kStaffLabelMargin = 310;     // a staff circle's icon and name (the name up to about 260 wide)
-constexpr float kBlindBoxLabelMargin = 240;  // the blind box's gift and price (160 wide)
-// How far the centre of each kind stays below the screen's top edge: the money counter's
-// depth there plus how far the label reaches up from its centre, as it looks at the top.
-constexpr float kPadLabelTopMargin = 220;       // the plate reaches 55 up
-constexpr float kPileLabelTopMargin = 200;      // the count reaches 35 up
-constexpr float kStaffLabelTopMargin = 280;     // the icon reaches 135 up
-constexpr float kBlindBoxLabelTopMargin = 260;  // the gift reaches 110 up
-// A world-space canvas floating at `localPos`, facing the camera.
+// How far (reference units) the centre of a kind of world label stays from the screen's
+// edges. `side`, from the left and right: the label's half width as it looks beside the
+// lowest side-bar button, plus the bars' reach, so it never slides under a bar. `top`,
+// below the top: the money counter's depth there plus how far the label reaches up from
+// its centre, as it looks at the top. Zero: the label goes where its place is.
+struct LabelClearance {
+  float side = 0, top = 0;
+};
+// A purchase pad's picture, price and bar (300 wide, the plate reaching 55 up).
+constexpr LabelClearance kPadLabelClearance{330, 220};
+// A pile's count (180 wide, reaching 35 up).
+constexpr LabelClearance kPileLabelClearance{260, 200};
+// A staff circle's icon and name (the name up to about 260 wide, the icon reaching 135 up).
+constexpr LabelClearance kStaffLabelClearance{310, 280};
+// The blind box's gift and price (160 wide, the gift reaching 110 up).
+constexpr LabelClearance kBlindBoxLabelClearance{240, 260};
+// A world-space canvas floating at `localPos`, facing the camera, kept `clear` of the
+// screen's edges.
 engine::GameObject* MakeWorldCanvas(engine::Scene& scene, const std::string& name, engine::Transform* parent,
-                                    engine::Vec3 localPos);
+                                    engine::Vec3 localPos, LabelClearance clear = {});
 engine::Text* MakeWorldText(engine::Scene& scene, engine::Transform* parent, const std::string& name,
                             engine::Vec3 localPos, const std::string& text, float fontSize, engine::Color color);
 

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "e2e/scene1_game.h"
 #include "engine/files.h"
+#include "engine/probe.h"
 #include "progression/task.h"
 #include "progression/task_grid.h"
 
@@ -43,16 +43,6 @@ OnDisk ReadOnDisk(const std::string& dataDir) {
   sqlite3_close(db);
   return out;
 }
-
-// Runs a check late in every frame, after the game's own updates and before the
-// frame's writes are committed: what a kill at that moment leaves.
-class LateProbe : public engine::Component {
- public:
-  std::function<void()> check;
-  void LateUpdate() override {
-    if (check) check();
-  }
-};
 
 // Collecting at the counter: at the end of the very frame the wallet takes the money,
 // the disk holds the wallet with it and the counter without it; a relaunch right then
@@ -94,6 +84,7 @@ TEST(SaveConsistency, CollectingAtTheCounterSavesTheWalletAndTheCounterInTheSame
 // the store on disk, so a kill in the frame of the claim cannot keep the claim and
 // lose its pay; after the frame both are there.
 TEST(SaveConsistency, AClaimedTaskIsWrittenOnlyAfterItsPayIsStored) {
+  enginetest::Journal journal;  // outlives the scene, whose probe writes into it to the end
   Scene1Game g;
   e2e::SaveTodaysTasks(g.dataDir(), {TaskType::Catch, TaskType::Money, TaskType::Customer}, {1, 0, 0});
   g.Load();
@@ -108,8 +99,10 @@ TEST(SaveConsistency, AClaimedTaskIsWrittenOnlyAfterItsPayIsStored) {
   const std::int32_t before = g.wallet()->moneyCount;
   int framesChecked = 0;
   std::optional<std::int64_t> moneyWhenClaimed;
-  auto* probe = g.scene().CreateObject("SaveProbe")->AddComponent<LateProbe>();
-  probe->check = [&] {
+  // Checked late in every frame, after the game's own updates and before the frame's
+  // writes are committed: what a kill at that moment leaves.
+  auto* probe = g.scene().CreateObject("SaveProbe")->AddComponent<enginetest::Probe>(&journal, "SaveProbe");
+  probe->onLateUpdate = [&] {
     ++framesChecked;
     if (!moneyWhenClaimed && claimedOnDisk()) moneyWhenClaimed = ReadOnDisk(g.dataDir()).money.value_or(-1);
   };

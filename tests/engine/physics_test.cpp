@@ -76,39 +76,31 @@ TEST_F(PhysicsFixture, AStandingColliderThatMovesOrGrowsAfterQuietStepsIsMetAtOn
   struct Case {
     const char* what;
     Vec3 padAt;  // beside the player at the case's height
-    std::function<void(GameObject*, float)> change, undo;
+    // Brings the pad onto the player (true) or back as it was (false), at height y.
+    std::function<void(GameObject*, float y, bool onto)> change;
   };
   const Case cases[] = {
       {"moved along x",
        {5, 0, 0},
-       [](GameObject* p, float y) {
-         p->transform.SetPosition({0.5f, y, 0});
-       },
-       [](GameObject* p, float y) {
-         p->transform.SetPosition({5, y, 0});
+       [](GameObject* p, float y, bool onto) {
+         p->transform.SetPosition({onto ? 0.5f : 5, y, 0});
        }},
       {"moved along z only",
        {0, 0, 5},
-       [](GameObject* p, float y) {
-         p->transform.SetPosition({0, y, 0.5f});
-       },
-       [](GameObject* p, float y) {
-         p->transform.SetPosition({0, y, 5});
+       [](GameObject* p, float y, bool onto) {
+         p->transform.SetPosition({0, y, onto ? 0.5f : 5});
        }},
       {"grown",
        {2, 0, 0},
-       [](GameObject* p, float) {
-         p->GetComponent<BoxCollider>()->size = {4, 1, 4};
-       },
-       [](GameObject* p, float) {
-         p->GetComponent<BoxCollider>()->size = {2, 1, 2};
+       [](GameObject* p, float, bool onto) {
+         const float side = onto ? 4 : 2;
+         p->GetComponent<BoxCollider>()->size = {side, 1, side};
        }},
       {"its centre moved",
        {5, 0, 0},
-       [](GameObject* p, float) {
-         p->GetComponent<BoxCollider>()->center = {-4.5f, 0, 0};
-       },
-       [](GameObject* p, float) { p->GetComponent<BoxCollider>()->center = {}; }},
+       [](GameObject* p, float, bool onto) {
+         p->GetComponent<BoxCollider>()->center = {onto ? -4.5f : 0, 0, 0};
+       }},
   };
   float y = 0;
   for (const Case& c : cases) {
@@ -117,10 +109,10 @@ TEST_F(PhysicsFixture, AStandingColliderThatMovesOrGrowsAfterQuietStepsIsMetAtOn
     Body(player, {0, y, 0});
     GameObject* p = Pad(pad, c.padAt + Vec3{0, y, 0});
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(Step().empty()) << c.what;
-    c.change(p, y);
+    c.change(p, y, true);
     EXPECT_EQ(Step(), (Journal{player + ":Enter " + pad, pad + ":Enter " + player}));
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(Step().empty()) << c.what;
-    c.undo(p, y);
+    c.change(p, y, false);
     EXPECT_EQ(Step(), (Journal{player + ":Exit " + pad, pad + ":Exit " + player}));
   }
 }

@@ -51,11 +51,14 @@ Bar Measure(engine::Scene& scene, const engine::Transform* bar, bool left) {
   return b;
 }
 
-// How far the label reaches either side of its centre, in its own units: pictures by
-// their size, texts with a word to translate by the widest translation, other texts
-// by the room laid out for them.
-float HalfWidth(engine::Scene& scene, const engine::GameObject& label, render::TextRenderer& text) {
-  float half = 0;
+// How far a label reaches from its centre, in its own units: `half` to either side
+// (pictures by their size, texts with a word to translate by the widest translation,
+// other texts by the room laid out for them) and `up` (by the room of each part).
+struct Reach {
+  float half = 0, up = 0;
+};
+Reach ReachOf(engine::Scene& scene, const engine::GameObject& label, render::TextRenderer& text) {
+  Reach r;
   for (const auto& o : scene.objects()) {
     if (o->isDestroyed() || o.get() == &label || !o->transform.IsChildOf(&label.transform)) continue;
     const auto* rect = o->GetComponent<engine::UIRect>();
@@ -74,20 +77,10 @@ float HalfWidth(engine::Scene& scene, const engine::GameObject& label, render::T
       }
       engine::Localization::SetLanguage("English");
     }
-    half = std::max(half, std::fabs(o->transform.localPosition().x) + width / 2);
+    r.half = std::max(r.half, std::fabs(o->transform.localPosition().x) + width / 2);
+    r.up = std::max(r.up, o->transform.localPosition().y + rect->size.y / 2);
   }
-  return half;
-}
-
-// How far the label reaches up from its centre, in its own units.
-float UpReach(engine::Scene& scene, const engine::GameObject& label) {
-  float up = 0;
-  for (const auto& o : scene.objects()) {
-    if (o->isDestroyed() || o.get() == &label || !o->transform.IsChildOf(&label.transform)) continue;
-    if (const auto* rect = o->GetComponent<engine::UIRect>())
-      up = std::max(up, o->transform.localPosition().y + rect->size.y / 2);
-  }
-  return up;
+  return r;
 }
 
 TEST(WorldLabels, PadPileStaffAndBlindBoxLabelsKeepClearOfTheSideBars) {
@@ -148,9 +141,10 @@ TEST(WorldLabels, PadPileStaffAndBlindBoxLabelsKeepClearOfTheSideBars) {
         screenPerWorld(o->transform.Position().y, engine::kReferenceHeight - canvas->topMargin) * canvas->worldScale;
     ASSERT_GT(scale, 0) << kind << " above the camera";
     ASSERT_GT(topScale, 0) << kind << " above the camera";
-    EXPECT_GE(canvas->topMargin - UpReach(game.scene(), *o) * topScale, counterDepth)
+    const Reach own = ReachOf(game.scene(), *o, text);
+    EXPECT_GE(canvas->topMargin - own.up * topScale, counterDepth)
         << kind << ": top margin " << canvas->topMargin << " lets it reach under the money counter";
-    const float reach = HalfWidth(game.scene(), *o, text) * scale;
+    const float reach = own.half * scale;
     EXPECT_GE(canvas->screenMargin - reach, clearance)
         << kind << " under " << (o->transform.parent() ? o->transform.parent()->gameObject()->name : "") << ": margin "
         << canvas->screenMargin << " leaves its edge " << canvas->screenMargin - reach
