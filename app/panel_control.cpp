@@ -7,6 +7,7 @@
 #include "ads/ads_manager.h"
 #include "app/ad_overlay_view.h"
 #include "core/main_manager.h"
+#include "engine/ads_sdk.h"
 #include "engine/camera.h"
 #include "progression/blind_box.h"
 #include "progression/main_quest_gird.h"
@@ -93,7 +94,15 @@ bool PanelReadyForPicture(const std::string& name) {
   return true;
 }
 
+bool PanelClosingRefused() {
+  if (AdsManager::Instance && AdsManager::Instance->isRewardADShowing) return true;
+  if (engine::AdsSdk::Overlay().isShowing) return true;
+  const BlindBox* box = BlindBox::InstanceIfExists();
+  return MainManager::curUIPanel == UIPanel::BlindBox && box && box->isDrawing();
+}
+
 bool CloseOpenPanel() {
+  if (PanelClosingRefused()) return false;
   switch (MainManager::curUIPanel) {
     case UIPanel::Staff:
       if (auto* s = StaffManager::InstanceIfExists()) s->CloseBtnOnclick();

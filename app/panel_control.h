@@ -4,8 +4,13 @@
 
 #include <string>
 
-// Closes the panel that owns the screen, as its close button would; false when none.
+// Closes the panel that owns the screen, as its close button would; false when none,
+// or when nothing may be closed now (see PanelClosingRefused). Every close request
+// (Esc, a gamepad's B, the automatic closes) comes through here.
 bool CloseOpenPanel();
+// True while the open panel must stay: a rewarded ad is on screen (its panel waits
+// behind it, the game paused), or the blind box draws a prize that has been paid for.
+bool PanelClosingRefused();
 // Opens "settings", "staff", "upgrade", "quests", "tasks", "signin" or "help"; for the
 // documentation pictures also "languages" (settings with the list open), "event" (the
 // next event on offer), "event:KIND" (that event's panel), "event-active:KIND" (that

@@ -100,6 +100,7 @@ void BlindBox::Draw() {
   openDelay_.Kill();
   panelTween_.Kill();
   if (blindPanel) blindPanel->transform.SetLocalScale({0, 0, 0});
+  drawing_ = true;
   engine::Random& random = scene()->random;
   const int times = random.Range(13, 19);
   selectNum = times % 3;
@@ -141,6 +142,7 @@ void BlindBox::Draw() {
 void BlindBox::ShowResultWindow() {
   const auto [lo, hi] = PrizeBand(selectNum);
   rewardCount = scene()->random.Range(lo, hi + 1);
+  drawing_ = false;
   if (rewardText) rewardText->text = "+$" + std::to_string(rewardCount);
   SetShown(blindWindow, false);
   SetShown(resultWindow, true);
@@ -151,6 +153,7 @@ void BlindBox::Close(bool pay) {
   if (MainManager::curUIPanel != UIPanel::BlindBox) return;
   AudioManager::PlayClickSound();
   MainManager::curUIPanel = UIPanel::Main;
+  drawing_ = false;
   engine::GameObject* self = gameObject();
   engine::GameObject* camera = worldUICamera;
   auto done = [self, camera] {

@@ -48,6 +48,8 @@ class BlindBox : public Singleton<BlindBox> {
   void Draw();
   void ShowResultWindow();
   void Cover();
+  // From a draw's first step until its prize shows: paid for, nothing to close.
+  bool isDrawing() const { return drawing_; }
 
  private:
   void SetOutline(int boxNum, const engine::Color& color);
@@ -56,4 +58,5 @@ class BlindBox : public Singleton<BlindBox> {
   void ScalePanel(float to, std::function<void()> done = {});
   engine::TweenHandle openDelay_;   // the wait before the panel grows on opening
   engine::TweenHandle panelTween_;  // the panel's running change of scale
+  bool drawing_ = false;
 };
