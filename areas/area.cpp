@@ -1,6 +1,8 @@
 #include "areas/area.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "areas/build_area.h"
 #include "characters/player_controller.h"
@@ -37,10 +39,26 @@ void Area::Wake() {
 void Area::ReadAreaData() {
   const std::string key = SaveKey();
   if (SceneData::HashKey(key)) {
-    if (auto saved = AreaData::FromJson(SceneData::GetString(key))) {
+    std::vector<std::string> mended;
+    if (auto saved = AreaData::FromJson(SceneData::GetString(key), buildPrice, &mended)) {
       areaData = *saved;
-      // Owing less than nothing means paid: the next payment step builds the area.
+      // Owing less than nothing means paid: the next payment step builds the area. No
+      // area ever owes more than its price.
       areaData.needMoney = std::max(areaData.needMoney, 0);
+      if (buildPrice > 0 && areaData.needMoney > buildPrice) {
+        areaData.needMoney = buildPrice;
+        mended.emplace_back("needMoney");
+      }
+      if (!mended.empty()) {
+        std::string names;
+        for (std::size_t i = 0; i < mended.size(); ++i)
+          if (std::find(mended.begin(), mended.begin() + static_cast<std::ptrdiff_t>(i), mended[i]) ==
+              mended.begin() + static_cast<std::ptrdiff_t>(i))
+            names += (names.empty() ? "" : ", ") + mended[i];
+        engine::Log::Write("Area record " + SceneData::FullKey(key) + " had unreadable " + names +
+                           "; kept the rest and mended them (now " + areaData.ToJson() + ")");
+        SaveAreaData();
+      }
       return;
     }
     // A damaged record must not block the game: the area starts over from its price.

@@ -8,6 +8,7 @@
 #include "core/common.h"
 #include "core/common_unit.h"
 #include "core/scene_data.h"
+#include "engine/log.h"
 
 namespace {
 
@@ -53,6 +54,13 @@ std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
 
 void AssetManager::Awake() {
   moneyCount = SceneData::HashKey(kMoneyKey) ? SceneData::GetInt(kMoneyKey) : kFreshMoney;
+  // Nothing spends past zero, so a debt in the wallet is a damaged value: it reads as empty.
+  if (moneyCount < 0) {
+    engine::Log::Write("Money " + SceneData::FullKey(kMoneyKey) + " was stored as " + std::to_string(moneyCount) +
+                       ", below zero; it reads as 0");
+    moneyCount = 0;
+    SceneData::SetInt(kMoneyKey, moneyCount);
+  }
   showMoneyCount = moneyCount;
 }
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/enums.h"
 #include "engine/clock.h"
@@ -36,8 +37,14 @@ struct AreaData {
   std::int32_t getCount = 0;
 
   std::string ToJson() const;
-  // Nothing when the text is not a JSON object with the five members as numbers.
-  static std::optional<AreaData> FromJson(const std::string& text);
+  // Reads a saved record, keeping what can be read: a number beyond 32 bits reads as the
+  // nearest bound, one with a fraction as its whole part; a member that is missing or no
+  // number (null, NaN, text, a list) takes its default (needMoney: `price`, nothing for a
+  // built area), and a state that cannot be read is told from the debt (none: built,
+  // else offered). The members so mended are added to `mended`. Nothing only when the
+  // text is no JSON object.
+  static std::optional<AreaData> FromJson(const std::string& text, std::int32_t price = 0,
+                                          std::vector<std::string>* mended = nullptr);
 };
 
 struct SignInData {

@@ -1,5 +1,6 @@
 #include "progression/main_quests.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "areas/area.h"
@@ -39,6 +40,36 @@ const std::vector<std::pair<QuestsType, std::int32_t>> MainQuests::questsContent
 
 std::int32_t MainQuests::Reward(int num) { return (num / 10) * 10 + 5; }
 
+MainQuests::ClaimedList MainQuests::ReadClaimedList(const std::string& text) {
+  ClaimedList out;
+  const nlohmann::json stored = nlohmann::json::parse(text, nullptr, false);
+  if (stored.is_array()) {
+    for (const auto& flag : stored) {
+      out.flags.push_back(flag.is_boolean() && flag.get<bool>());
+      out.mended = out.mended || !flag.is_boolean();
+    }
+    return out;
+  }
+  // Not a list any more (cut short, or words spoiled): the flags still standing between
+  // the commas are read in order, anything else is unclaimed.
+  out.mended = true;
+  const std::size_t open = text.find('[');
+  if (open == std::string::npos) return out;
+  std::size_t at = open + 1;
+  while (at < text.size()) {
+    std::size_t end = text.find_first_of(",]", at);
+    if (end == std::string::npos) end = text.size();
+    std::string item = text.substr(at, end - at);
+    const auto first = item.find_first_not_of(" \t\r\n");
+    const auto last = item.find_last_not_of(" \t\r\n");
+    item = first == std::string::npos ? "" : item.substr(first, last - first + 1);
+    if (!item.empty() || (end < text.size() && text[end] == ',')) out.flags.push_back(item == "true");
+    if (end >= text.size() || text[end] == ']') break;
+    at = end + 1;
+  }
+  return out;
+}
+
 std::string MainQuests::SaveKey() { return SceneData::GetSceneID() + "MainQuests"; }
 
 void MainQuests::UpdateMainQuestsGridIfExists() {
@@ -62,16 +93,14 @@ void MainQuests::IniData() {
   const std::string key = SaveKey();
   if (!SceneData::HashKey(key)) return;
 
-  const nlohmann::json stored = nlohmann::json::parse(SceneData::GetString(key), nullptr, false);
-  bool readable = stored.is_array();
-  if (readable)
-    for (const auto& flag : stored) readable = readable && flag.is_boolean();
-  if (!readable) {
-    engine::Log::Write("MainQuests: unreadable claimed list under " + SceneData::FullKey(key) + ", no quest claimed");
-    return;
-  }
+  const std::string text = SceneData::GetString(key);
+  const ClaimedList read = ReadClaimedList(text);
   // A list of another length keeps the claims it has; the rest reads as unclaimed.
-  for (std::size_t i = 0; i < count && i < stored.size(); ++i) questAcquireStateList[i] = stored[i].get<bool>();
+  for (std::size_t i = 0; i < count && i < read.flags.size(); ++i) questAcquireStateList[i] = read.flags[i];
+  if (read.mended)
+    engine::Log::Write("MainQuests: damaged claimed list under " + SceneData::FullKey(key) + " (" + text.substr(0, 80) +
+                       "); kept the " + std::to_string(std::count(read.flags.begin(), read.flags.end(), true)) +
+                       " claims it still shows, the rest read as unclaimed");
 }
 
 void MainQuests::SaveMainQuestData() const {

@@ -78,4 +78,12 @@ class MainQuests : public Singleton<MainQuests> {
   static std::int32_t Reward(int num);
   // The scene-store key of the claimed flags: scene id + "MainQuests".
   static std::string SaveKey();
+  // The claimed flags of a stored list, keeping every flag that can still be read: an
+  // entry that is no flag reads as unclaimed, and a list cut short or spoiled is read
+  // up to where it stops. `mended` when the text was not a clean list of flags.
+  struct ClaimedList {
+    std::vector<bool> flags;
+    bool mended = false;
+  };
+  static ClaimedList ReadClaimedList(const std::string& text);
 };

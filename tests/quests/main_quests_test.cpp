@@ -327,8 +327,13 @@ INSTANTIATE_TEST_SUITE_P(
                       // a short list keeps its claims and pads the rest as unclaimed
                       StoredCase{"Short", "[true,true,true]", 3, false},
                       StoredCase{"Long", Claimed(23).substr(0, Claimed(23).size() - 1) + ",true]", 23, false},
-                      StoredCase{"NotJson", "[true,tr", 0, true}, StoredCase{"NotAnArray", "{\"a\":true}", 0, true},
-                      StoredCase{"NotBooleans", "[1,0,1]", 0, true}),
+                      // damaged lists keep every flag still readable, and say so
+                      StoredCase{"CutShort", "[true,tr", 1, true},
+                      StoredCase{"CutAfterFlags", "[true, true,true,fal", 3, true},
+                      StoredCase{"OneEntryNoFlag", "[true,true,true,true,\"x\"]", 4, true},
+                      StoredCase{"SpoiledWord", "[true,true,tXue", 2, true},
+                      StoredCase{"NotAnArray", "{\"a\":true}", 0, true}, StoredCase{"NotBooleans", "[1,0,1]", 0, true},
+                      StoredCase{"NoList", "garbage", 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainQuestsTest, ClaimedListRoundTripsThroughARelaunch) {
