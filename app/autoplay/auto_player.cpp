@@ -758,7 +758,7 @@ bool AutoPlayer::ChoosePurchase(Job& job) {
     return true;
   }
   // Short of the cheapest: fetch the takings first when they make it up.
-  if (cheapest > 0 && money + view_.counterMoney() >= cheapest) {
+  if (cheapest > 0 && std::int64_t{money} + view_.counterMoney() >= cheapest) {
     AreaView* richest = nullptr;
     for (AreaView& a : view_.areas())
       if (a.area->areaType == AreaType::CheckoutCounter && view_.StateOf(a) == AreaState::Build &&
@@ -787,7 +787,9 @@ bool AutoPlayer::ChooseUpgrade(Job& job) {
   // Upgrades wait for the next area or hire, unless waiting for it would leave a long
   // stretch without any purchase: then the cheapest upgrade comes first.
   const double since = playTime() - lastPurchase_;
-  const double eta = cheapestPending_ > money ? (cheapestPending_ - money) / std::max(0.05, IncomeRate()) : 0.0;
+  // In wide numbers: a wallet near either 32-bit bound must not overflow the difference.
+  const double shortfall = static_cast<double>(std::int64_t{cheapestPending_} - money);
+  const double eta = shortfall > 0 ? shortfall / std::max(0.05, IncomeRate()) : 0.0;
   const bool longWait = cheapestPending_ > 0 && since > 120 && since + eta > 240;
   StaffUpgradeGrid* best = nullptr;
   int bestPrice = 0;
@@ -797,7 +799,7 @@ bool AutoPlayer::ChooseUpgrade(Job& job) {
     if (level < 1 || level >= Character::kMaxLevel || level >= static_cast<int>(grid->upgradePrices.size())) continue;
     const int price = grid->upgradePrices[static_cast<std::size_t>(level)];
     if (price > money) continue;
-    if (!longWait && cheapestPending_ > 0 && money - price < cheapestPending_) continue;
+    if (!longWait && cheapestPending_ > 0 && std::int64_t{money} - price < cheapestPending_) continue;
     if (!best || price < bestPrice) best = grid, bestPrice = price;
   }
   if (!best) return false;
