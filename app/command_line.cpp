@@ -47,6 +47,24 @@ std::string LanguageList() {
   return names;
 }
 
+// Flags that mean something only beside another, or that the run would drop without a
+// word; empty when the flags go together.
+std::string ConflictOf(const Options& o) {
+  if (o.declineAds && !o.autoplay) return "--decline-ads is for the built-in player: it needs --autoplay";
+  if (!o.balanceReport.empty() && !o.autoplay)
+    return "--balance-report reports on the built-in player's game: it needs --autoplay";
+  if (!o.openPanel.empty() && o.screenshot.empty())
+    return "--open-panel opens a panel for a picture: it needs --screenshot";
+  if (o.printSave && o.autoplay)
+    return "--print-save only reads the save and plays nothing: it cannot go with --autoplay";
+  if (o.printSave && !o.screenshot.empty())
+    return "--print-save only reads the save and plays nothing: it cannot go with --screenshot";
+  if (o.headless && !o.screenshot.empty())
+    return "--screenshot draws the window's picture: it cannot go with --headless (without a display it draws off "
+           "screen)";
+  return "";
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -98,6 +116,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--seconds") {
       if (!(err = need(i, a, v)).empty()) return {std::nullopt, err};
       if (!ParseDouble(v, o.seconds)) return {std::nullopt, "--seconds: not a number of seconds: " + v};
+      if (o.seconds <= 0) return {std::nullopt, "--seconds: the run needs more than 0 seconds, got " + v};
       o.secondsGiven = true;
     } else if (a == "--seed") {
       if (!(err = need(i, a, v)).empty()) return {std::nullopt, err};
@@ -121,6 +140,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       (a == "--ad-is-release" ? o.adIsRelease : a == "--disable-ads" ? o.isDisableAds : o.isNotAd) = *b;
     } else if (a == "--screenshot") {
       if (!(err = need(i, a, v)).empty()) return {std::nullopt, err};
+      if (v.empty()) return {std::nullopt, "--screenshot: the file name is empty"};
       o.screenshot = v;
     } else if (a == "--balance-report") {
       if (!(err = need(i, a, v)).empty()) return {std::nullopt, err};
@@ -141,6 +161,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       return {std::nullopt, "unknown option: " + a};
     }
   }
+  if (o.help) return {o, ""};
+  const std::string conflict = ConflictOf(o);
+  if (!conflict.empty()) return {std::nullopt, conflict};
   return {o, ""};
 }
 

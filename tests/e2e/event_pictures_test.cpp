@@ -56,7 +56,7 @@ TEST(EventPictures, EachEventOpensItsOwnPanelAndRunsItsOwnCountdown) {
     const std::string icon = events->eventIcons[static_cast<std::size_t>(e.type)];
     // The panel, with its icon and its texts.
     const std::string panelName = std::string("event:") + e.name;
-    ASSERT_TRUE(ParseCommandLine({"--open-panel", panelName}).options.has_value());
+    ASSERT_TRUE(ParseCommandLine({"--screenshot", "event.png", "--open-panel", panelName}).options.has_value());
     ASSERT_TRUE(OpenPanelByName(panelName));
     game.Step(0.5f);
     ASSERT_EQ(MainManager::curUIPanel, UIPanel::Event);
@@ -74,7 +74,7 @@ TEST(EventPictures, EachEventOpensItsOwnPanelAndRunsItsOwnCountdown) {
 
     // Taken: the panel closes and the event's own bar counts down.
     const std::string activeName = std::string("event-active:") + e.name;
-    ASSERT_TRUE(ParseCommandLine({"--open-panel", activeName}).options.has_value());
+    ASSERT_TRUE(ParseCommandLine({"--screenshot", "event.png", "--open-panel", activeName}).options.has_value());
     ASSERT_TRUE(OpenPanelByName(activeName));
     game.Step(2.5f);
     EXPECT_EQ(MainManager::curUIPanel, UIPanel::Main);

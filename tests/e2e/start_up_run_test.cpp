@@ -93,11 +93,25 @@ class StartUpRun : public ::testing::Test {
 
 TEST_F(StartUpRun, BadFlagsGetTheUsageAndExitTwoTouchingNothing) {
   const std::vector<std::vector<std::string>> kCases = {
-      {"--language", "Klingon"}, {"--headless", "--open-panel", "nope"},
-      {"--seconds", "0x10"},     {"--seconds", "1e3"},
-      {"--seconds", "-5"},       {"--seconds", " 5"},
-      {"--seed", "0x10"},        {"--now", "yesterday"},
-      {"--no-such-flag"},        {"--headless", "--open-panel", "event:lost"},
+      {"--language", "Klingon"},
+      {"--headless", "--open-panel", "nope"},
+      {"--seconds", "0x10"},
+      {"--seconds", "1e3"},
+      {"--seconds", "-5"},
+      {"--seconds", " 5"},
+      {"--seed", "0x10"},
+      {"--now", "yesterday"},
+      {"--no-such-flag"},
+      {"--headless", "--open-panel", "event:lost"},
+      // flags that would be dropped without a word, or that ask for two things at once
+      {"--seconds", "0"},
+      {"--seconds", "0.000"},
+      {"--decline-ads"},
+      {"--balance-report", "report"},
+      {"--screenshot", "a.png"},  // with the --headless every case is run with
+      {"--screenshot", ""},
+      {"--print-save", "--autoplay"},
+      {"--open-panel", "settings"},
   };
   for (std::vector<std::string> args : kCases) {
     const std::string flag = args.front() == "--headless" ? args[1] : args.front();
