@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+
+#include "engine/log.h"
 
 namespace render {
 
@@ -14,31 +17,61 @@ namespace {
 constexpr const char* kNoto = "/usr/share/fonts/truetype/noto/";
 constexpr const char* kCjkRegular = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 constexpr const char* kCjkBold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+constexpr const char* kCjkSerifRegular = "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc";
+constexpr const char* kCjkSerifBold = "/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc";
+constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/";
 
-std::string FontPath(FontFace face, bool bold, long& index) {
-  index = 0;
+// The face's name in a report, and a letter it must hold to draw the face.
+struct FaceInfo {
+  const char* name;
+  char32_t probe;
+};
+FaceInfo InfoOf(FontFace face) {
   switch (face) {
     case FontFace::Latin:
-      return std::string(kNoto) + (bold ? "NotoSans-Bold.ttf" : "NotoSans-Regular.ttf");
+      return {"Latin", U'A'};
     case FontFace::Arabic:
-      return std::string(kNoto) + (bold ? "NotoSansArabic-Bold.ttf" : "NotoSansArabic-Regular.ttf");
+      return {"Arabic", U'\u0627'};
     case FontFace::Devanagari:
-      return std::string(kNoto) + (bold ? "NotoSansDevanagari-Bold.ttf" : "NotoSansDevanagari-Regular.ttf");
+      return {"Devanagari", U'\u0915'};
     case FontFace::Japanese:
-      index = 0;
-      break;
+      return {"Japanese", U'\u3042'};
     case FontFace::Korean:
-      index = 1;
-      break;
+      return {"Korean", U'\uAC00'};
     case FontFace::ChineseSimplified:
-      index = 2;
-      break;
+      return {"Simplified Chinese", U'\u4E2D'};
     case FontFace::ChineseTraditional:
-      index = 3;
-      break;
+      return {"Traditional Chinese", U'\u4E2D'};
   }
-  return bold ? kCjkBold : kCjkRegular;
+  return {"Latin", U'A'};
 }
+
+}  // namespace
+
+FontTable SystemFonts() {
+  const auto noto = [](const char* regular, const char* bold) {
+    return FontFile{std::string(kNoto) + regular, std::string(kNoto) + bold, 0, "fonts-noto-core"};
+  };
+  const FontFile dejaVu{std::string(kDejaVu) + "DejaVuSans.ttf", std::string(kDejaVu) + "DejaVuSans-Bold.ttf", 0,
+                        "fonts-dejavu-core"};
+  // The CJK collections hold Japanese, Korean, Simplified and Traditional Chinese as faces 0 to 3.
+  const auto cjk = [](long index) { return FontFile{kCjkRegular, kCjkBold, index, "fonts-noto-cjk"}; };
+  const auto cjkSerif = [](long index) { return FontFile{kCjkSerifRegular, kCjkSerifBold, index, "fonts-noto-cjk"}; };
+  FontTable t;
+  // The CJK fonts hold Latin letters and digits too: the last resort for every text.
+  t[static_cast<int>(FontFace::Latin)] = {noto("NotoSans-Regular.ttf", "NotoSans-Bold.ttf"),
+                                          noto("NotoSerif-Regular.ttf", "NotoSerif-Bold.ttf"), dejaVu, cjk(2)};
+  t[static_cast<int>(FontFace::Arabic)] = {noto("NotoSansArabic-Regular.ttf", "NotoSansArabic-Bold.ttf"),
+                                           noto("NotoKufiArabic-Regular.ttf", "NotoKufiArabic-Bold.ttf"), dejaVu};
+  t[static_cast<int>(FontFace::Devanagari)] = {noto("NotoSansDevanagari-Regular.ttf", "NotoSansDevanagari-Bold.ttf"),
+                                               noto("NotoSerifDevanagari-Regular.ttf", "NotoSerifDevanagari-Bold.ttf")};
+  const FontFace cjkFaces[] = {FontFace::Japanese, FontFace::Korean, FontFace::ChineseSimplified,
+                               FontFace::ChineseTraditional};
+  for (long i = 0; i < 4; ++i) t[static_cast<int>(cjkFaces[i])] = {cjk(i), cjkSerif(i)};
+  return t;
+}
+
+namespace {
 
 std::uint32_t PackColor(const engine::Color& c, bool withAlpha) {
   auto byte = [](float v) { return static_cast<std::uint32_t>(engine::Clamp01(v) * 255.0f + 0.5f); };
@@ -120,8 +153,12 @@ std::size_t TextRenderer::KeyHash::operator()(const Key& k) const {
   return h;
 }
 
-TextRenderer::TextRenderer(bool useGl) : useGl_(useGl) {
-  if (TTF_Init() != 0) return;
+TextRenderer::TextRenderer(bool useGl, FontTable fonts) : useGl_(useGl), table_(std::move(fonts)) {
+  chosen_.fill(-2);
+  if (TTF_Init() != 0) {
+    engine::Log::Write(std::string("text: the font library did not start: ") + TTF_GetError() + "; no text is shown");
+    return;
+  }
   hasFonts_ = Font(FontFace::Latin, false, 16, 0) != nullptr;
   scratch_.text.reserve(256);
 }
@@ -147,18 +184,50 @@ TTF_Font* TextRenderer::Font(FontFace face, bool bold, int pixelSize, int outlin
                             static_cast<std::uint32_t>(outline) << 4 | static_cast<std::uint32_t>(pixelSize) << 10;
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  long index = 0;
-  const std::string path = FontPath(face, bold, index);
-  TTF_Font* font = TTF_OpenFontIndex(path.c_str(), pixelSize, index);
-  if (!font && bold) {
+  const FontFile* file = Chosen(face);
+  TTF_Font* font = file && bold ? TTF_OpenFontIndex(file->bold.c_str(), pixelSize, file->index) : nullptr;
+  if (file && !font) {
+    font = TTF_OpenFontIndex(file->regular.c_str(), pixelSize, file->index);
     // No bold file: the regular face made bold by the rasterizer.
-    const std::string regular = FontPath(face, false, index);
-    font = TTF_OpenFontIndex(regular.c_str(), pixelSize, index);
-    if (font) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    if (font && bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   }
   if (font && outline > 0) TTF_SetFontOutline(font, outline);
   fonts_.emplace(key, font);  // a missing font is remembered too, so it is tried once
   return font;
+}
+
+const FontFile* TextRenderer::Chosen(FontFace face) {
+  const auto f = static_cast<std::size_t>(face);
+  if (chosen_[f] == -2) {
+    chosen_[f] = -1;
+    const FaceInfo info = InfoOf(face);
+    const std::vector<FontFile>& files = table_[f];
+    std::string failed;  // the fonts that could not be used, for the report
+    for (std::size_t i = 0; i < files.size() && chosen_[f] < 0; ++i) {
+      // A damaged file either does not open or holds none of the face's letters.
+      TTF_Font* probe = TTF_OpenFontIndex(files[i].regular.c_str(), 16, files[i].index);
+      const bool draws = probe && TTF_GlyphIsProvided32(probe, static_cast<Uint32>(info.probe));
+      if (probe) TTF_CloseFont(probe);
+      if (draws) {
+        chosen_[f] = static_cast<int>(i);
+        break;
+      }
+      failed += (failed.empty() ? "" : ", ") + files[i].regular + " (Debian package " + files[i].package + ")";
+    }
+    if (!failed.empty()) {
+      const std::string face = info.name;
+      if (chosen_[f] >= 0)
+        engine::Log::Write("text: cannot use " + failed + "; " + face + " text is drawn with " +
+                           files[static_cast<std::size_t>(chosen_[f])].regular + " instead");
+      else if (face == "Latin")
+        engine::Log::Write("text: cannot use " + failed + "; no font can draw Latin text, so no text is shown");
+      else
+        engine::Log::Write("text: cannot use " + failed + "; no font can draw " + face + " text, which shows as boxes");
+    } else if (chosen_[f] < 0) {
+      engine::Log::Write(std::string("text: no font is known for ") + info.name + " text");
+    }
+  }
+  return chosen_[f] >= 0 ? &table_[f][static_cast<std::size_t>(chosen_[f])] : nullptr;
 }
 
 bool TextRenderer::HasGlyph(FontFace face, char32_t cp) {

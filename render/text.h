@@ -3,6 +3,7 @@
 // text, size, colours, font, wrap and alignment. Used by the UI pass.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -35,10 +36,26 @@ struct TextImage {
   int width = 0, height = 0;
 };
 
+// One font that can draw a face: its regular and bold files (the bold may be missing:
+// the regular is then made bold), the face's index in a collection, and the Debian
+// package it comes with (named when it cannot be opened).
+struct FontFile {
+  std::string regular, bold;
+  long index = 0;
+  std::string package;
+};
+// For each FontFace, the fonts to try in order: the first that opens and holds the
+// face's letters draws it.
+using FontTable = std::array<std::vector<FontFile>, kFontFaceCount>;
+// The Noto fonts, then the other packaged fonts that can stand in for them.
+FontTable SystemFonts();
+
 class TextRenderer {
  public:
   // With useGl false nothing is uploaded (Rasterize only; tests without a display).
-  explicit TextRenderer(bool useGl = true);
+  // A face whose first font cannot be used is reported once in the log, with the font
+  // that draws it instead, or that its texts cannot be shown.
+  explicit TextRenderer(bool useGl = true, FontTable fonts = SystemFonts());
   ~TextRenderer();
   TextRenderer(const TextRenderer&) = delete;
   TextRenderer& operator=(const TextRenderer&) = delete;
@@ -92,6 +109,8 @@ class TextRenderer {
   };
 
   TTF_Font* Font(FontFace face, bool bold, int pixelSize, int outline);
+  // The font of fonts_[face] that draws the face, chosen (and reported) on first use; null when none can.
+  const FontFile* Chosen(FontFace face);
   bool HasGlyph(FontFace face, char32_t cp);
   int MeasureSpans(const std::vector<ColorSpan>& line, const TextStyle& style);
   std::vector<std::vector<ColorSpan>> Wrap(const std::vector<ColorSpan>& line, const TextStyle& style);
@@ -99,6 +118,8 @@ class TextRenderer {
   bool Fits(Page& p, int w, int h, int& x, int& y);
 
   bool useGl_;
+  FontTable table_;
+  std::array<int, kFontFaceCount> chosen_;  // index into table_[face]; -1 none, -2 not looked at yet
   bool hasFonts_ = false;
   std::string languageHint_;
   FontFace cjkFace_ = FontFace::ChineseSimplified;

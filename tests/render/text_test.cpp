@@ -3,6 +3,12 @@
 #include "render/text.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/log.h"
 
 namespace {
 
@@ -116,6 +122,99 @@ TEST_F(TextTest, OutlineGrowsTheImage) {
   EXPECT_GT(outlined.w, plain.w);
   EXPECT_GT(outlined.h, plain.h);
   EXPECT_GT(outlined.Covered(), plain.Covered());
+}
+
+// The fonts to try, broken or missing in the ways an installation can be.
+class FontFallback : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kNotoSans) || !std::filesystem::exists(kCjk)) GTEST_SKIP() << "Noto fonts missing";
+    broken =
+        (std::filesystem::temp_directory_path() / ("fts-broken-font-" + std::to_string(getpid()) + ".ttf")).string();
+    std::ofstream(broken) << "not a font at all";
+  }
+  void TearDown() override { std::filesystem::remove(broken); }
+  static int Ink(render::TextRenderer& text, const std::string& s) {
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    text.Rasterize(s, {}, rgba, w, h);
+    int n = 0;
+    for (std::size_t i = 3; i < rgba.size(); i += 4) n += rgba[i] > 128;
+    return n;
+  }
+  static void Only(render::FontTable& t, render::FontFace face, std::vector<render::FontFile> files) {
+    t[static_cast<std::size_t>(face)] = std::move(files);
+  }
+  static constexpr const char* kNotoSans = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
+  static constexpr const char* kCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+  static constexpr const char* kMissing = "/nonexistent/NotoSans-Regular.ttf";
+  std::string broken;
+  render::FontTable fonts = render::SystemFonts();
+};
+
+TEST_F(FontFallback, ABrokenOrMissingTextFontIsReportedAndTheNextThatCanDrawTakesOver) {
+  struct Case {
+    std::vector<render::FontFile> latin;
+    const char* drawnWith;
+  };
+  const Case cases[] = {
+      {{{broken, "", 0, "fonts-noto-core"}, {kNotoSans, "", 0, "fonts-noto-core"}}, kNotoSans},
+      {{{kMissing, "", 0, "fonts-noto-core"}, {kCjk, "", 2, "fonts-noto-cjk"}}, kCjk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.latin.front().regular);
+    Only(fonts, render::FontFace::Latin, c.latin);
+    engine::Log::Capture log;
+    render::TextRenderer text(false, fonts);
+    EXPECT_TRUE(text.hasFonts());
+    EXPECT_GT(Ink(text, "$1,250"), 20) << "the money is blank";
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.Contains(c.latin.front().regular));
+    EXPECT_TRUE(log.Contains("fonts-noto-core"));
+    EXPECT_TRUE(log.Contains(std::string("drawn with ") + c.drawnWith));
+  }
+}
+
+TEST_F(FontFallback, NoTextFontAtAllIsReportedOnce) {
+  Only(fonts, render::FontFace::Latin, {{kMissing, "", 0, "fonts-noto-core"}, {broken, "", 0, "fonts-dejavu-core"}});
+  engine::Log::Capture log;
+  render::TextRenderer text(false, fonts);
+  EXPECT_FALSE(text.hasFonts());
+  EXPECT_EQ(Ink(text, "$10"), 0);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.Contains(kMissing));
+  EXPECT_TRUE(log.Contains(broken));
+  EXPECT_TRUE(log.Contains("no text is shown"));
+}
+
+TEST_F(FontFallback, AMissingCjkFontIsReportedWhenItsTextFirstShowsAndLatinStillDraws) {
+  for (render::FontFace f : {render::FontFace::Japanese, render::FontFace::Korean, render::FontFace::ChineseSimplified,
+                             render::FontFace::ChineseTraditional})
+    Only(fonts, f, {{"/nonexistent/NotoSansCJK-Regular.ttc", "", 2, "fonts-noto-cjk"}});
+  engine::Log::Capture log;
+  render::TextRenderer text(false, fonts);
+  text.SetLanguageHint("ChineseSimplified");
+  EXPECT_TRUE(log.lines().empty()) << "reported before any such text showed";
+  EXPECT_GT(Ink(text, "Farm 12"), 20);
+  Ink(text, "向日葵");
+  Ink(text, "玉米");
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.Contains("Simplified Chinese"));
+  EXPECT_TRUE(log.Contains("fonts-noto-cjk"));
+  EXPECT_TRUE(log.Contains("boxes"));
+}
+
+TEST_F(FontFallback, AMissingCjkFontFallsBackToTheOtherCjkCollection) {
+  const char* serif = "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc";
+  if (!std::filesystem::exists(serif)) GTEST_SKIP() << "no serif CJK font";
+  Only(fonts, render::FontFace::Japanese,
+       {{"/nonexistent/NotoSansCJK-Regular.ttc", "", 0, "fonts-noto-cjk"}, {serif, "", 0, "fonts-noto-cjk"}});
+  engine::Log::Capture log;
+  render::TextRenderer text(false, fonts);
+  text.SetLanguageHint("Japanese");
+  EXPECT_GT(Ink(text, "ひまわり"), 20);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.Contains(std::string("Japanese text is drawn with ") + serif));
 }
 
 }  // namespace
