@@ -63,12 +63,13 @@ std::size_t CullInstances(std::vector<ShapeInstance>& instances, const CullView&
 
 std::size_t CullFrame(FrameData& frame, const CullView& view) {
   std::size_t removed = 0;
-  for (int k = 0; k < kShapeKindCount; ++k) {
+  CullView full = view;
+  full.pixelsAtUnitDepth = 0;
+  for (int k = 0; k < kMeshCount; ++k) {
     removed += CullInstances(frame.opaque[k], view, &frame.opaqueDetailed[k]);
-    CullView full = view;
-    full.pixelsAtUnitDepth = 0;
     removed += CullInstances(frame.transparent[k], full, nullptr);
   }
+  removed += CullInstances(frame.shadows, full, nullptr);
   return removed;
 }
 

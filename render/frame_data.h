@@ -20,6 +20,15 @@ struct ShapeInstance {
   float color[4];
 };
 
+inline void AddInstance(std::vector<ShapeInstance>& list, const Mat4& m, const engine::Color& c) {
+  ShapeInstance& s = list.emplace_back();
+  for (int i = 0; i < 16; ++i) s.model[i] = m.m[i];
+  s.color[0] = c.r;
+  s.color[1] = c.g;
+  s.color[2] = c.b;
+  s.color[3] = c.a;
+}
+
 struct CanvasInfo {
   const engine::Canvas* canvas = nullptr;
   int sortingOrder = 0;
@@ -46,11 +55,13 @@ struct UiElement {
 constexpr std::size_t kAllDetailed = static_cast<std::size_t>(-1);
 
 struct FrameData {
-  std::array<std::vector<ShapeInstance>, kShapeKindCount> opaque;
-  std::array<std::vector<ShapeInstance>, kShapeKindCount> transparent;
+  // By mesh: the shape kinds, then the kit's meshes (see KitMesh).
+  std::array<std::vector<ShapeInstance>, kMeshCount> opaque;
+  std::array<std::vector<ShapeInstance>, kMeshCount> transparent;
   // How many opaque instances at the front of each list take the full-detail mesh
   // (set by culling; until then all of them).
-  std::array<std::size_t, kShapeKindCount> opaqueDetailed{};
+  std::array<std::size_t, kMeshCount> opaqueDetailed{};
+  std::vector<ShapeInstance> shadows;  // soft discs on the ground, drawn darkening what is under them
   std::vector<CanvasInfo> canvases;
   std::vector<UiElement> ui;  // hierarchy order (depth first)
   bool hasCamera = false;
@@ -63,6 +74,7 @@ struct FrameData {
     for (auto& v : opaque) v.clear();
     opaqueDetailed.fill(kAllDetailed);
     for (auto& v : transparent) v.clear();
+    shadows.clear();
     canvases.clear();
     ui.clear();
     hasCamera = false;
@@ -71,7 +83,7 @@ struct FrameData {
     std::size_t n = 0;
     for (const auto& v : opaque) n += v.size();
     for (const auto& v : transparent) n += v.size();
-    return n;
+    return n + shadows.size();
   }
 };
 

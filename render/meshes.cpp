@@ -1,6 +1,7 @@
 #include "render/meshes.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace render {
 
@@ -10,10 +11,10 @@ using engine::kPi;
 
 struct Builder {
   Mesh mesh;
-  std::uint16_t Add(float x, float y, float z, float nx, float ny, float nz) {
+  std::uint16_t Add(float x, float y, float z, float nx, float ny, float nz, float shade = 1) {
     const float l = std::sqrt(nx * nx + ny * ny + nz * nz);
     if (l > 1e-6f) nx /= l, ny /= l, nz /= l;
-    mesh.vertices.push_back({x, y, z, nx, ny, nz});
+    mesh.vertices.push_back({x, y, z, nx, ny, nz, shade});
     return static_cast<std::uint16_t>(mesh.vertices.size() - 1);
   }
   void Tri(std::uint16_t a, std::uint16_t b, std::uint16_t c) { mesh.indices.insert(mesh.indices.end(), {a, b, c}); }
@@ -142,7 +143,87 @@ Mesh Plane() {
   return b.mesh;
 }
 
+// Dark in the middle, a soft falloff to a clear rim (the shade is the shadow's alpha).
+Mesh ShadowDisc() {
+  Builder b;
+  constexpr int kSegments = 12;
+  const float ring[3][2] = {{0.0f, 1.0f}, {0.3f, 0.75f}, {0.5f, 0.0f}};  // radius, shade
+  b.Add(0, 0, 0, 0, 1, 0, ring[0][1]);
+  for (int r = 1; r < 3; ++r)
+    for (int s = 0; s < kSegments; ++s) {
+      const float a = 2 * kPi * static_cast<float>(s) / kSegments;
+      b.Add(ring[r][0] * std::cos(a), 0, ring[r][0] * std::sin(a), 0, 1, 0, ring[r][1]);
+    }
+  auto at = [](int r, int s) {
+    return static_cast<std::uint16_t>(r == 0 ? 0 : 1 + (r - 1) * kSegments + s % kSegments);
+  };
+  for (int s = 0; s < kSegments; ++s) {
+    b.Tri(at(0, 0), at(1, s + 1), at(1, s));
+    b.Quad(at(1, s), at(1, s + 1), at(2, s + 1), at(2, s));
+  }
+  return b.mesh;
+}
+
+// A small integer hash to a shade in [0, 1).
+float HashShade(int x, int z) {
+  std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u;
+  h ^= h >> 13;
+  h *= 0x5bd1e995u;
+  h ^= h >> 15;
+  return static_cast<float>(h & 0xFFFF) / 65536.0f;
+}
+
+// The ground: a grid whose corners are shaded lighter and darker in soft patches, so a
+// wide lawn reads as grass rather than paint. Few cells: the vertex stage is the cost.
+Mesh GroundGrid() {
+  Builder b;
+  constexpr int kCells = 24;
+  for (int z = 0; z <= kCells; ++z)
+    for (int x = 0; x <= kCells; ++x) {
+      const float patch = 0.5f * HashShade(x / 2, z / 2) + 0.5f * HashShade(x, z);
+      b.Add(static_cast<float>(x) / kCells - 0.5f, 0, static_cast<float>(z) / kCells - 0.5f, 0, 1, 0,
+            0.86f + 0.24f * patch);
+    }
+  auto at = [](int x, int z) { return static_cast<std::uint16_t>(z * (kCells + 1) + x); };
+  for (int z = 0; z < kCells; ++z)
+    for (int x = 0; x < kCells; ++x) b.Quad(at(x, z), at(x, z + 1), at(x + 1, z + 1), at(x + 1, z));
+  return b.mesh;
+}
+
+// A flat star of ten petals, as thick as the unit box, with a slightly raised middle.
+Mesh Petals() {
+  Builder b;
+  constexpr int kPetals = 10;
+  const std::uint16_t top = b.Add(0, 0.5f, 0, 0, 1, 0), bottom = b.Add(0, -0.5f, 0, 0, -1, 0);
+  const std::uint16_t first = static_cast<std::uint16_t>(b.mesh.vertices.size());
+  for (int i = 0; i < 2 * kPetals; ++i) {
+    const float a = kPi * static_cast<float>(i) / kPetals;
+    const float r = i % 2 == 0 ? 0.5f : 0.26f;
+    b.Add(r * std::cos(a), 0, r * std::sin(a), std::cos(a), 0.3f, std::sin(a), i % 2 == 0 ? 1.0f : 0.85f);
+  }
+  for (int i = 0; i < 2 * kPetals; ++i) {
+    const auto a = static_cast<std::uint16_t>(first + i),
+               c = static_cast<std::uint16_t>(first + (i + 1) % (2 * kPetals));
+    b.Tri(top, c, a);
+    b.Tri(bottom, a, c);
+  }
+  return b.mesh;
+}
+
 }  // namespace
+
+Mesh BuildMesh(int id, Detail detail) {
+  switch (id) {
+    case kShadowMesh:
+      return ShadowDisc();
+    case kGroundMesh:
+      return GroundGrid();
+    case kPetalsMesh:
+      return Petals();
+    default:
+      return BuildShapeMesh(static_cast<engine::ShapeKind>(id < kShapeKindCount ? id : 0), detail);
+  }
+}
 
 Mesh BuildShapeMesh(engine::ShapeKind kind, Detail detail) {
   switch (kind) {

@@ -1,6 +1,7 @@
-// Low-poly shape meshes built in code, one per engine::ShapeKind, each fitting the
-// unit box centred on the origin (a MeshRenderer's size scales it). Used by the
-// world pass, which uploads them once and draws them instanced.
+// Low-poly meshes built in code, each fitting the unit box centred on the origin (an
+// instance's matrix scales it): one per engine::ShapeKind, then the few the model kit
+// (render/kit.h) adds: the soft shadow disc, the ground's patchy grid and a flower's
+// petals. Used by the world pass, which uploads them once and draws them instanced.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +13,18 @@ namespace render {
 
 constexpr int kShapeKindCount = 6;
 
+// The kit's own meshes follow the shape kinds.
+enum KitMesh : int {
+  kShadowMesh = kShapeKindCount,  // a disc dark in the middle, fading to nothing at the rim
+  kGroundMesh,                    // a flat grid whose corners are shaded in patches
+  kPetalsMesh,                    // a flat star of petals
+  kMeshCount
+};
+
 struct MeshVertex {
   float px, py, pz;
   float nx, ny, nz;
+  float shade = 1;  // multiplies the instance's colour (the shadow's alpha)
 };
 
 struct Mesh {
@@ -29,5 +39,7 @@ enum class Detail { High, Low };
 // Sphere: diameter 1. Plane: 1x1 in x and z at y = 0, facing up. Capsule: diameter 1,
 // height 1, with round caps shaped for a 1:2 capsule (size it (d, 2d, d)).
 Mesh BuildShapeMesh(engine::ShapeKind kind, Detail detail = Detail::High);
+// Any mesh by index: a shape kind below kShapeKindCount, else a KitMesh.
+Mesh BuildMesh(int id, Detail detail = Detail::High);
 
 }  // namespace render

@@ -44,6 +44,16 @@ void Renderer::Draw(const engine::Scene& scene, int width, int height, int x, in
     look = engine::Quat::LookRotation(engine::Vec3{0, -1, 1});
     fov = 40;
   }
+  // The drawn eye eases after the camera (the game's own camera, which the headless game
+  // also runs, follows the player rigidly); a cut, a long frame or a pause snaps it.
+  const double dt = frame_.unscaledTime - drawnEyeTime_;
+  if (drawnEyeTime_ < 0 || dt <= 0 || dt > 0.25 || (eye - drawnEye_).SqrLength() > 36.0f) {
+    drawnEye_ = eye;
+  } else {
+    drawnEye_ = drawnEye_ + (eye - drawnEye_) * (1.0f - std::exp(-9.0f * static_cast<float>(dt)));
+  }
+  drawnEyeTime_ = frame_.unscaledTime;
+  eye = drawnEye_;
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
   const Mat4 viewProjection = Mat4::Perspective(fov, aspect, 0.3f, 500.0f) * Mat4::ViewFromCamera(eye, look);
 

@@ -54,6 +54,9 @@ class Renderer {
   TextRenderer text_;
   std::string languageHint_;
   RenderStats stats_;
+  // The eye as drawn: it eases after the game's camera instead of jumping with it.
+  engine::Vec3 drawnEye_;
+  double drawnEyeTime_ = -1;
 };
 
 }  // namespace render

@@ -1,6 +1,7 @@
 // One depth-first walk of the scene per frame: composes world poses, skips inactive or
-// faded-out subtrees, and gathers shapes (bobbing runners, particle bursts, trail dots)
-// and UI elements into FrameData. Used by the Renderer; needs no GL.
+// faded-out subtrees, and gathers shapes (plain ones with their shadows, the kit's models
+// for shapes that name one, sparkling particle bursts and trails, the pop and puff of a
+// model being built, hearts over a happy face) and UI elements into FrameData. Used by the Renderer; needs no GL.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +10,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/animator.h"
 #include "engine/scene.h"
 #include "render/frame_data.h"
+#include "render/kit.h"
 
 namespace render {
 
@@ -56,6 +59,8 @@ class SceneWalker {
     Mat4 Matrix() const { return Mat4::TRS(position, rotation, scale); }
   };
   struct Context {
+    const engine::Animator* animator = nullptr;  // the nearest enabled animator above (a figure's, a machine's)
+    float stride = 0;                            // a running figure's walking phase
     Pose world;
     Pose canvasLocal;  // pose inside the current world-space canvas
     int canvas = -1;
@@ -68,8 +73,15 @@ class SceneWalker {
   void AddParticles(const engine::ParticleEffect& p, const engine::Vec3& origin, FrameData& out);
   void AddTrail(const engine::TrailRenderer& t, const engine::Vec3& position, FrameData& out);
 
+  kit::Model ModelOf(const std::string& material);
+
   std::unordered_map<std::type_index, std::uint32_t> kinds_;
-  std::unordered_map<std::uint64_t, Trail> trails_;  // by object id
+  std::unordered_map<std::string, kit::Model> models_;  // by material
+  void GrowingModel(const engine::GameObject* obj, Context& ctx, FrameData& out);
+  void AddHearts(const engine::GameObject* obj, const engine::Vec3& anchor, FrameData& out);
+
+  std::unordered_map<std::uint64_t, Trail> trails_;      // by object id
+  std::unordered_map<std::uint64_t, double> growStart_;  // a built model's first growing frame, by object id
   long long frame_ = 0;
   double now_ = 0;
   double gameTime_ = 0;

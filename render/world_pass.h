@@ -1,6 +1,7 @@
-// The 3D pass: six shape meshes uploaded once, every instance drawn instanced by kind
-// under one directional light plus ambient; opaque first (ground plane last, so depth
-// rejects it behind objects), then see-through shapes blended. Used by the Renderer.
+// The 3D pass: the shape and kit meshes uploaded once, every instance drawn instanced by
+// mesh under a warm sun and a cool sky; opaque first (the ground last, so depth rejects
+// it behind objects), then the soft shadows darkening the ground, then see-through
+// shapes blended. Used by the Renderer.
 #pragma once
 
 #include <array>
@@ -30,9 +31,9 @@ class WorldPass {
   };
   void DrawKind(const ShapeMesh& mesh, std::size_t firstInstance, std::size_t count);
 
-  std::array<ShapeMesh, kShapeKindCount> meshes_{}, lowMeshes_{};
+  std::array<ShapeMesh, kMeshCount> meshes_{}, lowMeshes_{};
   unsigned int program_ = 0, instanceBuffer_ = 0;
-  int viewProjLoc_ = -1, lightLoc_ = -1;
+  int viewProjLoc_ = -1, lightLoc_ = -1, shadowLoc_ = -1;
   std::size_t capacity_ = 0;  // instances the buffer holds
   int drawCalls_ = 0;
   int triangles_ = 0;

@@ -255,6 +255,7 @@ Area* BuildSheepField(engine::Scene& scene, const AreaDescription& d) {
 
 engine::GameObject* MachineBody(engine::Scene& scene, engine::Transform* m, engine::Color color) {
   engine::GameObject* body = MakeShape(scene, "Body", m, ShapeKind::Box, {0, 0.9f, 0.3f}, {3.2f, 1.8f, 2.2f}, color);
+  body->GetComponent<engine::MeshRenderer>()->material = "machine";  // the front end turns its wheel while it works
   MakeShape(scene, "Roof", m, ShapeKind::Box, {0, 1.9f, 0.3f}, {3.4f, 0.2f, 2.4f}, colors::kMetal);
   MakeShape(scene, "Chimney", m, ShapeKind::Cylinder, {1.0f, 2.4f, 0.8f}, {0.4f, 0.9f, 0.4f}, colors::kMetal);
   return body;

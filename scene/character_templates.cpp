@@ -22,39 +22,48 @@ namespace {
 
 constexpr engine::Color kSkin{0.98f, 0.8f, 0.65f, 1};
 
+// The plain shape a good stands for; `model` names the front end's model of it.
 struct GoodLook {
   ShapeKind shape;
   Vec3 size;
   engine::Color color;
+  const char* model;
 };
 
 GoodLook LookOf(ItemType t) {
   switch (t) {
     case ItemType::Sunflower:
-      return {ShapeKind::Cylinder, {0.5f, 0.12f, 0.5f}, {1.0f, 0.82f, 0.1f, 1}};
+      return {ShapeKind::Cylinder, {0.5f, 0.12f, 0.5f}, {1.0f, 0.82f, 0.1f, 1}, "good.sunflower"};
     case ItemType::Honey:
-      return {ShapeKind::Cylinder, {0.32f, 0.36f, 0.32f}, {0.95f, 0.6f, 0.1f, 1}};
+      return {ShapeKind::Cylinder, {0.32f, 0.36f, 0.32f}, {0.95f, 0.6f, 0.1f, 1}, "good.honey"};
     case ItemType::SunflowerOil:
-      return {ShapeKind::Cylinder, {0.24f, 0.5f, 0.24f}, {0.85f, 0.9f, 0.25f, 1}};
+      return {ShapeKind::Cylinder, {0.24f, 0.5f, 0.24f}, {0.85f, 0.9f, 0.25f, 1}, "good.oil"};
     case ItemType::Corn:
-      return {ShapeKind::Capsule, {0.2f, 0.5f, 0.2f}, {1.0f, 0.9f, 0.3f, 1}};
+      return {ShapeKind::Capsule, {0.2f, 0.5f, 0.2f}, {1.0f, 0.9f, 0.3f, 1}, "good.corn"};
     case ItemType::CornFlour:
-      return {ShapeKind::Box, {0.42f, 0.3f, 0.3f}, {0.96f, 0.92f, 0.8f, 1}};
+      return {ShapeKind::Box, {0.42f, 0.3f, 0.3f}, {0.96f, 0.92f, 0.8f, 1}, "good.flour"};
     case ItemType::Wool:
-      return {ShapeKind::Sphere, {0.4f, 0.32f, 0.4f}, {0.98f, 0.98f, 1.0f, 1}};
+      return {ShapeKind::Sphere, {0.4f, 0.32f, 0.4f}, {0.98f, 0.98f, 1.0f, 1}, "good.wool"};
     case ItemType::Bread:
-      return {ShapeKind::Capsule, {0.26f, 0.5f, 0.26f}, {0.8f, 0.52f, 0.25f, 1}};
+      return {ShapeKind::Capsule, {0.26f, 0.5f, 0.26f}, {0.8f, 0.52f, 0.25f, 1}, "good.bread"};
   }
-  return {ShapeKind::Box, {0.3f, 0.3f, 0.3f}, {1, 1, 1, 1}};
+  return {ShapeKind::Box, {0.3f, 0.3f, 0.3f}, {1, 1, 1, 1}, ""};
 }
 
-// A simple figure: body, head and a place in front of the chest for the stack.
-engine::GameObject* MakeBody(engine::Scene& scene, engine::Transform* parent, engine::Color shirt,
+// Marks a shape as drawn by the front end's model of the object it belongs to.
+void DrawnByModel(engine::GameObject* g) { g->GetComponent<engine::MeshRenderer>()->material = "part"; }
+
+// A simple figure: body and head. `role` names the front end's model of the whole
+// figure (head, limbs that walk, the role's hat or apron), drawn in place of the body.
+engine::GameObject* MakeBody(engine::Scene& scene, engine::Transform* parent, engine::Color shirt, const char* role,
                              float height = 1.0f) {
   engine::GameObject* model = MakeObject(scene, "Model", parent);
   MakeShape(scene, "Body", &model->transform, ShapeKind::Capsule, {0, 0.55f * height, 0}, {0.55f, 0.9f * height, 0.45f},
-            shirt);
-  MakeShape(scene, "Head", &model->transform, ShapeKind::Sphere, {0, 1.2f * height, 0}, {0.45f, 0.45f, 0.45f}, kSkin);
+            shirt)
+      ->GetComponent<engine::MeshRenderer>()
+      ->material = role;
+  DrawnByModel(MakeShape(scene, "Head", &model->transform, ShapeKind::Sphere, {0, 1.2f * height, 0},
+                         {0.45f, 0.45f, 0.45f}, kSkin));
   return model;
 }
 
@@ -96,10 +105,10 @@ engine::Prefab MakeItemPrefab(ItemType type) {
     engine::GameObject* g = scene.CreateObject(std::string(ToString(type)), parent);
     g->AddComponent<Item>()->itemType = type;
     GoodLook look = LookOf(type);
-    AddShape(g, look.shape, look.size, look.color);
+    AddShape(g, look.shape, look.size, look.color)->material = look.model;
     if (type == ItemType::Sunflower)
-      MakeShape(scene, "Seeds", &g->transform, ShapeKind::Cylinder, {0, 0.05f, 0}, {0.24f, 0.06f, 0.24f},
-                {0.45f, 0.28f, 0.1f, 1});
+      DrawnByModel(MakeShape(scene, "Seeds", &g->transform, ShapeKind::Cylinder, {0, 0.05f, 0}, {0.24f, 0.06f, 0.24f},
+                             {0.45f, 0.28f, 0.1f, 1}));
     return g;
   };
 }
@@ -152,11 +161,12 @@ PlayerController* BuildPlayer(engine::Scene& scene, Vec3 pos, float rot) {
   c->center = {0, 0.5f, 0};
   c->isTrigger = false;
   p->animator = g->AddComponent<engine::Animator>();
-  p->model = MakeBody(scene, &g->transform, {0.2f, 0.55f, 0.95f, 1});
-  MakeShape(scene, "Cap", &p->model->transform, ShapeKind::Cylinder, {0, 1.45f, 0}, {0.5f, 0.12f, 0.5f},
-            {0.95f, 0.3f, 0.25f, 1});
+  p->model = MakeBody(scene, &g->transform, {0.2f, 0.55f, 0.95f, 1}, "figure.player");
+  DrawnByModel(MakeShape(scene, "Cap", &p->model->transform, ShapeKind::Cylinder, {0, 1.45f, 0}, {0.5f, 0.12f, 0.5f},
+                         {0.95f, 0.3f, 0.25f, 1}));
   p->hand = MakeObject(scene, "Hand", &g->transform);
-  MakeShape(scene, "Arms", &p->hand->transform, ShapeKind::Box, {0, 0.75f, 0.3f}, {0.7f, 0.12f, 0.3f}, kSkin);
+  DrawnByModel(
+      MakeShape(scene, "Arms", &p->hand->transform, ShapeKind::Box, {0, 0.75f, 0.3f}, {0.7f, 0.12f, 0.3f}, kSkin));
   p->handPoints = MakeHandPoints(scene, &g->transform, 14);
   engine::GameObject* net = MakeObject(scene, "CatchNet", &g->transform, {0, 0, 0.9f});
   MakeShape(scene, "Pole", &net->transform, ShapeKind::Cylinder, {0, 0.8f, 0}, {0.06f, 1.2f, 0.06f}, colors::kWood);
@@ -202,7 +212,7 @@ Employee* BuildEmployee(engine::Scene& scene, int num, int employeeNum, Vec3 pos
   e->pathMover = g->AddComponent<engine::PathMover>();
   e->pathMover->SetEnabled(false);
   e->animator = g->AddComponent<engine::Animator>();
-  MakeBody(scene, &g->transform, {0.95f, 0.55f, 0.2f, 1});
+  MakeBody(scene, &g->transform, {0.95f, 0.55f, 0.2f, 1}, "figure.employee");
   e->handPoints = MakeHandPoints(scene, &g->transform, 10);
   engine::GameObject* hands = g->transform.Find("HandPoints")->gameObject();
   e->maxText = MakeLabel(scene, &hands->transform, "MaxText", {0, 1.0f, 0}, "max", {1, 0.3f, 0.3f, 1});
@@ -227,7 +237,7 @@ Cashier* BuildCashier(engine::Scene& scene, int num, engine::Transform* at) {
   c->characterType = CharacterType::Cashier;
   c->characterNum = num;
   c->cashierNum = num;
-  MakeBody(scene, &g->transform, {0.6f, 0.3f, 0.75f, 1});
+  MakeBody(scene, &g->transform, {0.6f, 0.3f, 0.75f, 1}, "figure.cashier");
   engine::GameObject* effect = MakeObject(scene, "UnlockEffect", &g->transform, {0, 1, 0});
   c->unlockEffect = effect->AddComponent<engine::ParticleEffect>();
   c->cvc = MakeObject(scene, "CashierCVC", nullptr, pos + Vec3{4, 8, -5});
@@ -246,7 +256,7 @@ engine::Prefab MakeCustomerPrefab(engine::Color shirt) {
     c->pathRequester = g->GetComponent<engine::PathRequester>();
     c->pathMover = g->GetComponent<engine::PathMover>();
     c->animator = g->AddComponent<engine::Animator>();
-    MakeBody(scene, &g->transform, shirt, 0.95f);
+    MakeBody(scene, &g->transform, shirt, "figure.customer", 0.95f);
     c->handPoints = MakeHandPoints(scene, &g->transform, 16, 0.2f);
     c->itemBoxPoint = MakePoint(scene, "ItemBoxPoint", &g->transform, {0, 0.7f, 0.5f});
     // The cart rolls behind the customer.
@@ -307,9 +317,9 @@ engine::Prefab MakeThiefPrefab() {
     t->pathMover = g->GetComponent<engine::PathMover>();
     t->pathMover->maxSpeed = 3.5f;
     t->animator = g->AddComponent<engine::Animator>();
-    engine::GameObject* model = MakeBody(scene, &g->transform, {0.2f, 0.2f, 0.25f, 1});
-    MakeShape(scene, "Mask", &model->transform, ShapeKind::Box, {0, 1.25f, 0.2f}, {0.46f, 0.12f, 0.1f},
-              {0.05f, 0.05f, 0.05f, 1});
+    engine::GameObject* model = MakeBody(scene, &g->transform, {0.2f, 0.2f, 0.25f, 1}, "figure.thief");
+    DrawnByModel(MakeShape(scene, "Mask", &model->transform, ShapeKind::Box, {0, 1.25f, 0.2f}, {0.46f, 0.12f, 0.1f},
+                           {0.05f, 0.05f, 0.05f, 1}));
     t->handPoints = MakeHandPoints(scene, &g->transform, 48, 0.1f);
     t->demon = MakeLabel(scene, &g->transform, "Demon", {0, 2.3f, 0}, "!", {1, 0.2f, 0.2f, 1});
     t->demon->SetActive(false);

@@ -1,5 +1,8 @@
 #include "scene/scene1_builder.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "areas/area.h"
 #include "characters/door.h"
 #include "characters/follow.h"
@@ -86,8 +89,11 @@ void BuildGround(engine::Scene& scene, const SceneDescription& d) {
       ->material = "grass";
   // The shop floor and its low walls, open on the street side where customers come in.
   MakeShape(scene, "ShopFloor", &world->transform, ShapeKind::Box, {0, 0.015f, 12}, {34, 0.03f, 20}, colors::kFloor);
-  MakeShape(scene, "FarmPath", &world->transform, ShapeKind::Box, {0, 0.01f, -8}, {6, 0.02f, 20}, colors::kPath);
-  MakeShape(scene, "Street", &world->transform, ShapeKind::Box, {20.5f, 0.01f, 9}, {5, 0.02f, 22}, colors::kPath);
+  for (engine::GameObject* path :
+       {MakeShape(scene, "FarmPath", &world->transform, ShapeKind::Box, {0, 0.01f, -8}, {6, 0.02f, 20}, colors::kPath),
+        MakeShape(scene, "Street", &world->transform, ShapeKind::Box, {20.5f, 0.01f, 9}, {5, 0.02f, 22},
+                  colors::kPath)})
+    path->GetComponent<engine::MeshRenderer>()->material = "path";
   struct Wall {
     Vec3 pos, size;
   };
@@ -117,10 +123,53 @@ void BuildGround(engine::Scene& scene, const SceneDescription& d) {
     float x = (i % 2 == 0 ? -1.0f : 1.0f) * (23.0f + static_cast<float>(i % 3));
     float z = -22.0f + static_cast<float>(i) * 4.0f;
     engine::GameObject* tree = MakeObject(scene, "Tree", &world->transform, {x, 0, z});
-    AddShape(tree, ShapeKind::Cylinder, {0.4f, 1.2f, 0.4f}, colors::kWood, {0, 0.6f, 0});
+    AddShape(tree, ShapeKind::Cylinder, {0.4f, 1.2f, 0.4f}, colors::kWood, {0, 0.6f, 0})->material = "tree";
     MakeShape(scene, "Crown", &tree->transform, ShapeKind::Cone, {0, 2.0f, 0}, {1.8f, 2.2f, 1.8f},
-              {0.3f, 0.6f, 0.3f, 1});
+              {0.3f, 0.6f, 0.3f, 1})
+        ->GetComponent<engine::MeshRenderer>()
+        ->material = "part";
   }
+}
+
+// Bushes and flower beds on the lawn wherever nothing is built, walked or stood on: the
+// spots of every area, the shop, the paths, the doors and the circles stay clear.
+// Placed by a fixed hash of the grid, so the scene's random numbers are not touched.
+void PlantMeadow(engine::Scene& scene, const SceneDescription& d) {
+  engine::GameObject* meadow = scene.CreateObject("Meadow");
+  auto hash = [](int x, int z, std::uint32_t salt) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u ^ salt;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<float>(h & 0xFFFF) / 65536.0f;
+  };
+  auto near = [](const Vec3& p, const Vec3& q, float r) {
+    return std::fabs(p.x - q.x) < r && std::fabs(p.z - q.z) < r;
+  };
+  std::vector<Vec3> keepClear{d.playerPos, d.hireCircle, d.upgradeCircle, d.escapePoint, d.blindBox};
+  for (const auto& a : d.areas) keepClear.push_back(a.pos);
+  for (const auto* list : {&d.spawnPoints, &d.exits, &d.doors})
+    keepClear.insert(keepClear.end(), list->begin(), list->end());
+  constexpr float kStep = 3.2f;
+  for (int gz = -1; gz * kStep < d.mapMax.z - d.mapMin.z + kStep; ++gz)
+    for (int gx = -1; gx * kStep < d.mapMax.x - d.mapMin.x + kStep; ++gx) {
+      if (hash(gx, gz, 1) < 0.45f) continue;
+      const Vec3 p{d.mapMin.x + gx * kStep + 1.4f * (hash(gx, gz, 2) - 0.5f), 0,
+                   d.mapMin.z + gz * kStep + 1.4f * (hash(gx, gz, 3) - 0.5f)};
+      const bool shop = p.x > -18.5f && p.x < 18.5f && p.z > 0.5f && p.z < 23.5f;
+      const bool path = std::fabs(p.x) < 4.5f && p.z < 2.5f;
+      const bool street = p.x > 17 && p.x < 24.5f && p.z > -3 && p.z < 21.5f;
+      if (shop || path || street) continue;
+      bool clear = true;
+      for (const Vec3& q : keepClear) clear = clear && !near(p, q, 5.5f);
+      if (!clear) continue;
+      const bool bush = hash(gx, gz, 4) < 0.55f;
+      engine::GameObject* g =
+          MakeObject(scene, bush ? "Bush" : "Flowers", &meadow->transform, p, 360 * hash(gx, gz, 5));
+      const float k = 0.8f + 0.5f * hash(gx, gz, 6);
+      AddShape(g, ShapeKind::Sphere, {k, 0.7f * k, k}, {0.36f, 0.66f, 0.3f, 1}, {0, 0.35f * k, 0})->material =
+          bush ? "bush" : "flowers";
+    }
 }
 
 engine::GameObject* MakeVirtualCamera(engine::Scene& scene, const std::string& name, int priority, bool active) {
@@ -304,5 +353,7 @@ bool BuildScene1(engine::Scene& scene, std::string* error) {
     for (const auto& cd : d.cashiers)
       quests->cashiers.push_back(index.FindCharacter("Cashier" + std::to_string(cd.num))->gameObject());
   }
+  // Last, so every other object keeps the place it had in the scene.
+  PlantMeadow(scene, d);
   return true;
 }

@@ -36,6 +36,7 @@ class SceneWalkerTest : public ::testing::Test {
     return o;
   }
   std::size_t Count(ShapeKind k) const { return frame.opaque[static_cast<int>(k)].size(); }
+  std::size_t Stars() const { return frame.opaque[render::kPetalsMesh].size(); }
   void Collect() { walker.Collect(scene, frame); }
 };
 
@@ -174,20 +175,21 @@ TEST_F(SceneWalkerTest, SliderFillsItsFillChildOrDrawsItsOwnBar) {
   EXPECT_FLOAT_EQ(frame.ui[1].fill, 0.4f);
 }
 
+// A burst and a trail sparkle: little stars.
 TEST_F(SceneWalkerTest, ParticlesShowOnlyWhilePlaying) {
   GameObject* fx = scene.CreateObject("Fx");
   auto* p = fx->AddComponent<engine::ParticleEffect>();
   p->duration = 0.5f;
   scene.Frame(0.1f);
   Collect();
-  EXPECT_EQ(Count(ShapeKind::Box), 0u);
+  EXPECT_EQ(Stars(), 0u);
   p->Play();
   scene.Frame(0.1f);
   Collect();
-  EXPECT_EQ(Count(ShapeKind::Box), static_cast<std::size_t>(render::SceneWalker::kParticlesPerBurst));
+  EXPECT_EQ(Stars(), static_cast<std::size_t>(render::SceneWalker::kParticlesPerBurst));
   scene.Run(0.5f, 0.1f);
   Collect();
-  EXPECT_EQ(Count(ShapeKind::Box), 0u);
+  EXPECT_EQ(Stars(), 0u);
 }
 
 TEST_F(SceneWalkerTest, TrailsFollowMovementAndFade) {
@@ -198,13 +200,13 @@ TEST_F(SceneWalkerTest, TrailsFollowMovementAndFade) {
     scene.Frame(0.02f);
     Collect();
   }
-  const std::size_t moving = Count(ShapeKind::Sphere);
+  const std::size_t moving = Stars();
   EXPECT_GE(moving, 8u);
   for (int i = 0; i < 30; ++i) {  // standing still for 0.6 s: the dots fade away
     scene.Frame(0.02f);
     Collect();
   }
-  EXPECT_EQ(Count(ShapeKind::Sphere), 0u);
+  EXPECT_EQ(Stars(), 0u);
 }
 
 TEST_F(SceneWalkerTest, RunningFiguresBobAndStandingOnesDoNot) {
