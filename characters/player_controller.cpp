@@ -1,5 +1,7 @@
 #include "characters/player_controller.h"
 
+#include <algorithm>
+
 #include "areas/area.h"
 #include "areas/area_ground.h"
 #include "areas/build_area.h"
@@ -104,7 +106,14 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
     return;
   }
   if (obj->GetComponent<Item>()) untaggedTouches_.emplace_back(other);
-  if (isCatch || isBuild) return;
+  if (isCatch) return;
+  if (isBuild) {
+    // Met while a new spot grows (often its own pad, appearing under the figure):
+    // answered once the spot is ready, unless the player has left it by then.
+    if (std::find(heldBackTouches_.begin(), heldBackTouches_.end(), other) == heldBackTouches_.end())
+      heldBackTouches_.emplace_back(other);
+    return;
+  }
   if (obj->CompareTag("AreaGround")) {
     if (auto* pad = Find<AreaGround>(obj)) {
       standingPads_.emplace_back(pad);
@@ -129,6 +138,7 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
 
 void PlayerController::OnTriggerExit(engine::Collider* other) {
   std::erase_if(untaggedTouches_, [other](const auto& c) { return !c || c == other; });
+  std::erase_if(heldBackTouches_, [other](const auto& c) { return !c || c == other; });
   if (isCatch) return;
   engine::GameObject* obj = other->gameObject();
   if (obj->CompareTag("AreaGround")) {
@@ -204,7 +214,16 @@ void PlayerController::Unlock() {
   SaveCharacterData();
 }
 
-void PlayerController::SwitchCollider(bool enabled) { isBuild = !enabled; }
+void PlayerController::SwitchCollider(bool enabled) {
+  isBuild = !enabled;
+  if (!enabled) return;
+  // The touches met while building, still going on (a touch that ended was dropped
+  // from the list, a collider switched off has none), answered now in the order met.
+  const auto held = std::move(heldBackTouches_);
+  heldBackTouches_.clear();
+  for (const auto& c : held)
+    if (engine::Collider* other = c.Get(); other && other->isActiveAndEnabled() && !isBuild) OnTriggerEnter(other);
+}
 
 void PlayerController::ShowPushMoneyEffect() { SetShown(pushMoneyEffect, true); }
 void PlayerController::HidePushMoneyEffect() { SetShown(pushMoneyEffect, false); }

@@ -93,5 +93,7 @@ class PlayerController : public Character {
   // a pad during the chase is not reported and the area would think it still stood on.
   std::vector<engine::WeakRef<AreaGround>> standingPads_;
   std::vector<engine::WeakRef<BuildArea>> standingBuildPads_;
+  // Touches begun while a spot was being built, answered when it is done.
+  std::vector<engine::WeakRef<engine::Collider>> heldBackTouches_;
   engine::TweenHandle badgeTween_;
 };

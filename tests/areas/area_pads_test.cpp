@@ -37,14 +37,19 @@ TEST(AreaGroundPads, OnlyABuiltAreaOrTheRecycleCanTakesThePlayer) {
   }
 }
 
-TEST(AreaGroundPads, TouchDuringBuildModeIsIgnoredButLeavingIsNot) {
+// While a new spot grows, a touch waits until it is ready (unless it ends first);
+// leaving a pad counts at once.
+TEST(AreaGroundPads, TouchDuringBuildModeWaitsForTheSpotButLeavingDoesNot) {
   AreaScene s(100);
   PlayerController* player = s.MakePlayer();
   TestArea* built = s.MakeArea(10, AreaType::CornField, 0);
+  TestArea* other = s.MakeArea(10, AreaType::CornField, 2);
   TestArea* growing = s.MakeArea(10, AreaType::CornField, 1);
   s.Frame();
   SetState(built, AreaState::Build);
+  SetState(other, AreaState::Build);
   auto* padCollider = AreaScene::Ground(built)->gameObject()->GetComponent<engine::Collider>();
+  auto* brushed = AreaScene::Ground(other)->gameObject()->GetComponent<engine::Collider>();
 
   player->OnTriggerEnter(padCollider);
   EXPECT_EQ(built->enterCount, 1);
@@ -53,11 +58,16 @@ TEST(AreaGroundPads, TouchDuringBuildModeIsIgnoredButLeavingIsNot) {
   ASSERT_TRUE(player->isBuild);
   player->OnTriggerExit(padCollider);
   player->OnTriggerEnter(padCollider);
+  player->OnTriggerEnter(brushed);
+  player->OnTriggerExit(brushed);
   EXPECT_EQ(built->exitCount, 1) << "leaving counts in build mode";
-  EXPECT_EQ(built->enterCount, 1) << "a new touch does not";
+  EXPECT_EQ(built->enterCount, 1) << "a new touch waits";
+  s.Step(Area::kBuildGrowDur + 0.05f);
+  ASSERT_FALSE(player->isBuild);
+  EXPECT_EQ(built->enterCount, 2) << "answered once the spot is ready";
+  EXPECT_EQ(other->enterCount, 0) << "a touch that ended while building is dropped";
   s.Step(0.25f);
-  player->OnTriggerEnter(padCollider);
-  EXPECT_EQ(built->enterCount, 2);
+  EXPECT_EQ(built->enterCount, 2) << "answered once";
 }
 
 TEST(AreaGroundPads, CatchModeIgnoresPadsBothWays) {

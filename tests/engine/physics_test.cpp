@@ -185,6 +185,74 @@ TEST_F(PhysicsFixture, AColliderMadeDuringAFrameMeetsItsContactsAfterItStarts) {
   EXPECT_EQ(Step(), (Journal{"pad:Enter customer", "customer:Enter pad"}));
 }
 
+// A body standing still where a trigger appears is reported as entered on the next
+// step, however the trigger appears: made there, its object switched on there, its
+// collider enabled there, or grown from nothing there (as a newly built spot grows).
+// Each case stands at a height of its own, after quiet steps.
+TEST_F(PhysicsFixture, ATriggerAppearingAroundAStillBodyReportsItEntered) {
+  struct Case {
+    const char* what;
+    // Makes the pad at `at` in the state it starts in, hidden or not yet there.
+    std::function<GameObject*(const std::string& name, Vec3 at)> prepare;
+    std::function<void(GameObject*&, const std::string& name, Vec3 at)> appear;
+  };
+  const Case cases[] = {
+      {"made", [](const std::string&, Vec3) -> GameObject* { return nullptr; },
+       [this](GameObject*& p, const std::string& name, Vec3 at) { p = Pad(name, at); }},
+      {"switched on",
+       [this](const std::string& name, Vec3 at) {
+         GameObject* p = Pad(name, at);
+         p->SetActive(false);
+         return p;
+       },
+       [](GameObject*& p, const std::string&, Vec3) { p->SetActive(true); }},
+      {"enabled",
+       [this](const std::string& name, Vec3 at) {
+         GameObject* p = Pad(name, at);
+         p->GetComponent<BoxCollider>()->SetEnabled(false);
+         return p;
+       },
+       [](GameObject*& p, const std::string&, Vec3) { p->GetComponent<BoxCollider>()->SetEnabled(true); }},
+      {"grown from nothing under a hidden parent",
+       [this](const std::string& name, Vec3 at) {
+         GameObject* holder = scene.CreateObject("holder " + name);
+         holder->transform.SetPosition(at);
+         GameObject* p = Pad(name, at + Vec3{0.3f, 0, 0});
+         p->transform.SetParent(&holder->transform, true);
+         holder->SetActive(false);
+         return p;
+       },
+       [this](GameObject*& p, const std::string&, Vec3) {
+         engine::Transform* holder = p->transform.parent();
+         holder->gameObject()->SetActive(true);
+         holder->SetLocalScale({0, 0, 0});
+         const std::string name = p->name, player = "player " + name.substr(4);
+         EXPECT_EQ(Step(), (Journal{player + ":Enter " + name, name + ":Enter " + player}))
+             << "a point-sized pad inside the body touches it";
+         for (float s : {0.25f, 0.5f, 1.0f}) {
+           holder->SetLocalScale({s, s, s});
+           EXPECT_TRUE(Step().empty()) << "growing sends nothing more";
+         }
+         p = nullptr;  // met already
+       }},
+  };
+  float y = 0;
+  for (const Case& c : cases) {
+    y += 100;
+    const std::string player = std::string("player ") + c.what, pad = std::string("pad ") + c.what;
+    const Vec3 at{0, y, 0};
+    Body(player, at);
+    GameObject* p = c.prepare(pad, at);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Step().empty()) << c.what;
+    c.appear(p, pad, at);
+    if (p) {
+      EXPECT_EQ(Step(), (Journal{player + ":Enter " + pad, pad + ":Enter " + player})) << c.what;
+    }
+    EXPECT_TRUE(Step().empty()) << c.what << ": staying sends nothing more";
+    EXPECT_EQ(scene.physics.ContactCount(), static_cast<std::size_t>(&c - cases) + 1) << c.what;
+  }
+}
+
 TEST_F(PhysicsFixture, SpheresAndBoxesOverlapByTheirShapes) {
   GameObject* player = Body("player", {0, 0, 0});
   Pad("pad", {0, 0, 0});
