@@ -82,7 +82,8 @@ std::string UsageText() {
          "  --screenshot FILE        run --seconds of game time, write the frame as PNG, exit\n"
          "  --language NAME          show the interface in this language for this run\n"
          "  --open-panel NAME        open a panel (settings, staff, upgrade, quests, tasks, signin, help, languages, "
-         "event, event:KIND, event-active:KIND, blindbox, blindbox-draw, blindbox-prize, moneyman, tip, ad, quest-go; "
+         "event, event:KIND, event-active:KIND, blindbox, blindbox-draw, blindbox-prize, moneyman, tip, ad, quest-go, "
+         "theft, stack:GOOD; "
          "none "
          "closes the open one) before the screenshot; KIND is one of " +
          EventKindNames() +

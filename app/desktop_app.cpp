@@ -80,7 +80,8 @@ int TakeScreenshot(const Options& options, render::Window& window, render::Rende
       // A moving picture (the blind box's running light) is taken the frame the game shows it.
       const double opened = scene.time.unscaledTime;
       while (!PanelReadyForPicture(options.openPanel)) {
-        if (scene.time.unscaledTime - opened > 5) {
+        // A thief first walks in from the street.
+        if (scene.time.unscaledTime - opened > (options.openPanel == "theft" ? 60 : 5)) {
           std::cerr << "farmtoshelf: --open-panel " << options.openPanel << ": the panel never showed its picture\n";
           return 1;
         }

@@ -6,6 +6,9 @@
 
 #include "ads/ads_manager.h"
 #include "app/ad_overlay_view.h"
+#include "characters/item.h"
+#include "characters/player_controller.h"
+#include "core/common.h"
 #include "core/main_manager.h"
 #include "engine/ads_sdk.h"
 #include "engine/camera.h"
@@ -17,6 +20,8 @@
 #include "progression/sign_in.h"
 #include "progression/task.h"
 #include "staff/staff_manager.h"
+#include "staff/thief_arrow.h"
+#include "store/character_manager.h"
 #include "ui/help.h"
 #include "ui/setting.h"
 #include "ui/tip.h"
@@ -26,7 +31,51 @@ namespace {
 // The panels named as they are, without a kind after them.
 constexpr std::string_view kPlainPanelNames[] = {
     "settings", "staff",         "upgrade",        "quests",   "tasks", "signin", "help",     "languages", "event",
-    "blindbox", "blindbox-draw", "blindbox-prize", "moneyman", "tip",   "ad",     "quest-go", "none"};
+    "blindbox", "blindbox-draw", "blindbox-prize", "moneyman", "tip",   "ad",     "quest-go", "theft",     "none"};
+
+// "stack:GOOD": the player holding a stack of that good.
+constexpr std::string_view kStackPrefix = "stack:";
+
+std::optional<ItemType> GoodAfter(std::string_view name) {
+  if (!name.starts_with(kStackPrefix)) return std::nullopt;
+  name.remove_prefix(kStackPrefix.size());
+  return ItemTypeFromString(name);
+}
+
+// The player picks up a stack of `type`, as from a pile: each good flies to its place in
+// the hands.
+bool GiveStack(ItemType type) {
+  PlayerController* player = PlayerController::Instance;
+  Common* common = Common::Instance();
+  if (!player || !common) return false;
+  const engine::Prefab& prefab = common->ItemTemplate(type);
+  if (!prefab) return false;
+  const int count = std::min<int>(8, static_cast<int>(player->maxItemCount));
+  for (int i = 0; i < count && !player->HandFull(); ++i) {
+    engine::GameObject* good = player->scene()->Instantiate(prefab);
+    good->transform.SetPosition(player->transform()->Position() + engine::Vec3{0, 0.5f, 0.6f});
+    player->AddToHand(good->GetComponent<Item>());
+  }
+  player->UpdateCarryState();
+  // A close look at the figure and its stack, from in front.
+  engine::GameObject* shot = player->scene()->CreateObject("StackCVC");
+  const engine::Vec3 look{-2.4f, -2.6f, -3.6f};
+  shot->transform.SetPosition(player->transform()->Position() + engine::Vec3{0, 1.1f, 0} - look);
+  shot->transform.SetRotation(engine::Quat::LookRotation(look));
+  shot->AddComponent<engine::VirtualCamera>()->priority = 40;
+  return true;
+}
+
+// A thief has taken the counter's money and runs, the arrow on it, and the camera's
+// shot of the theft has arrived on it.
+bool ThiefOnTheRun() {
+  const ThiefArrow* arrow = ThiefArrow::InstanceIfExists();
+  const CharacterManager* characters = CharacterManager::InstanceIfExists();
+  const MainManager* main = MainManager::Instance();
+  if (!arrow || !arrow->thiefTrans || !characters || !characters->thiefCVC || !main || !main->mainBrain) return false;
+  const engine::VirtualCamera* live = main->mainBrain->liveCamera();
+  return live && live->gameObject() == characters->thiefCVC && !main->mainBrain->isBlending();
+}
 
 // The six events the game offers (the lost wallet never is), by their picture names.
 struct EventKindName {
@@ -79,7 +128,7 @@ bool QuestTargetShown() {
 
 bool IsPanelName(const std::string& name) {
   return std::find(std::begin(kPlainPanelNames), std::end(kPlainPanelNames), name) != std::end(kPlainPanelNames) ||
-         EventKindAfter(name, kEventPrefix) || EventKindAfter(name, kActiveEventPrefix);
+         EventKindAfter(name, kEventPrefix) || EventKindAfter(name, kActiveEventPrefix) || GoodAfter(name);
 }
 
 std::string EventKindNames() {
@@ -91,6 +140,7 @@ std::string EventKindNames() {
 bool PanelReadyForPicture(const std::string& name) {
   if (name == "blindbox-draw") return BlindBoxLit();
   if (name == "quest-go") return QuestTargetShown();
+  if (name == "theft") return ThiefOnTheRun();
   return true;
 }
 
@@ -190,6 +240,13 @@ bool OpenPanelByName(const std::string& name) {
     if (!quests || quests->mainQuestGirdList.empty() || !quests->mainQuestGirdList.front()) return false;
     quests->QuestsBtnOnclick();
     quests->mainQuestGirdList.front()->GoBtnOnclick();
+  } else if (name == "theft") {
+    // A thief sent in now, as the shop's timer sends one: the picture waits for the theft.
+    CharacterManager* characters = CharacterManager::InstanceIfExists();
+    if (!characters) return false;
+    characters->SpawnThief();
+  } else if (const auto good = GoodAfter(name)) {
+    return GiveStack(*good);
   } else if (name == "ad") {
     // A rewarded ad on the simulated network, with its full-screen overlay.
     MainManager* main = MainManager::Instance();

@@ -16,8 +16,9 @@ bool PanelClosingRefused();
 // next event on offer), "event:KIND" (that event's panel), "event-active:KIND" (that
 // event taken, its countdown bar running), "blindbox", "blindbox-draw",
 // "blindbox-prize", "moneyman", "tip" (a money tip over the staff panel), "ad" (a
-// simulated rewarded ad) and "quest-go" (the first quest's Go tapped). KIND is one of
-// EventKindNames(). False when unknown.
+// simulated rewarded ad), "quest-go" (the first quest's Go tapped), "theft" (a thief
+// sent in) and "stack:GOOD" (the player holding a stack of GOOD, an item type's name).
+// KIND is one of EventKindNames(). False when unknown.
 bool OpenPanelByName(const std::string& name);
 // True for every name OpenPanelByName knows, and for "none" (close the open panel).
 bool IsPanelName(const std::string& name);
@@ -25,5 +26,6 @@ bool IsPanelName(const std::string& name);
 std::string EventKindNames();
 // True once the opened panel shows what its picture is of: for "blindbox-draw" a lit
 // box (the running light moves on every 0.075 s), for "quest-go" the camera resting on
-// the quest's target; at once for every other panel.
+// the quest's target, for "theft" the thief running with the money; at once for every
+// other panel.
 bool PanelReadyForPicture(const std::string& name);

@@ -123,9 +123,12 @@ void Figure(const Role& role, const Subject& s, FrameData& out) {
 // ---- goods: each fits the box its plain shape had, centred on the object ----
 
 void Sunflower(const Parts& p) {
-  p.Put(kPetalsMesh, {0, 0, 0}, {0.52f, 0.07f, 0.52f}, {1.0f, 0.82f, 0.1f, 1});
-  p.Put(kCylinder, {0, 0.02f, 0}, {0.24f, 0.08f, 0.24f}, {0.45f, 0.28f, 0.1f, 1});
-  p.Put(kCylinder, {0, -0.04f, 0}, {0.26f, 0.04f, 0.26f}, kLeaf);
+  // Petals on both faces, so a flower held on edge shows yellow from either side.
+  const Color petal{1.0f, 0.82f, 0.1f, 1};
+  p.Put(kPetalsMesh, {0, 0.005f, 0}, {0.52f, 0.05f, 0.52f}, petal);
+  p.Put(kPetalsMesh, {0, -0.005f, 0}, {0.52f, 0.05f, 0.52f}, petal,
+        Quat::AngleAxis(180, Vec3::Right()) * Quat::AngleAxis(18, Vec3::Up()));
+  p.Put(kCylinder, {0, 0, 0}, {0.24f, 0.09f, 0.24f}, {0.45f, 0.28f, 0.1f, 1});
 }
 
 void Corn(const Parts& p) {
@@ -136,9 +139,11 @@ void Corn(const Parts& p) {
 }
 
 void Honey(const Parts& p) {
-  p.Put(kCylinder, {0, -0.035f, 0}, {0.3f, 0.27f, 0.3f}, {0.95f, 0.6f, 0.1f, 1});
-  p.Put(kCylinder, {0, -0.04f, 0}, {0.31f, 0.1f, 0.31f}, {1.0f, 0.95f, 0.8f, 1});
-  p.Put(kCylinder, {0, 0.135f, 0}, {0.32f, 0.08f, 0.32f}, {0.85f, 0.3f, 0.2f, 1});
+  // Low enough for a stack of them in the hands (a place every 0.25).
+  p.Put(kCylinder, {0, -0.025f, 0}, {0.25f, 0.18f, 0.25f}, {0.95f, 0.6f, 0.1f, 1});
+  p.Put(kCone, {0, 0.075f, 0}, {0.25f, 0.04f, 0.25f}, {0.95f, 0.6f, 0.1f, 1});  // the shoulder
+  p.Put(kCylinder, {0, -0.03f, 0}, {0.26f, 0.07f, 0.26f}, {1.0f, 0.95f, 0.8f, 1});
+  p.Put(kCylinder, {0, 0.1f, 0}, {0.19f, 0.05f, 0.19f}, {0.85f, 0.3f, 0.2f, 1});
 }
 
 void Wool(const Parts& p) {
@@ -277,6 +282,71 @@ void Machine(const Subject& s, FrameData& out) {
             s.size.z * AxisLength(s.world, 2) * 1.3f, 0.8f);
 }
 
+// A market shelf: a wooden cabinet with a lighter top, planks across its front and feet.
+void Rack(const Subject& s, FrameData& out) {
+  const Parts p{out, s.world * Mat4::Translation(s.offset)};
+  const Vec3 z = s.size;
+  const Color wood = s.color, top = Shade(s.color, 1.25f), dark = Shade(s.color, 0.72f);
+  p.Put(kBox, {0, 0.03f, 0}, {z.x - 0.1f, z.y - 0.06f, z.z - 0.06f}, wood);
+  p.Put(kBox, {0, 0.5f * z.y - 0.04f, 0}, {z.x + 0.1f, 0.08f, z.z + 0.1f}, top);
+  for (int i = -1; i <= 1; i += 2)
+    p.Put(kBox, {0, 0.18f * z.y * i, -0.5f * z.z + 0.02f}, {z.x - 0.2f, 0.05f, 0.02f}, dark);
+  for (int i = 0; i < 4; ++i)
+    p.Put(kBox, {(i % 2 ? 0.45f : -0.45f) * z.x, -0.5f * z.y + 0.05f, (i / 2 ? 0.4f : -0.4f) * z.z},
+          {0.18f, 0.1f, 0.18f}, dark);
+  PutShapeShadow(out, s.world * Mat4::TRS(s.offset, Quat::Identity(), s.size));
+}
+
+// A field's soil in furrows.
+void Soil(const Subject& s, FrameData& out) {
+  const Mat4 m = s.world * Mat4::TRS(s.offset, Quat::Identity(), s.size);
+  AddInstance(out.opaque[kBox], m, s.color);
+  for (int i = 0; i < 4; ++i)
+    AddInstance(out.opaque[kBox],
+                m * Mat4::TRS({0, 0.5f, -0.375f + 0.25f * i}, Quat::Identity(), {0.92f, 0.25f, 0.06f}),
+                Shade(s.color, 0.8f));
+}
+
+// A woolly sheep: a fluffy body on four legs, a dark face with ears, grazing by turns.
+void Sheep(const Subject& s, FrameData& out) {
+  const Parts p{out, s.world * Mat4::Translation(s.offset)};
+  const Vec3 b = s.size;
+  const Color wool = s.color, face{0.25f, 0.22f, 0.2f, 1};
+  p.Put(kSphere, {0, 0, 0}, b, wool);
+  p.Put(kSphere, {0, 0.22f * b.y, 0.2f * b.z}, b * 0.62f, Shade(wool, 1.03f));
+  p.Put(kSphere, {0, 0.2f * b.y, -0.22f * b.z}, b * 0.6f, Shade(wool, 0.97f));
+  for (int i = 0; i < 4; ++i)
+    p.Put(kCylinder, {(i % 2 ? 0.25f : -0.25f) * b.x, -0.55f * b.y, (i / 2 ? 0.28f : -0.28f) * b.z},
+          {0.12f, 0.4f, 0.12f}, face);
+  const float graze = 12.0f + 14.0f * std::sin(s.time * 1.3f + Hash01(s.seed, 1) * 6.28f);
+  const Parts head{out,
+                   p.frame * Mat4::TRS({0, 0.15f, -0.5f * b.z}, Quat::AngleAxis(graze, Vec3::Right()), Vec3::One())};
+  head.Put(kSphere, {0, 0, -0.1f}, {0.34f, 0.36f, 0.42f}, face);
+  for (int side = -1; side <= 1; side += 2) head.Put(kSphere, {0.19f * side, 0.1f, -0.02f}, {0.18f, 0.07f, 0.1f}, face);
+  head.Put(kSphere, {0, 0.14f, 0.02f}, {0.26f, 0.16f, 0.26f}, wool);
+  const Vec3 at = Origin(p.frame);
+  PutShadow(out, at.x, at.z, 1.3f * b.x, 1.3f * b.z, 0.8f);
+}
+
+// A beehive in stacked boxes with bees buzzing round it.
+void Hive(const Subject& s, FrameData& out) {
+  const Parts p{out, s.world * Mat4::Translation(s.offset)};
+  const Vec3 b = s.size;
+  for (int i = 0; i < 3; ++i)
+    p.Put(kBox, {0, (-0.33f + 0.33f * i) * b.y, 0},
+          {b.x * (i == 1 ? 0.94f : 1.0f), b.y * 0.32f, b.z * (i == 1 ? 0.94f : 1.0f)},
+          Shade(s.color, i == 1 ? 0.88f : 1.0f));
+  p.Put(kBox, {0, -0.3f * b.y, -0.5f * b.z - 0.01f}, {0.22f, 0.08f, 0.02f}, {0.2f, 0.15f, 0.1f, 1});  // the way in
+  for (int i = 0; i < 3; ++i) {
+    const float a = s.time * (2.2f + 0.4f * i) + 2.1f * i + Hash01(s.seed, i) * 6.28f;
+    const Vec3 at{std::cos(a) * 0.75f * b.x, 0.1f * b.y + 0.25f * std::sin(a * 2.3f), std::sin(a) * 0.75f * b.z};
+    p.Put(kSphere, at, {0.12f, 0.1f, 0.14f}, {1.0f, 0.8f, 0.1f, 1});
+    p.Put(kBox, at + Vec3{0, 0.06f, 0}, {0.16f, 0.015f, 0.06f}, {1, 1, 1, 1});
+  }
+  const Vec3 at = Origin(p.frame);
+  PutShadow(out, at.x, at.z, 1.3f * b.x, 1.3f * b.z, 0.8f);
+}
+
 void Ground(const Subject& s, FrameData& out) {
   AddInstance(out.opaque[kGroundMesh], s.world * Mat4::TRS(s.offset, Quat::Identity(), s.size), s.color);
 }
@@ -293,6 +363,10 @@ Model ModelNamed(const std::string& material) {
       {"bush", Model::Bush},
       {"flowers", Model::Flowers},
       {"machine", Model::Machine},
+      {"rack", Model::Rack},
+      {"soil", Model::Soil},
+      {"sheep", Model::Sheep},
+      {"hive", Model::Hive},
       {"figure.player", Model::FigurePlayer},
       {"figure.employee", Model::FigureEmployee},
       {"figure.cashier", Model::FigureCashier},
@@ -331,6 +405,14 @@ void Draw(Model model, const Subject& s, FrameData& out) {
       return Flowers(s, out);
     case Model::Machine:
       return Machine(s, out);
+    case Model::Rack:
+      return Rack(s, out);
+    case Model::Soil:
+      return Soil(s, out);
+    case Model::Sheep:
+      return Sheep(s, out);
+    case Model::Hive:
+      return Hive(s, out);
     case Model::FigurePlayer:
       return Figure({{0.2f, 0.28f, 0.5f, 1}, true}, s, out);
     case Model::FigureEmployee:

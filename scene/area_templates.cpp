@@ -152,7 +152,9 @@ void AddStalk(engine::Scene& scene, engine::Transform* point, float height) {
 Area* BuildSunflowerField(engine::Scene& scene, const AreaDescription& d) {
   SunflowerField* f;
   Parts p = MakeRoot(scene, d, f);
-  MakeShape(scene, "Soil", &p.model->transform, ShapeKind::Box, {0, 0.1f, 0}, {4, 0.2f, 4}, colors::kSoil);
+  MakeShape(scene, "Soil", &p.model->transform, ShapeKind::Box, {0, 0.1f, 0}, {4, 0.2f, 4}, colors::kSoil)
+      ->GetComponent<engine::MeshRenderer>()
+      ->material = "soil";
   MakeSolid(scene, &p.model->transform, {0, 0.5f, 0}, {4, 1, 4});
   for (int z = 0; z < 3; ++z)
     for (int x = 0; x < 3; ++x)
@@ -171,7 +173,9 @@ Area* BuildSunflowerField(engine::Scene& scene, const AreaDescription& d) {
 Area* BuildCornField(engine::Scene& scene, const AreaDescription& d) {
   CornField* f;
   Parts p = MakeRoot(scene, d, f);
-  MakeShape(scene, "Soil", &p.model->transform, ShapeKind::Box, {0, 0.1f, 0}, {4, 0.2f, 4}, {0.6f, 0.45f, 0.25f, 1});
+  MakeShape(scene, "Soil", &p.model->transform, ShapeKind::Box, {0, 0.1f, 0}, {4, 0.2f, 4}, {0.6f, 0.45f, 0.25f, 1})
+      ->GetComponent<engine::MeshRenderer>()
+      ->material = "soil";
   MakeSolid(scene, &p.model->transform, {0, 0.5f, 0}, {4, 1, 4});
   f->cornPointArray.push_back(MakePoint(scene, "GrowPoint0", &p.model->transform, {-0.9f, 0.2f, 0}));
   f->cornPointArray.push_back(MakePoint(scene, "GrowPoint1", &p.model->transform, {0.9f, 0.2f, 0}));
@@ -224,7 +228,9 @@ Area* BuildBeeField(engine::Scene& scene, const AreaDescription& d) {
   MakeShape(scene, "Meadow", m, ShapeKind::Box, {0, 0.05f, 0.3f}, {4, 0.1f, 3}, {0.55f, 0.8f, 0.4f, 1});
   for (int i = 0; i < 3; ++i) {
     float x = -1.2f + 1.2f * static_cast<float>(i);
-    MakeShape(scene, "Hive", m, ShapeKind::Box, {x, 0.5f, 0.6f}, {0.8f, 0.9f, 0.8f}, {0.98f, 0.78f, 0.25f, 1});
+    MakeShape(scene, "Hive", m, ShapeKind::Box, {x, 0.5f, 0.6f}, {0.8f, 0.9f, 0.8f}, {0.98f, 0.78f, 0.25f, 1})
+        ->GetComponent<engine::MeshRenderer>()
+        ->material = "hive";
     MakeShape(scene, "HiveRoof", m, ShapeKind::Box, {x, 1.0f, 0.6f}, {0.95f, 0.12f, 0.95f}, colors::kWood);
   }
   ProducerLayout l = LayOutProducer(scene, f, p, false, {}, true);
@@ -242,9 +248,11 @@ Area* BuildSheepField(engine::Scene& scene, const AreaDescription& d) {
   for (int i = 0; i < 3; ++i) {
     float x = -1.2f + 1.2f * static_cast<float>(i);
     engine::GameObject* sheep = MakeObject(scene, "Sheep", m, {x, 0, 0.7f});
-    AddShape(sheep, ShapeKind::Sphere, {0.9f, 0.7f, 1.1f}, {0.97f, 0.97f, 0.95f, 1}, {0, 0.6f, 0});
+    AddShape(sheep, ShapeKind::Sphere, {0.9f, 0.7f, 1.1f}, {0.97f, 0.97f, 0.95f, 1}, {0, 0.6f, 0})->material = "sheep";
     MakeShape(scene, "Head", &sheep->transform, ShapeKind::Sphere, {0, 0.75f, -0.6f}, {0.4f, 0.4f, 0.4f},
-              {0.25f, 0.22f, 0.2f, 1});
+              {0.25f, 0.22f, 0.2f, 1})
+        ->GetComponent<engine::MeshRenderer>()
+        ->material = "part";
   }
   ProducerLayout l = LayOutProducer(scene, f, p, false, {}, true);
   f->cornPointArray = l.input;
@@ -314,7 +322,9 @@ Area* BuildRack(engine::Scene& scene, const AreaDescription& d, engine::Color ti
   R* rack;
   Parts p = MakeRoot(scene, d, rack);
   auto* m = &p.model->transform;
-  MakeShape(scene, "Shelf", m, ShapeKind::Box, {0, 0.6f, 0}, {3.6f, 1.2f, 0.9f}, colors::kWood);
+  MakeShape(scene, "Shelf", m, ShapeKind::Box, {0, 0.6f, 0}, {3.6f, 1.2f, 0.9f}, colors::kWood)
+      ->GetComponent<engine::MeshRenderer>()
+      ->material = "rack";
   MakeShape(scene, "Sign", m, ShapeKind::Box, {0, 1.55f, 0.3f}, {1.6f, 0.5f, 0.1f}, tint);
   MakeSolid(scene, m, {0, 0.6f, 0}, {3.6f, 1.2f, 0.9f});
   rack->pointArray = MakePilePoints(scene, m, "Slot", {-1.5f, 1.25f, -0.25f}, 12, 6, 12, 0.6f, 0.3f);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders the picture gallery of docs/screenshots/ with the built game (needs a
-# display or xvfb-run): a fresh start (and in Arabic), a busy shop, every panel, each
+# display or xvfb-run): a fresh start (and in Arabic), a busy shop, a theft, each good
+# in a stack, every panel, each
 # event (its panel and its countdown), the blind box (offer, draw, prize), the offline
 # reward, the money man, the ad overlay, a tip over a panel, a quest's Go (before and
 # after), the built-in player's first minute, and the settings and quest panels in
@@ -31,6 +32,14 @@ shot fresh-start fresh --seconds 2 --open-panel none &
 # The same start in Arabic: the side bars on the right, their names right to left.
 shot fresh-start-Arabic fresh-ar --seconds 2 --language Arabic --open-panel none &
 built busy && { shot busy-shop busy --seconds 60 --open-panel none & }
+# A theft in the busy shop: a thief sent in runs off with the counter's money.
+built theft && { shot theft theft --seconds 20 --open-panel theft & }
+# Each good as a stack in the player's hands, seen close.
+for good in Sunflower Corn Honey Wool SunflowerOil CornFlour Bread; do
+  wait_slot
+  built "st-$good"
+  shot "stack-$good" "st-$good" --seconds 3 --open-panel "stack:$good" &
+done
 for panel in staff upgrade quests tasks signin help settings languages moneyman tip ad \
   blindbox blindbox-draw blindbox-prize; do
   wait_slot
@@ -82,7 +91,7 @@ for lang in English ChineseSimplified ChineseTraditional Russian German French S
 done
 wait
 # The README shows a chosen few.
-for name in fresh-start busy-shop panel-staff panel-upgrade panel-tasks panel-languages panel-event-spinach \
+for name in fresh-start busy-shop theft stack-Honey stack-Bread stack-Wool panel-staff panel-upgrade panel-tasks panel-languages panel-event-spinach \
   panel-blindbox-prize panel-tip settings-Arabic quests-Hindi panel-ad; do
   [ -f "$out/$name.png" ] && cp "$out/$name.png" "$root/docs/screenshots/$name.png"
 done

@@ -73,6 +73,10 @@ TEST(ModelKit, EachNamedModelDrawsItsPartsAroundItsPlace) {
       {"machine", 2.5f, 3},
       {"fence", 3.5f, 4},
       {"path", 3.5f, 3},
+      {"rack", 1.2f, 5},
+      {"soil", 1.0f, 3},
+      {"sheep", 1.2f, 8},
+      {"hive", 1.2f, 4},
   };
   const engine::Vec3 place{3, 0, -2};
   for (const Case& c : cases) {
