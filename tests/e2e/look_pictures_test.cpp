@@ -1,0 +1,58 @@
+// The gallery's pictures of the world: --open-panel stack:GOOD puts a stack of that good
+// in the player's hands in the real Scene1 (and unknown goods are refused with the
+// usage); --open-panel theft sends a thief in, and the picture is ready once he runs
+// with the counter's money and the camera's shot has arrived on him.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/command_line.h"
+#include "app/panel_control.h"
+#include "characters/item.h"
+#include "characters/player_controller.h"
+#include "e2e/scene1_game.h"
+#include "staff/thief.h"
+
+namespace {
+
+TEST(LookPictures, AStackOfEachGoodLandsInThePlayersHands) {
+  for (const char* good : {"Sunflower", "Honey", "SunflowerOil", "Corn", "CornFlour", "Wool", "Bread"}) {
+    SCOPED_TRACE(good);
+    const std::string name = std::string("stack:") + good;
+    ASSERT_TRUE(ParseCommandLine({"--screenshot", "stack.png", "--open-panel", name}).options.has_value());
+    e2e::Scene1Game game;
+    game.Load();
+    game.CloseSelfOpeningPanels();
+    ASSERT_TRUE(OpenPanelByName(name));
+    ASSERT_TRUE(PanelReadyForPicture(name));
+    game.Step(1.5f);
+    PlayerController* player = PlayerController::Instance;
+    ASSERT_NE(player, nullptr);
+    ASSERT_GE(player->handItemList.size(), 3u);
+    for (const Item* item : player->handItemList) EXPECT_EQ(ToString(item->itemType), good);
+    EXPECT_TRUE(player->animator->GetBool("IsCarry"));
+  }
+  for (const char* bad : {"stack:", "stack:honey", "stack:Money", "stack"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(IsPanelName(bad));
+    EXPECT_FALSE(ParseCommandLine({"--screenshot", "s.png", "--open-panel", bad}).options.has_value());
+  }
+}
+
+TEST(LookPictures, ATheftIsReadyOnceTheThiefRunsWithTheMoneyInTheCamerasShot) {
+  e2e::Scene1Game game;
+  e2e::Scene1Game::SaveEveryAreaBuilt();
+  for (const char* key : {"Employee0", "Employee1", "Cashier0", "Cashier1"}) e2e::Scene1Game::SaveHired(key);
+  game.Load();
+  game.CloseSelfOpeningPanels();
+  game.Step(60.0f);  // the cashiers serve, so the counters hold money to take
+  ASSERT_TRUE(OpenPanelByName("theft"));
+  EXPECT_FALSE(PanelReadyForPicture("theft")) << "ready before the thief has come in";
+  ASSERT_TRUE(game.StepUntil([] { return PanelReadyForPicture("theft"); }, 60.0f));
+  bool running = false;
+  for (const auto& o : game.scene().objects())
+    if (const Thief* t = o->isDestroyed() ? nullptr : o->GetComponent<Thief>()) running |= t->IsOnTheRun();
+  EXPECT_TRUE(running);
+}
+
+}  // namespace
