@@ -48,8 +48,10 @@ SaveOpening SaveStore::OpenForGame(const std::string& folder) {
     result.notice =
         "the save in " + folder + " was damaged; it was moved to " + *prefs->movedAsideTo() + " and a new game starts";
   }
-  if (!writable || !prefs->savesToDisk())
+  if (!writable)
     result.notice = "progress of this run cannot be saved: " + folder + " cannot be written";
+  else if (!prefs->savesToDisk())
+    result.notice = "progress of this run cannot be saved: " + prefs->saveTrouble();
   engine::Prefs::SetGlobal(std::move(prefs));
   return result;
 }

@@ -1,6 +1,7 @@
 #include "engine/prefs.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,26 +26,33 @@ constexpr const char* kInMemory = ":memory:";
 
 // Keys and values only ever travel as bound parameters of these statements. A value
 // of a type number the game does not know reads as absent.
-constexpr const char* kSelectSql = "SELECT type, value FROM prefs WHERE key = ?1 AND type IN (0, 1, 2)";
 constexpr const char* kUpsertSql =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kAllSql =
-    "SELECT key, CASE WHEN typeof(type) = 'integer' THEN type ELSE -1 END, value FROM prefs ORDER BY key";
+    "SELECT key, CASE WHEN typeof(type) = 'integer' THEN type ELSE -1 END, value FROM prefs";
 constexpr const char* kCreateSql =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value) WITHOUT ROWID";
+// The longest path SQLite's file layer takes, in bytes: its 512, less the "-journal"
+// it must be able to add.
+constexpr std::size_t kLongestPath = 504;
 
-// The writes of the frame in progress gather in one transaction per store.
+// The frames in progress, the stores that save, and the work that waits for them.
+// Never destroyed: a store may close during the process's exit.
 int gFrameDepth = 0;
 Prefs::CommitObserver gCommitObserver = nullptr;
-std::vector<Prefs*>& StoresInTransaction() {
-  static std::vector<Prefs*> stores;
-  return stores;
+std::vector<Prefs*>& SavingStores() {
+  static auto* stores = new std::vector<Prefs*>();
+  return *stores;
 }
-std::vector<std::function<void()>>& WorkAfterCommit() {
-  static std::vector<std::function<void()>> work;
-  return work;
+struct Work {
+  std::string key;
+  std::function<void()> run;
+};
+std::vector<Work>& WorkAfterSave() {
+  static auto* work = new std::vector<Work>();
+  return *work;
 }
 
 // Resets a statement for its next use when the current use ends, however it ends.
@@ -216,35 +224,95 @@ Verdict SetUp(sqlite3* db, bool onDisk, std::string& why) {
   return (rc & 0xff) == SQLITE_ERROR ? Verdict::Damaged : v;
 }
 
-// Copies a store into a new in-memory database; the file is opened read-only and
-// nothing is created beside it (without a log file there is nothing SQLite must share
-// with a writer, so it reads the file as it is).
-sqlite3* ReadIntoMemory(const std::string& path, int busyTimeoutMs, Verdict& verdict, std::string& why) {
-  verdict = CheckHeader(path, why);
-  if (verdict != Verdict::Sound) return nullptr;
+// Whether the disk holding `folder` has no room left for a page of the store.
+bool DiskFull(const std::string& folder) {
+  struct statvfs fs {};
+  return statvfs(folder.c_str(), &fs) == 0 && static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < 65536;
+}
+
+// What stops SQLite from using the store at `path`, named before SQLite meets it (it
+// would say only "unable to open database file"); empty when nothing does.
+std::string PlaceFault(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const std::string full = fs::absolute(path, ec).string();
+  if (full.size() > kLongestPath)
+    return "the path of the save is too long (" + std::to_string(full.size()) + " bytes; at most " +
+           std::to_string(kLongestPath) + " can be used)";
+  if (fs::is_symlink(path, ec) && !fs::exists(path, ec))
+    return path + " is a link to " + fs::read_symlink(path, ec).string() + ", which does not exist";
+  for (const char* side : {"", "-wal", "-shm", "-journal"})
+    if (fs::is_directory(path + side, ec)) return path + side + " is a folder, not a file";
+  return "";
+}
+
+// The cause the player is told of when the store cannot be opened for writing.
+std::string OpenFault(const std::string& path, const std::string& why) {
+  if (DiskFull(FolderOf(path))) return "the disk holding " + FolderOf(path) + " is full";
+  return path + " cannot be opened (" + why + ")";
+}
+
+// Takes the write lock for a moment: another program that holds it makes the store
+// busy, which reading alone would not show in WAL mode.
+Verdict TryWriteLock(sqlite3* db, std::string& why) {
+  const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return Failed(db, rc, why);
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return Verdict::Sound;
+}
+
+using Values = std::map<std::string, Prefs::Value>;
+
+// Reads every row of the store's table (none when there is no table yet).
+int LoadAll(sqlite3* db, Values& into, std::string& why) {
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE name = 'prefs'", -1, &s, nullptr);
+  bool hasTable = false;
+  if (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+    hasTable = sqlite3_column_int(s, 0) > 0;
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(s);
+  if (rc != SQLITE_OK || !hasTable) {
+    if (rc != SQLITE_OK) why = sqlite3_errmsg(db);
+    return rc;
+  }
+  rc = sqlite3_prepare_v2(db, kAllSql, -1, &s, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+    Prefs::Value v;
+    v.type = sqlite3_column_int(s, 1);
+    v.storage = sqlite3_column_type(s, 2);
+    v.i = sqlite3_column_int64(s, 2);
+    v.f = sqlite3_column_double(s, 2);
+    v.text = ColumnText(s, 2);
+    into[ColumnText(s, 0)] = std::move(v);
+    rc = SQLITE_OK;
+  }
+  if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  if (rc != SQLITE_OK) why = sqlite3_errmsg(db);
+  sqlite3_finalize(s);
+  return rc;
+}
+
+// Reads a store without changing anything: the file is opened read-only and nothing
+// is created beside it (without a log file there is nothing SQLite must share with a
+// writer, so it reads the file as it is).
+Verdict ReadAll(const std::string& path, int busyTimeoutMs, Values& into, std::string& why) {
+  Verdict verdict = CheckHeader(path, why);
+  if (verdict != Verdict::Sound) return verdict;
   const bool hasLog = Exists(path + "-wal");
   sqlite3* file = OpenDb(FileUri(path, hasLog ? "mode=ro" : "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
                          busyTimeoutMs, why);
-  if (!file) {
-    verdict = Verdict::Unreadable;
-    return nullptr;
-  }
+  if (!file) return Verdict::Unreadable;
   verdict = CheckIntegrity(file, why);
   if (verdict == Verdict::Sound) verdict = CheckLayout(file, why);
-  sqlite3* memory = nullptr;
-  if (verdict == Verdict::Sound) memory = OpenDb(kInMemory, SQLITE_OPEN_READWRITE, busyTimeoutMs, why);
-  if (memory) {
-    sqlite3_backup* copy = sqlite3_backup_init(memory, "main", file, "main");
-    const int rc = copy ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(memory);
-    sqlite3_backup_finish(copy);
-    if (rc != SQLITE_DONE) {
-      verdict = Failed(file, rc, why);
-      sqlite3_close_v2(memory);
-      memory = nullptr;
-    }
+  if (verdict == Verdict::Sound) {
+    const int rc = LoadAll(file, into, why);
+    if (rc != SQLITE_OK) verdict = VerdictOf(rc);
   }
   sqlite3_close_v2(file);
-  return memory;
+  if (verdict != Verdict::Sound) into.clear();
+  return verdict;
 }
 
 // Renames the damaged store and its side files to <path><suffix>, the suffix being
@@ -273,85 +341,40 @@ std::optional<std::string> MoveAside(const std::string& path) {
 
 }  // namespace
 
-struct Prefs::Statements {
-  sqlite3_stmt* select = nullptr;
-  sqlite3_stmt* upsert = nullptr;
-  sqlite3_stmt* remove = nullptr;
-  sqlite3_stmt* all = nullptr;
-  ~Statements() {
-    for (sqlite3_stmt* s : {select, upsert, remove, all}) sqlite3_finalize(s);
-  }
-};
-
-// Prepares the statements on `db`, which the store then owns. A statement that does
-// not prepare means a table this code cannot use.
-Prefs::Damage Prefs::Attach(sqlite3* db, std::string& why) {
-  db_ = db;
-  statements_ = std::make_unique<Statements>();
-  Statements& st = *statements_;
-  const struct {
-    const char* sql;
-    sqlite3_stmt** statement;
-  } kPrepared[] = {{kSelectSql, &st.select}, {kUpsertSql, &st.upsert}, {kDeleteSql, &st.remove}, {kAllSql, &st.all}};
-  for (const auto& p : kPrepared) {
-    const int rc = sqlite3_prepare_v3(db, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.statement, nullptr);
-    if (rc == SQLITE_OK) continue;
-    why = std::string("its prefs table cannot be used: ") + sqlite3_errmsg(db);
-    statements_.reset();
-    db_ = nullptr;
-    const Verdict v = VerdictOf(rc);
-    return v == Verdict::Busy                                        ? Damage::Busy
-           : v == Verdict::Unreadable && (rc & 0xff) != SQLITE_ERROR ? Damage::Unreadable
-                                                                     : Damage::Damaged;
-  }
-  return Damage::None;
-}
-
 std::unique_ptr<Prefs> Prefs::Open(const std::string& path, std::string* error, int busyTimeoutMs) {
   std::unique_ptr<Prefs> prefs(new Prefs());
   prefs->path_ = path;
+  prefs->busyTimeoutMs_ = busyTimeoutMs;
+  if (path == kInMemory) return prefs;
   std::string why;
-  auto fresh = [&](const std::string& note) {
-    // The run goes on from an empty store that is not kept.
+  // The run plays from what could be read (maybe nothing) and keeps none of it.
+  auto unsaved = [&](const std::string& cause, const std::string& note) {
     if (!note.empty()) Log::Write(note);
     Log::Write("Prefs: settings of this run are kept in memory only");
-    std::string ignored;
-    sqlite3* db = OpenDb(kInMemory, SQLITE_OPEN_READWRITE, busyTimeoutMs, ignored);
-    SetUp(db, false, ignored);
-    prefs->Attach(db, ignored);
-    prefs->savesToDisk_ = false;
+    prefs->trouble_ = cause;
     return std::move(prefs);
   };
   auto busy = [&](const std::string& detail) -> std::unique_ptr<Prefs> {
     if (error) *error = "the save " + path + " is in use by another program (" + detail + ")";
     return nullptr;
   };
+  if (const std::string fault = PlaceFault(path); !fault.empty())
+    return unsaved(fault, "Prefs: the store " + path + " cannot be used: " + fault + "; it is left as it is");
 
-  if (path == kInMemory) {
-    sqlite3* db = OpenDb(kInMemory, SQLITE_OPEN_READWRITE, busyTimeoutMs, why);
-    SetUp(db, false, why);
-    prefs->Attach(db, why);
-    prefs->savesToDisk_ = false;
-    return prefs;
-  }
-
+  sqlite3* db = nullptr;
   if (Exists(path)) {
     Verdict verdict = CheckHeader(path, why);
     if (verdict == Verdict::Sound && !CanWrite(path)) {
       // Play from the save as it is; nothing of this run can be kept, nothing moves.
-      sqlite3* memory = ReadIntoMemory(path, busyTimeoutMs, verdict, why);
+      verdict = ReadAll(path, busyTimeoutMs, prefs->values_, why);
       if (verdict == Verdict::Busy) return busy(why);
-      if (!memory)
-        return fresh("Prefs: the store " + path + " cannot be written nor used (" + why + "); it is left as it is");
-      SetUp(memory, false, why);
-      if (prefs->Attach(memory, why) != Damage::None) {
-        sqlite3_close_v2(memory);
-        return fresh("Prefs: the store " + path + " cannot be used (" + why + "); it is left as it is");
-      }
-      prefs->savesToDisk_ = false;  // the opener tells the player, once
+      const std::string cause = FolderOf(path) + " cannot be written";
+      if (verdict != Verdict::Sound)
+        return unsaved(cause,
+                       "Prefs: the store " + path + " cannot be written nor used (" + why + "); it is left as it is");
+      prefs->trouble_ = cause;  // the opener tells the player, once
       return prefs;
     }
-    sqlite3* db = nullptr;
     if (verdict == Verdict::Sound) {
       db = OpenDb(path, SQLITE_OPEN_READWRITE, busyTimeoutMs, why);
       if (!db) verdict = Verdict::Unreadable;
@@ -359,42 +382,67 @@ std::unique_ptr<Prefs> Prefs::Open(const std::string& path, std::string* error, 
     if (db) verdict = CheckIntegrity(db, why);
     if (db && verdict == Verdict::Sound) verdict = CheckLayout(db, why);
     if (db && verdict == Verdict::Sound) verdict = SetUp(db, true, why);
+    if (db && verdict == Verdict::Sound) verdict = TryWriteLock(db, why);
     if (db && verdict == Verdict::Sound) {
-      const Damage d = prefs->Attach(db, why);
-      verdict = d == Damage::None         ? Verdict::Sound
-                : d == Damage::Busy       ? Verdict::Busy
-                : d == Damage::Unreadable ? Verdict::Unreadable
-                                          : Verdict::Damaged;
+      const int rc = LoadAll(db, prefs->values_, why);
+      if (rc != SQLITE_OK) verdict = VerdictOf(rc);
     }
-    if (verdict != Verdict::Sound && db) sqlite3_close_v2(db);
+    if (verdict != Verdict::Sound && db) {
+      sqlite3_close_v2(db);
+      db = nullptr;
+      prefs->values_.clear();
+    }
     if (verdict == Verdict::Busy) return busy(why);
-    if (verdict == Verdict::Unreadable)
-      return fresh("Prefs: the store " + path + " cannot be read (" + why + "); it is left as it is");
+    if (verdict == Verdict::Unreadable) {
+      // A sound store that cannot be opened for writing (a full disk, say) is still
+      // played from, as it is.
+      const std::string cause = OpenFault(path, why);
+      std::string readWhy;
+      if (ReadAll(path, busyTimeoutMs, prefs->values_, readWhy) == Verdict::Sound)
+        return unsaved(cause,
+                       "Prefs: the store " + path + " cannot be written (" + why + "); playing from it as it is");
+      return unsaved(cause, "Prefs: the store " + path + " cannot be read (" + why + "); it is left as it is");
+    }
     if (verdict == Verdict::Damaged) {
       const std::optional<std::string> suffix = MoveAside(path);
-      if (!suffix) return fresh("Prefs: the store " + path + " is damaged (" + why + ") and cannot be moved aside");
+      if (!suffix)
+        return unsaved(path + " is damaged and cannot be moved aside",
+                       "Prefs: the store " + path + " is damaged (" + why + ") and cannot be moved aside");
       prefs->movedAsideSuffix_ = *suffix;
       prefs->movedAside_ = path + *suffix;
       Log::Write("Prefs: the store " + path + " could not be used (" + why + "); moved it to " + *prefs->movedAside_ +
                  " and started a fresh store");
     }
   }
-
-  if (!prefs->db_) {
-    sqlite3* db = OpenDb(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, busyTimeoutMs, why);
+  if (!db) {
+    db = OpenDb(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, busyTimeoutMs, why);
     Verdict verdict = db ? SetUp(db, true, why) : Verdict::Unreadable;
-    if (verdict == Verdict::Sound && prefs->Attach(db, why) != Damage::None) verdict = Verdict::Unreadable;
+    if (verdict == Verdict::Sound) verdict = TryWriteLock(db, why);
     if (verdict != Verdict::Sound) {
       sqlite3_close_v2(db);
       if (verdict == Verdict::Busy) return busy(why);
-      return fresh("Prefs: cannot open a store at " + path + " (" + why + ")");
+      return unsaved(OpenFault(path, why), "Prefs: cannot open a store at " + path + " (" + why + ")");
     }
   }
+  // A statement that does not prepare means a table this code cannot use.
+  for (const auto& [sql, statement] :
+       {std::pair{kUpsertSql, &prefs->upsert_}, std::pair{kDeleteSql, &prefs->remove_}}) {
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) == SQLITE_OK) continue;
+    why = sqlite3_errmsg(db);
+    sqlite3_finalize(prefs->upsert_);
+    sqlite3_close_v2(db);
+    prefs->upsert_ = nullptr;
+    prefs->values_.clear();
+    return unsaved(path + " cannot be used (" + why + ")", "Prefs: the store " + path + " cannot be used: " + why);
+  }
+  prefs->db_ = db;
+  prefs->savesToDisk_ = true;
   prefs->checkpointer_ = Checkpointer::Start(path, busyTimeoutMs);
   if (prefs->checkpointer_)
-    prefs->checkpointer_->WatchCommitsOf(prefs->db_);
+    prefs->checkpointer_->WatchCommitsOf(db);
   else
-    sqlite3_wal_autocheckpoint(prefs->db_, 1000);  // without the worker, in the commit as SQLite does by default
+    sqlite3_wal_autocheckpoint(db, 1000);  // without the worker, in the commit as SQLite does by default
+  SavingStores().push_back(prefs.get());
   return prefs;
 }
 
@@ -405,36 +453,37 @@ std::unique_ptr<Prefs> Prefs::OpenReadOnly(const std::string& path, std::string*
   };
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return fail("there is no save at " + path);
-  std::string why;
-  Verdict verdict = Verdict::Sound;
-  sqlite3* memory = ReadIntoMemory(path, kBusyTimeoutMs, verdict, why);
-  if (!memory) {
-    if (verdict == Verdict::Busy) return fail("the save " + path + " is in use by another program (" + why + ")");
-    if (verdict == Verdict::Damaged) return fail("the save " + path + " is damaged: " + why);
-    return fail("the save " + path + " cannot be read: " + why);
-  }
   std::unique_ptr<Prefs> prefs(new Prefs());
   prefs->path_ = path;
-  prefs->savesToDisk_ = false;
-  if (SetUp(memory, false, why) != Verdict::Sound || prefs->Attach(memory, why) != Damage::None) {
-    sqlite3_close_v2(memory);
-    return fail("the save " + path + " cannot be used: " + why);
-  }
+  std::string why;
+  const Verdict verdict = ReadAll(path, kBusyTimeoutMs, prefs->values_, why);
+  if (verdict == Verdict::Busy) return fail("the save " + path + " is in use by another program (" + why + ")");
+  if (verdict == Verdict::Damaged) return fail("the save " + path + " is damaged: " + why);
+  if (verdict != Verdict::Sound) return fail("the save " + path + " cannot be read: " + why);
   return prefs;
 }
 
 Prefs::~Prefs() {
-  Commit();
+  auto& stores = SavingStores();
+  stores.erase(std::remove(stores.begin(), stores.end(), this), stores.end());
+  if (!unsaved_.empty() && !Save(busyTimeoutMs_))
+    Log::Write("Prefs: " + std::to_string(unsaved_.size()) + " changes of this run could not be saved to " + path_ +
+               (trouble_.empty() ? std::string() : " (" + trouble_ + ")"));
+  RunWorkIfSaved();
   checkpointer_.reset();  // its connection closes first: the last one to close folds the log in
-  statements_.reset();    // statements go before their connection
+  sqlite3_finalize(upsert_);
+  sqlite3_finalize(remove_);
   sqlite3_close_v2(db_);
 }
 
+const Prefs::Value* Prefs::Find(const std::string& key, int type) const {
+  const auto it = values_.find(key);
+  return it != values_.end() && it->second.type == type ? &it->second : nullptr;
+}
+
 bool Prefs::HasKey(const std::string& key) const {
-  if (!statements_) return false;
-  Use s(statements_->select);
-  BindKey(s, key);
-  return sqlite3_step(s) == SQLITE_ROW;
+  const auto it = values_.find(key);
+  return it != values_.end() && it->second.type >= 0 && it->second.type <= 2;
 }
 
 void Prefs::ClampLogged(const std::string& key) const {
@@ -443,135 +492,191 @@ void Prefs::ClampLogged(const std::string& key) const {
 }
 
 std::int32_t Prefs::GetInt(const std::string& key, std::int32_t fallback) const {
-  if (!statements_) return fallback;
-  Use s(statements_->select);
-  BindKey(s, key);
-  if (sqlite3_step(s) != SQLITE_ROW || sqlite3_column_int(s, 0) != static_cast<int>(Type::Int) ||
-      sqlite3_column_type(s, 1) != SQLITE_INTEGER)
-    return fallback;
-  const std::int64_t v = sqlite3_column_int64(s, 1);
+  const Value* v = Find(key, static_cast<int>(Type::Int));
+  if (!v || v->storage != SQLITE_INTEGER) return fallback;
   constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
   constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-  if (v < kMin || v > kMax) ClampLogged(key);
-  return static_cast<std::int32_t>(std::clamp(v, kMin, kMax));
+  if (v->i < kMin || v->i > kMax) ClampLogged(key);
+  return static_cast<std::int32_t>(std::clamp(v->i, kMin, kMax));
 }
 
 float Prefs::GetFloat(const std::string& key, float fallback) const {
-  if (!statements_) return fallback;
-  Use s(statements_->select);
-  BindKey(s, key);
-  if (sqlite3_step(s) != SQLITE_ROW || sqlite3_column_int(s, 0) != static_cast<int>(Type::Float)) return fallback;
-  const int stored = sqlite3_column_type(s, 1);
-  if (stored != SQLITE_FLOAT && stored != SQLITE_INTEGER) return fallback;
-  return static_cast<float>(sqlite3_column_double(s, 1));
+  const Value* v = Find(key, static_cast<int>(Type::Float));
+  if (!v) return fallback;
+  if (v->storage == SQLITE_FLOAT) return static_cast<float>(v->f);
+  if (v->storage == SQLITE_INTEGER) return static_cast<float>(v->i);
+  return fallback;
 }
 
 std::string Prefs::GetString(const std::string& key, const std::string& fallback) const {
-  if (!statements_) return fallback;
-  Use s(statements_->select);
-  BindKey(s, key);
-  if (sqlite3_step(s) != SQLITE_ROW || sqlite3_column_int(s, 0) != static_cast<int>(Type::String)) return fallback;
-  return ColumnText(s, 1);
+  const Value* v = Find(key, static_cast<int>(Type::String));
+  return v ? v->text : fallback;
 }
 
-void Prefs::SetInt(const std::string& key, std::int32_t value) { Write(key, Type::Int, "", value, 0.0); }
-void Prefs::SetFloat(const std::string& key, float value) { Write(key, Type::Float, "", 0, value); }
-void Prefs::SetString(const std::string& key, const std::string& value) { Write(key, Type::String, value, 0, 0.0); }
-
-bool Prefs::StartTransactionIfFramed() {
-  if (gFrameDepth == 0 || inTransaction_) return inTransaction_;
-  // Immediate: the write lock is taken now, so a busy store shows here and not at commit.
-  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    Log::Write("Prefs: cannot start the frame's transaction in " + path_ + ": " + sqlite3_errmsg(db_));
-    return false;
-  }
-  inTransaction_ = true;
-  StoresInTransaction().push_back(this);
-  return true;
+void Prefs::SetInt(const std::string& key, std::int32_t value) {
+  Value v;
+  v.type = static_cast<int>(Type::Int);
+  v.storage = SQLITE_INTEGER;
+  v.i = value;
+  Write(key, std::move(v));
 }
 
-void Prefs::Write(const std::string& key, Type type, const std::string& text, std::int64_t i, double f) {
-  if (!statements_) return;
-  StartTransactionIfFramed();
-  Use s(statements_->upsert);
-  BindKey(s, key);
-  sqlite3_bind_int(s, 2, static_cast<int>(type));
-  switch (type) {
-    case Type::Int:
-      sqlite3_bind_int64(s, 3, i);
-      break;
-    case Type::Float:
-      sqlite3_bind_double(s, 3, f);
-      break;
-    default:
-      sqlite3_bind_text(s, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-      break;
-  }
-  if (sqlite3_step(s) != SQLITE_DONE) Log::Write("Prefs: could not store " + key + ": " + sqlite3_errmsg(db_));
+void Prefs::SetFloat(const std::string& key, float value) {
+  Value v;
+  v.type = static_cast<int>(Type::Float);
+  v.storage = SQLITE_FLOAT;
+  v.f = value;
+  Write(key, std::move(v));
+}
+
+void Prefs::SetString(const std::string& key, const std::string& value) {
+  Value v;
+  v.type = static_cast<int>(Type::String);
+  v.storage = SQLITE_TEXT;
+  v.text = value;
+  Write(key, std::move(v));
+}
+
+void Prefs::Write(const std::string& key, Value value) {
+  values_[key] = std::move(value);
+  if (!db_) return;
+  unsaved_.insert(key);
+  // Outside a frame a write is saved at once, unless saves are failing: then it waits
+  // for the next try with the rest.
+  if (gFrameDepth == 0 && failedTries_ == 0 && Save(busyTimeoutMs_)) RunWorkIfSaved();
 }
 
 void Prefs::DeleteKey(const std::string& key) {
-  if (!statements_) return;
-  StartTransactionIfFramed();
-  Use s(statements_->remove);
-  BindKey(s, key);
-  if (sqlite3_step(s) != SQLITE_DONE) Log::Write("Prefs: could not delete " + key + ": " + sqlite3_errmsg(db_));
+  values_.erase(key);
+  if (!db_) return;
+  unsaved_.insert(key);
+  if (gFrameDepth == 0 && failedTries_ == 0 && Save(busyTimeoutMs_)) RunWorkIfSaved();
+}
+
+bool Prefs::Save(int waitMs) {
+  if (unsaved_.empty() || !db_) return true;
+  const auto start = gCommitObserver ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
+  sqlite3_busy_timeout(db_, waitMs);
+  // Immediate: the write lock is taken first, so a busy store fails here, before
+  // anything is written.
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  for (auto it = unsaved_.begin(); rc == SQLITE_OK && it != unsaved_.end(); ++it) {
+    const auto found = values_.find(*it);
+    sqlite3_stmt* s = found == values_.end() ? remove_ : upsert_;
+    Use use(s);
+    BindKey(s, *it);
+    if (found != values_.end()) {
+      const Value& v = found->second;
+      sqlite3_bind_int(s, 2, v.type);
+      if (v.storage == SQLITE_INTEGER)
+        sqlite3_bind_int64(s, 3, v.i);
+      else if (v.storage == SQLITE_FLOAT)
+        sqlite3_bind_double(s, 3, v.f);
+      else
+        sqlite3_bind_text(s, 3, v.text.data(), static_cast<int>(v.text.size()), SQLITE_TRANSIENT);
+    }
+    rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  // SQLite may have ended the transaction itself (a full disk rolls it back).
+  if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_busy_timeout(db_, busyTimeoutMs_);
+  if (gCommitObserver) gCommitObserver(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  if (rc != SQLITE_OK) {
+    SaveFailed(rc);
+    return false;
+  }
+  unsaved_.clear();
+  if (!trouble_.empty()) Log::Write("Prefs: the progress of this run is saved again to " + path_);
+  trouble_.clear();
+  failedTries_ = 0;
+  return true;
+}
+
+void Prefs::SaveFailed(int rc) {
+  const int primary = rc & 0xff;
+  const bool full = primary == SQLITE_FULL || sqlite3_system_errno(db_) == ENOSPC;
+  // A log that cannot grow is folded into the file and cut back to nothing, which
+  // gives its room to the next try.
+  if (full && checkpointer_) checkpointer_->RequestTruncate();
+  ++failedTries_;
+  retryIn_ = kRetryFrames;
+  if (failedTries_ < kTriesBeforeNotice || !trouble_.empty()) return;
+  trouble_ = full ? "the disk holding " + FolderOf(path_) + " is full"
+             : primary == SQLITE_BUSY || primary == SQLITE_LOCKED
+                 ? path_ + " is in use by another program"
+                 : path_ + " cannot be written (" + sqlite3_errstr(rc) + ")";
+  Log::Write("Prefs: the progress of this run cannot be saved: " + trouble_ + "; it is kept in memory and saving " +
+             "is tried again every " + std::to_string(kRetryFrames) + " frames");
 }
 
 void Prefs::ObserveCommits(CommitObserver observer) { gCommitObserver = observer; }
 
 void Prefs::Commit() {
-  if (!inTransaction_) return;
-  const auto start = gCommitObserver ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
-  const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-  if (gCommitObserver) gCommitObserver(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  // A busy commit keeps the transaction open; the next frame's end tries again.
-  if ((rc & 0xff) == SQLITE_BUSY && gFrameDepth > 0) return;
-  if (rc != SQLITE_OK) {
-    Log::Write("Prefs: the frame's writes to " + path_ + " could not be committed: " + sqlite3_errmsg(db_));
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  }
-  inTransaction_ = false;
-  auto& stores = StoresInTransaction();
-  stores.erase(std::remove(stores.begin(), stores.end(), this), stores.end());
+  if (Save(busyTimeoutMs_)) RunWorkIfSaved();
 }
 
 void Prefs::BeginFrame() { ++gFrameDepth; }
 
 void Prefs::EndFrame() {
   if (gFrameDepth == 0 || --gFrameDepth > 0) return;
-  // Commit removes the store from the list, so work on a copy.
-  const std::vector<Prefs*> stores = StoresInTransaction();
-  for (Prefs* p : stores) p->Commit();
-  // Outside the frame now: work these add runs at once.
-  std::vector<std::function<void()>> work;
-  work.swap(WorkAfterCommit());
-  for (auto& w : work) w();
+  for (Prefs* p : SavingStores()) {
+    if (p->unsaved_.empty()) continue;
+    // After a failure the next try waits its turn; a frame's save never waits for a lock.
+    if (p->failedTries_ > 0 && --p->retryIn_ > 0) continue;
+    p->Save(0);
+  }
+  RunWorkIfSaved();
 }
 
-void Prefs::AfterFrameCommit(std::function<void()> work) {
-  if (gFrameDepth == 0) {
+bool Prefs::AllSaved() {
+  for (const Prefs* p : SavingStores())
+    if (!p->unsaved_.empty()) return false;
+  return true;
+}
+
+void Prefs::RunWorkIfSaved() {
+  if (gFrameDepth > 0 || !AllSaved()) return;
+  // Work may add work, which then runs at once.
+  std::vector<Work> work;
+  work.swap(WorkAfterSave());
+  for (Work& w : work) w.run();
+}
+
+void Prefs::AfterFrameCommit(std::function<void()> work, const std::string& key) {
+  if (gFrameDepth == 0 && AllSaved()) {
     work();
     return;
   }
-  WorkAfterCommit().push_back(std::move(work));
+  auto& waiting = WorkAfterSave();
+  if (!key.empty())
+    for (Work& w : waiting)
+      if (w.key == key) {
+        w.run = std::move(work);
+        return;
+      }
+  waiting.push_back({key, std::move(work)});
 }
 
 int Prefs::checkpointsDone() const { return checkpointer_ ? checkpointer_->done() : 0; }
 
 std::vector<Prefs::Entry> Prefs::AllEntries() const {
   std::vector<Entry> entries;
-  if (!statements_) return entries;
-  Use s(statements_->all);
-  while (sqlite3_step(s) == SQLITE_ROW) {
-    Entry e{ColumnText(s, 0), static_cast<Type>(sqlite3_column_int(s, 1)), ""};
-    const int stored = sqlite3_column_type(s, 2);
-    if (e.type == Type::Int && stored == SQLITE_INTEGER)
-      e.value = std::to_string(sqlite3_column_int64(s, 2));  // as stored, never wrapped
-    else if (e.type == Type::Float && (stored == SQLITE_FLOAT || stored == SQLITE_INTEGER))
-      e.value = FloatText(static_cast<float>(sqlite3_column_double(s, 2)));
+  for (const auto& [key, v] : values_) {
+    Entry e{key, static_cast<Type>(v.type), ""};
+    if (e.type == Type::Int && v.storage == SQLITE_INTEGER)
+      e.value = std::to_string(v.i);  // as stored, never wrapped
+    else if (e.type == Type::Float && v.storage == SQLITE_FLOAT)
+      e.value = FloatText(static_cast<float>(v.f));
+    else if (e.type == Type::Float && v.storage == SQLITE_INTEGER)
+      e.value = FloatText(static_cast<float>(v.i));
+    else if (v.storage == SQLITE_INTEGER)
+      e.value = std::to_string(v.i);
+    else if (v.storage == SQLITE_FLOAT)
+      e.value = FloatText(static_cast<float>(v.f));
     else
-      e.value = ColumnText(s, 2);
+      e.value = v.text;
     entries.push_back(std::move(e));
   }
   return entries;

@@ -1,7 +1,10 @@
 // The persistent key-value preferences store (ints, floats, strings) in a SQLite file
-// of the data folder, in WAL mode. The writes of one frame go into one transaction,
-// committed when the frame ends (outside a frame each write commits at once); WAL
-// checkpoints run on a worker thread of their own, never inside a frame.
+// of the data folder, in WAL mode. The store is read whole on opening and read from
+// memory after that. The writes of one frame are saved in one transaction when the
+// frame ends (outside a frame each write is saved at once); a save that fails (a full
+// disk, a lock another program holds) never blocks the frame: its writes wait in
+// memory and are tried again, whole, a moment later. WAL checkpoints run on a worker
+// thread of their own, never inside a frame.
 // Only a file that is not a database, fails its integrity check or holds a table of
 // another layout is moved aside (with a time stamp, never deleted); a store that is
 // busy or locked is never taken for a damaged one.
@@ -9,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -16,6 +20,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -31,15 +36,21 @@ class Prefs {
     Type type;          // may be a number outside the three known types
     std::string value;  // as text
   };
-  // How long a statement waits for a lock another connection holds before it fails.
+  // How long opening (and a save outside the frames) waits for a lock another
+  // connection holds; a frame's save never waits.
   static constexpr int kBusyTimeoutMs = 2000;
+  // Frames between two tries of a save that failed (about half a second).
+  static constexpr int kRetryFrames = 30;
+  // Failed tries in a row before the fault is reported (so a passing lock is not).
+  static constexpr int kTriesBeforeNotice = 3;
 
   // Opens (or creates) the store the game plays from; ":memory:" gives a store that is
-  // not kept. A damaged file is moved aside and a fresh store started. A sound store in
-  // a place that cannot be written is read into memory: the game plays from it and
-  // nothing is saved (savesToDisk() is false). When no file can be used at all the run
-  // is kept in memory. Null only when the store is in use and stays locked for
-  // `busyTimeoutMs`; `error` then says so and nothing was touched.
+  // not kept. A damaged file is moved aside and a fresh store started. A sound store
+  // that cannot be written (a read-only place, a full disk) is read into memory: the
+  // game plays from it and nothing is saved (savesToDisk() is false). When no file can
+  // be used at all the run is kept in memory; saveTrouble() names the cause. Null only
+  // when another program holds the store's write lock for `busyTimeoutMs`; `error`
+  // then says so and nothing was touched.
   static std::unique_ptr<Prefs> Open(const std::string& path, std::string* error = nullptr,
                                      int busyTimeoutMs = kBusyTimeoutMs);
   // Opens an existing store for reading only: creates, moves and changes nothing.
@@ -68,23 +79,42 @@ class Prefs {
   const std::string& movedAsideSuffix() const { return movedAsideSuffix_; }
   // False when what is written in this run is not kept (a read-only place, or no file).
   bool savesToDisk() const { return savesToDisk_; }
+  // Why what this run writes is not being kept, as the player is told: for a store that
+  // saves nothing, the cause found on opening; for one that does, set while its saves
+  // have failed kTriesBeforeNotice times in a row and cleared by the next that lands.
+  // Empty while all is well, and always for ":memory:".
+  const std::string& saveTrouble() const { return trouble_; }
+  // Keys written or deleted since the last save that landed.
+  std::size_t unsavedCount() const { return unsaved_.size(); }
 
-  // The frame brackets: between them the writes gather in one transaction, committed
-  // by the outermost EndFrame. They apply to every open store.
+  // The frame brackets: between them the writes gather, saved in one transaction by
+  // the outermost EndFrame. They apply to every open store.
   static void BeginFrame();
   static void EndFrame();
-  // Runs `work` once the frame in progress has been committed (at once outside a
-  // frame), in the order asked. Files kept beside the store are written this way, so
-  // a kill never leaves them ahead of it: a claim is never recorded without its pay.
-  static void AfterFrameCommit(std::function<void()> work);
-  // Commits the open transaction of this store now (at quit, or before a copy is read).
+  // Runs `work` once every write made so far is saved (at once outside a frame when
+  // nothing waits), in the order asked; while saves fail it waits with them. Files
+  // kept beside the store are written this way, so they are never ahead of it: a claim
+  // is never recorded without its pay. Work given a `key` replaces the work of that key
+  // still waiting (a file's later text replaces its earlier one).
+  static void AfterFrameCommit(std::function<void()> work, const std::string& key = "");
+  // Saves what waits now, waiting for a lock up to the busy timeout (at quit).
   void Commit();
   // Checkpoints run by the worker so far (for tests and the benchmark).
   int checkpointsDone() const;
-  // For the benchmark: called after each commit of a frame's transaction with its
-  // length in seconds. One observer for the process; null removes it.
+  // For the benchmark: called after each save of a frame's writes (the transaction
+  // from its start to its commit) with its length in seconds. One observer for the
+  // process; null removes it.
   using CommitObserver = void (*)(double seconds);
   static void ObserveCommits(CommitObserver observer);
+
+  // A stored value as SQLite holds it, so that odd values read as they did on disk.
+  struct Value {
+    int type = 0;        // the stored type number; -1 when the column holds no integer
+    int storage = 0;     // SQLite's storage class of the value
+    std::int64_t i = 0;  // integers
+    double f = 0;        // reals
+    std::string text;    // strings, and the text form of any other value read
+  };
 
   // The store the game uses; an in-memory store until one is set.
   static Prefs& Global();
@@ -92,21 +122,30 @@ class Prefs {
 
  private:
   Prefs() = default;
-  struct Statements;  // the prepared statements of the open file
-  enum class Damage { None, Damaged, Busy, Unreadable };
-  Damage Attach(sqlite3* db, std::string& why);
-  void Write(const std::string& key, Type type, const std::string& text, std::int64_t i, double f);
-  bool StartTransactionIfFramed();
+  void Write(const std::string& key, Value value);
+  // Saves the waiting writes in one transaction, waiting up to `waitMs` for the lock;
+  // false (and nothing of them stored) when it fails.
+  bool Save(int waitMs);
+  void SaveFailed(int rc);
   void ClampLogged(const std::string& key) const;
+  const Value* Find(const std::string& key, int type) const;
+  static bool AllSaved();
+  static void RunWorkIfSaved();
 
   sqlite3* db_ = nullptr;
-  std::unique_ptr<Statements> statements_;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* remove_ = nullptr;
   std::unique_ptr<Checkpointer> checkpointer_;
   std::string path_;
   std::optional<std::string> movedAside_;
   std::string movedAsideSuffix_;
-  bool savesToDisk_ = true;
-  bool inTransaction_ = false;
+  bool savesToDisk_ = false;
+  int busyTimeoutMs_ = kBusyTimeoutMs;
+  std::map<std::string, Value> values_;  // the whole store
+  std::set<std::string> unsaved_;        // keys changed since the last save that landed
+  int failedTries_ = 0;                  // saves failed in a row
+  int retryIn_ = 0;                      // frames until the next try after a failure
+  std::string trouble_;
   mutable std::set<std::string> clampedKeys_;  // keys whose clamping was logged
 };
 

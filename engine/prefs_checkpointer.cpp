@@ -52,17 +52,30 @@ void Checkpointer::Request() {
   wake_.notify_one();
 }
 
+void Checkpointer::RequestTruncate() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    requested_ = true;
+    truncate_ = true;
+  }
+  wake_.notify_one();
+}
+
 void Checkpointer::Run() {
   for (;;) {
+    bool truncate = false;
     {
       std::unique_lock<std::mutex> lock(mutex_);
       wake_.wait(lock, [this] { return requested_ || stopping_; });
       if (stopping_) return;
       requested_ = false;
+      truncate = truncate_;
+      truncate_ = false;
     }
     // Passive: copies what no reader still needs and never holds up the game's writes.
     int logged = 0, copied = 0;
-    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+    const int rc = sqlite3_wal_checkpoint_v2(
+        db_, nullptr, truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
     if (rc == SQLITE_OK && logged >= 0)
       done_.fetch_add(1, std::memory_order_relaxed);
     else if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)

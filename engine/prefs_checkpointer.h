@@ -29,6 +29,9 @@ class Checkpointer {
   // at least kPagesBeforeCheckpoint pages in the log, the worker is woken.
   void WatchCommitsOf(sqlite3* db);
   void Request();
+  // Asks for a checkpoint that also cuts the log back to nothing (after a save failed
+  // for room): it waits for the game's write in progress, on the worker.
+  void RequestTruncate();
   int done() const { return done_.load(std::memory_order_relaxed); }
 
  private:
@@ -39,6 +42,7 @@ class Checkpointer {
   std::mutex mutex_;
   std::condition_variable wake_;
   bool requested_ = false;  // guarded by mutex_
+  bool truncate_ = false;   // guarded by mutex_
   bool stopping_ = false;   // guarded by mutex_
   std::atomic<int> done_{0};
   std::thread worker_;

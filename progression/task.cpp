@@ -1,6 +1,7 @@
 #include "progression/task.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -32,6 +33,16 @@ void SetShown(engine::GameObject* obj, bool value) {
 }
 
 bool IsComplete(const TaskData& d) { return d.curCount >= d.requestCount; }
+
+void WriteTaskFile(const std::string& path, const std::string& text) {
+  // One line per file for a run of failures, not one per write.
+  static std::set<std::string> failing;
+  if (engine::WriteFileAtomic(path, text)) {
+    failing.erase(path);
+  } else if (failing.insert(path).second) {
+    engine::Log::Write("Task file " + path + " cannot be written; progress is kept in the save");
+  }
+}
 
 }  // namespace
 
@@ -177,10 +188,22 @@ void Task::TaskClassify(TaskData& taskData) {
 
 bool Task::ReadTaskData(TaskData& taskData) {
   const std::string& path = PathOf(taskData);
-  auto text = engine::ReadFile(path);
+  const std::optional<std::string> file = engine::ReadFile(path);
+  // The store's copy is committed with the frame that paid a claim; the file follows it
+  // a moment later, so after a kill in between only the store knows of the claim.
+  engine::Prefs& prefs = engine::Prefs::Global();
   TaskData read;
   read.name = taskData.name;
-  if (!text || !TaskData::FromJson(*text, read)) {
+  if (prefs.HasKey(taskData.name) && TaskData::FromJson(prefs.GetString(taskData.name), read)) {
+    const std::string text = read.ToJson();
+    if (file != text) {
+      engine::Log::Write("Task file " + path + " is behind the save; written again from it");
+      WriteTaskFile(path, text);
+    }
+    CopyTaskData(read, taskData);
+    return true;
+  }
+  if (!file || !TaskData::FromJson(*file, read)) {
     engine::Log::Write("Task file " + path + " is missing or unreadable; a new task is drawn");
     return false;
   }
@@ -189,17 +212,13 @@ bool Task::ReadTaskData(TaskData& taskData) {
 }
 
 void Task::SaveTaskData(const TaskData& taskData) {
-  // Written once the frame's money and progress are in the store: a claim's file never
-  // says "claimed" while its pay could still be lost.
-  engine::Prefs::AfterFrameCommit([path = PathOf(taskData), text = taskData.ToJson()] {
-    // One line per file for a run of failures, not one per write.
-    static std::set<std::string> failing;
-    if (engine::WriteFileAtomic(path, text)) {
-      failing.erase(path);
-    } else if (failing.insert(path).second) {
-      engine::Log::Write("Task file " + path + " cannot be written; progress is kept in memory");
-    }
-  });
+  // The record goes into the frame's transaction with the money and progress of the
+  // frame, so a claim and its pay are stored together; the file is written once the
+  // frame is stored, so it never says "claimed" while the pay could still be lost.
+  const std::string text = taskData.ToJson();
+  engine::Prefs::Global().SetString(taskData.name, text);
+  const std::string& path = PathOf(taskData);
+  engine::Prefs::AfterFrameCommit([path, text] { WriteTaskFile(path, text); }, path);
 }
 
 void Task::CopyTaskData(const TaskData& from, TaskData& to) {

@@ -60,8 +60,11 @@ class Task : public engine::Component {
   void InitializeData();
   void CreateTask(TaskData& taskData);
   void TaskClassify(TaskData& taskData);
-  // False (and the record untouched) when the file is missing or unreadable.
+  // Reads the record from the save, where it is stored with the frame that changed it,
+  // and writes its file again when the file is behind; from the file alone for a save
+  // of an earlier version. False (and the record untouched) when neither reads.
   bool ReadTaskData(TaskData& taskData);
+  // Stores the record in the frame's transaction and writes its file after the commit.
   void SaveTaskData(const TaskData& taskData);
   static void CopyTaskData(const TaskData& from, TaskData& to);
   void UpdateTaskRow();

@@ -28,6 +28,7 @@
 #include "ui/move_tip.h"
 #include "ui/novice.h"
 #include "ui/rtl_layout.h"
+#include "ui/save_notice.h"
 #include "ui/setting.h"
 #include "ui/tip.h"
 
@@ -398,4 +399,12 @@ void BuildHud(HudContext& hud) {
   auto* tip = scene.CreateObject("Tip", &tips->transform)->AddComponent<Tip>();
   tip->transform()->SetLocalPosition({540, 1150, 0});
   tip->tipTemplate = MakeTipPrefab();
+
+  // Under the money counter, over everything: the progress of this run is not saved.
+  auto* notice = scene.CreateObject("SaveNotice", &tips->transform)->AddComponent<SaveNotice>();
+  notice->plate = MakeImage(scene, tips->transform, "SaveNoticePlate", {540, 1690}, {1020, 130}, "plate",
+                            {0.45f, 0.08f, 0.06f, 0.92f});
+  notice->text = MakeText(scene, notice->plate->transform, "Text", {0, 0}, "", 32, kWhite, {980, 120});
+  notice->text->outlineColor = {0, 0, 0, 0.8f};
+  notice->plate->SetActive(false);
 }

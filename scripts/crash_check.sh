@@ -2,8 +2,11 @@
 # Kills a headless autoplay run with SIGKILL at random moments, again and again on one
 # data folder, restarting it each time, and checks the save after every kill: it reads,
 # nothing was moved aside, money is never below 0, every record is within its ranges,
-# the quest record has 23 entries, the three task files read, and no built area or
-# claimed quest was lost since the kill before.
+# the quest record has 23 entries, the three daily tasks read, and no built area,
+# claimed quest or claimed task was lost since the kill before. Every third run cannot
+# write its task files (a folder stands where each file's temporary copy goes), as when
+# a kill falls between a claim's commit and its task file: the save must still hold the
+# claim, no task file may ever be ahead of the save, and the next start mends the files.
 # Usage: scripts/crash_check.sh [KILLS]   (default 20; the game must be built in build/,
 # or set FTS_GAME to the binary). Exits non-zero at the first bad save, keeping the
 # folder for a look.
@@ -33,7 +36,7 @@ check_save() {
   out="$("$game" --print-save --data-dir "$dir" 2>&1)" || fail "$n" "the save does not read: $out"
   if compgen -G "$dir/*.damaged-*" >/dev/null; then fail "$n" "something was moved aside: $(ls "$dir")"; fi
   local problems
-  problems="$(awk -F'\t' -v kept="$dir.check/kept" -v next_kept="$dir.check/kept.new" '
+  problems="$(awk -F'\t' -v kept="$dir.check/kept" -v next_kept="$dir.check/kept.new" -v ahead="$dir.check/ahead" '
     function member(json, name,   m) {
       if (match(json, "\"" name "\":-?[0-9]+")) return substr(json, RSTART + length(name) + 3, RLENGTH - length(name) - 3) + 0
       bad = bad "record without " name ": " json "\n"; return 0
@@ -56,14 +59,25 @@ check_save() {
         if (flag[i] == "true") now["claimed quest " i] = 1
       }
     }
-    $1 ~ /^TaskData[0-2]\.SaveData$/ {
-      ++tasks
-      if ($2 !~ /^\{"curCount":[0-9]+,"isAcquired":(true|false),"requestCount":[0-9]+,"taskType":[0-5]\}$/)
-        bad = bad $1 " does not read: " $2 "\n"
-    }
+    $1 == "taskTime" { day = $3 }
+    # The save keeps each task record with the frame that changed it; its file follows.
+    $1 ~ /^TaskData[0-2]$/ && $2 == "string" { stored[$1] = $3 }
+    $1 ~ /^TaskData[0-2]\.SaveData$/ { ++tasks; file[substr($1, 1, 9)] = $2 }
     END {
       if (tasks != 3) bad = bad "task files listed: " tasks "\n"
-      for (k in was) if (!(k in now)) bad = bad "lost: " k "\n"
+      for (i = 0; i < 3; ++i) {
+        name = "TaskData" i
+        record = (name in stored) ? stored[name] : file[name]
+        if (record !~ /^\{"curCount":[0-9]+,"isAcquired":(true|false),"requestCount":[0-9]+,"taskType":[0-5]\}$/)
+          bad = bad name " does not read: " record "\n"
+        if ((name in stored) && file[name] ~ /"isAcquired":true/ && stored[name] !~ /"isAcquired":true/)
+          bad = bad name ": the task file says claimed, the save does not\n"
+        if ((name in stored) && stored[name] ~ /"isAcquired":true/ && file[name] !~ /"isAcquired":true/)
+          print name > ahead
+        if (record ~ /"isAcquired":true/) now["claimed " name " drawn " day] = 1
+      }
+      # Claims of an earlier day go with the tasks of that day.
+      for (k in was) if (!(k in now) && (k !~ /^claimed / || index(k, " drawn " day) > 0)) bad = bad "lost: " k "\n"
       for (k in now) print k > next_kept
       printf "%s", bad
     }' <<<"$out")"
@@ -74,9 +88,15 @@ check_save() {
 mkdir -p "$dir.check"
 : >"$dir.check/kept"
 finished=0
+claims_ahead=0  # kills after which the save held a claim its task file did not
 for ((n = 1; n <= kills; ++n)); do
   "$game" --headless --autoplay --ads none --seed "$n" --seconds 36000 --data-dir "$dir" >/dev/null 2>&1 &
   pid=$!
+  blocked=()
+  if [ $((n % 3)) -eq 1 ]; then
+    for i in 0 1 2; do blocked+=("$dir/TaskData$i.SaveData.tmp-$pid"); done
+    mkdir -p "${blocked[@]}"
+  fi
   # Between 0.05 and 1.5 s of wall time: from the first frames to deep in a play session.
   sleep "$(printf '0.%03d' $((50 + RANDOM % 950)))"
   if [ $((RANDOM % 3)) -eq 0 ]; then sleep 0.5; fi
@@ -84,7 +104,18 @@ for ((n = 1; n <= kills; ++n)); do
   if [ "$n" -eq 1 ]; then sleep 1; fi
   if kill -KILL "$pid" 2>/dev/null; then :; else finished=$((finished + 1)); fi
   wait "$pid" 2>/dev/null || true
+  [ ${#blocked[@]} -eq 0 ] || rmdir "${blocked[@]}"
+  : >"$dir.check/ahead"
   check_save "$n"
+  [ -s "$dir.check/ahead" ] && claims_ahead=$((claims_ahead + 1))
 done
-echo "crash check: $kills kills on one save ($finished runs had ended by themselves), every save sound"
+# A last start mends every task file from the save.
+"$game" --headless --seconds 1 --ads none --data-dir "$dir" >/dev/null 2>&1 || fail "$kills" "the last start failed"
+out="$("$game" --print-save --data-dir "$dir" 2>&1)"
+for i in 0 1 2; do
+  stored="$(awk -F'\t' -v k="TaskData$i" '$1 == k && $2 == "string" { print $3 }' <<<"$out")"
+  written="$(awk -F'\t' -v k="TaskData$i.SaveData" '$1 == k { print $2 }' <<<"$out")"
+  [ -z "$stored" ] || [ "$stored" = "$written" ] || fail "$kills" "TaskData$i.SaveData was not mended: $written, the save holds $stored"
+done
+echo "crash check: $kills kills on one save ($finished runs had ended by themselves, $claims_ahead left a claim stored ahead of its task file), every save sound"
 rm -rf "$dir" "$dir.check"

@@ -228,6 +228,13 @@ class Scene1Game {
     EXPECT_TRUE(StepUntil([&] { return scene_->activeSceneName() == kGameSceneName; }, 5))
         << "the loading scene never showed the game";
   }
+  // As a kill: the scene is dropped with no frame more, and the store is opened again
+  // from its file, as the next run finds it. Load() starts that run.
+  void Kill() {
+    scene_.reset();
+    engine::Prefs::SetGlobal(nullptr);
+    engine::Prefs::SetGlobal(engine::Prefs::Open(dataDir_ + "/prefs.sqlite"));
+  }
   // The scene is dropped and built again on the same save, as a relaunch.
   void Restart() {
     scene_.reset();

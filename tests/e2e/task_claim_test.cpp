@@ -1,6 +1,11 @@
 // A daily task claimed on the real Scene1 by taps stays claimed after a relaunch the
-// same day: its row is gone, it cannot be claimed again, and the 40 money are kept.
+// same day: its row is gone, it cannot be claimed again, and the 40 money are kept,
+// also when the game died after storing the claim but before writing its task file.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include "e2e/scene1_game.h"
 #include "engine/files.h"
@@ -11,6 +16,12 @@ namespace {
 
 using e2e::Scene1Game;
 
+TaskGrid* RowOf(const TaskData* d) {
+  for (TaskGrid* grid : Task::instance->taskGrids)
+    if (grid && grid->taskData == d && grid->gameObject()->activeInHierarchy()) return grid;
+  return nullptr;
+}
+
 TEST(TaskClaim, AClaimedTaskIsStillClaimedAfterARelaunch) {
   Scene1Game g;
   // Today's tasks as a previous run left them: the thief already caught.
@@ -18,17 +29,12 @@ TEST(TaskClaim, AClaimedTaskIsStillClaimedAfterARelaunch) {
   g.Load();
   g.CloseSelfOpeningPanels();
 
-  const auto rowOf = [](const TaskData* d) -> TaskGrid* {
-    for (TaskGrid* grid : Task::instance->taskGrids)
-      if (grid && grid->taskData == d && grid->gameObject()->activeInHierarchy()) return grid;
-    return nullptr;
-  };
   ASSERT_NE(Task::instance, nullptr);
   ASSERT_NE(Task::instance->catchData, nullptr);
   g.Tap(g.FindAny("TaskBtn"));
   g.Step(0.5f);
   ASSERT_EQ(MainManager::curUIPanel, UIPanel::Task);
-  TaskGrid* row = rowOf(Task::instance->catchData);
+  TaskGrid* row = RowOf(Task::instance->catchData);
   ASSERT_NE(row, nullptr);
   ASSERT_TRUE(row->acquireBtn->activeInHierarchy());
   const int before = g.wallet()->moneyCount;
@@ -48,7 +54,49 @@ TEST(TaskClaim, AClaimedTaskIsStillClaimedAfterARelaunch) {
   g.Tap(g.FindAny("TaskBtn"));
   g.Step(0.5f);
   ASSERT_EQ(MainManager::curUIPanel, UIPanel::Task);
-  EXPECT_EQ(rowOf(Task::instance->catchData), nullptr) << "a claimed task shows its row again";
+  EXPECT_EQ(RowOf(Task::instance->catchData), nullptr) << "a claimed task shows its row again";
+}
+
+// The claim's frame is stored, its task file never written (the game is killed in
+// between; here a folder in the way of the file's temporary copy makes the write fail,
+// as a full disk would). The next start reads the claim from the save, mends the file
+// and offers no second claim: the 40 are paid once.
+TEST(TaskClaim, AClaimWhoseTaskFileWasNeverWrittenIsNotPaidTwice) {
+  Scene1Game g;
+  e2e::SaveTodaysTasks(g.dataDir(), {TaskType::Catch, TaskType::Money, TaskType::Customer}, {1, 0, 0});
+  g.Load();
+  g.CloseSelfOpeningPanels();
+  ASSERT_NE(Task::instance->catchData, nullptr);
+  const std::string file = Task::instance->PathOf(*Task::instance->catchData);
+  const std::string before = *engine::ReadFile(file);
+  const std::string blocker = file + ".tmp-" + std::to_string(getpid());
+  ASSERT_TRUE(std::filesystem::create_directory(blocker));
+
+  g.Tap(g.FindAny("TaskBtn"));
+  g.Step(0.5f);
+  TaskGrid* row = RowOf(Task::instance->catchData);
+  ASSERT_NE(row, nullptr);
+  const int money = g.wallet()->moneyCount;
+  g.Tap(row->acquireBtn);
+  g.Step(1.0f);
+  ASSERT_EQ(Scene1Game::SavedMoney(), money + 40);
+  ASSERT_EQ(engine::ReadFile(file), before) << "the file was written after all";
+
+  // Killed: the next run opens the store from disk.
+  g.Kill();
+  std::filesystem::remove(blocker);
+  g.Load();
+  g.CloseSelfOpeningPanels();
+  ASSERT_NE(Task::instance->catchData, nullptr);
+  EXPECT_TRUE(Task::instance->catchData->isAcquired) << "the claim was lost with its file";
+  EXPECT_EQ(g.wallet()->moneyCount, money + 40);
+  TaskData onDisk;
+  ASSERT_TRUE(TaskData::FromJson(*engine::ReadFile(file), onDisk));
+  EXPECT_TRUE(onDisk.isAcquired) << "the task file was not mended from the save";
+  g.Tap(g.FindAny("TaskBtn"));
+  g.Step(0.5f);
+  EXPECT_EQ(RowOf(Task::instance->catchData), nullptr) << "the claimed task can be claimed again";
+  EXPECT_EQ(Scene1Game::SavedMoney(), money + 40);
 }
 
 }  // namespace

@@ -110,11 +110,14 @@ class ProgressionScene : public GameScene {
     return task;
   }
 
-  // Writes today's three task records and stamps today, as an earlier start would have.
+  // Writes today's three task records and stamps today, as an earlier start would have
+  // (the save keeps a copy of each record beside its file).
   void SeedTasks(const TaskData (&records)[3]) {
-    for (int i = 0; i < 3; ++i)
-      engine::WriteFileAtomic(engine::DataFolder::Path() + "/TaskData" + std::to_string(i) + ".SaveData",
-                              records[i].ToJson());
+    for (int i = 0; i < 3; ++i) {
+      const std::string name = "TaskData" + std::to_string(i);
+      engine::WriteFileAtomic(engine::DataFolder::Path() + "/" + name + ".SaveData", records[i].ToJson());
+      engine::Prefs::Global().SetString(name, records[i].ToJson());
+    }
     engine::Prefs::Global().SetString("taskTime", engine::Clock::Now().ToLocaleText());
     DataManager::ReadTaskData();  // as the settings holder reads it when it wakes
   }

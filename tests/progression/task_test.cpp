@@ -158,6 +158,10 @@ TEST_F(TaskTest, ACountWhileAnotherPanelIsOpenLeavesThatPanelAlone) {
 TEST_F(TaskTest, AnUnreadableFileOnTheSameDayDrawsANewTaskOfAFreeKind) {
   game.SeedTasks({Record(TaskType::Money, 50), Record(TaskType::Video, 3), Record(TaskType::Happy, 9)});
   engine::WriteFileAtomic(folder.path() + "/TaskData1.SaveData", "{not json");
+  // With the copy in the save the file is written again from it; without it (a save of
+  // an earlier version) the task is lost.
+  const std::string copy = engine::Prefs::Global().GetString("TaskData1");
+  engine::Prefs::Global().DeleteKey("TaskData1");
   engine::Log::Capture log;
   Task* task = Start();
   ASSERT_EQ(log.lines().size(), 1u);
@@ -168,6 +172,14 @@ TEST_F(TaskTest, AnUnreadableFileOnTheSameDayDrawsANewTaskOfAFreeKind) {
   EXPECT_EQ(task->moneyData->curCount, 50);
   EXPECT_EQ(task->happyData->curCount, 9);
   EXPECT_EQ(task->videoData, nullptr);  // the lost one is replaced, not restored
+
+  game.RelaunchAll();
+  game.SeedTasks({Record(TaskType::Money, 50), Record(TaskType::Video, 3), Record(TaskType::Happy, 9)});
+  engine::WriteFileAtomic(folder.path() + "/TaskData1.SaveData", "{not json");
+  task = Start();
+  ASSERT_NE(task->videoData, nullptr) << "the copy in the save was not used";
+  EXPECT_EQ(task->videoData->curCount, 3);
+  EXPECT_EQ(engine::ReadFile(folder.path() + "/TaskData1.SaveData"), copy);
 }
 
 // A task file read as text: one JSON object whose four members carry the kind as its
@@ -196,7 +208,9 @@ TEST_F(TaskTest, TheTaskFilesAreJsonWithTheFourMembers) {
   EXPECT_EQ(caught["requestCount"], 1);
   EXPECT_EQ(caught["isAcquired"], true);
 
+  // Files of a save from an earlier version, which kept no copy of the records.
   game.RelaunchAll();
+  for (const char* name : {"TaskData0", "TaskData1", "TaskData2"}) engine::Prefs::Global().DeleteKey(name);
   engine::WriteFileAtomic(folder.path() + "/TaskData0.SaveData",
                           R"({"taskType":2,"curCount":12,"requestCount":40,"isAcquired":false,"extra":[1]})");
   engine::WriteFileAtomic(folder.path() + "/TaskData1.SaveData",
