@@ -1,5 +1,9 @@
 #include "core/save_store.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 
@@ -12,6 +16,25 @@ namespace {
 std::unique_ptr<engine::FolderLock>& HeldLock() {
   static std::unique_ptr<engine::FolderLock> lock;
   return lock;
+}
+// Removes the temporary copies of task files that a killed game left behind: those of
+// a process that no longer runs (or of this one, which has written none yet). A copy
+// of a live process is left alone.
+void RemoveStaleTaskCopies(const std::string& folder) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    const std::size_t mark = name.find(".SaveData.tmp-");
+    if (mark == std::string::npos || name.compare(0, 8, "TaskData") != 0) continue;
+    const std::string digits = name.substr(mark + 14);
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    const bool stale = pid == getpid() || (kill(pid, 0) != 0 && errno == ESRCH);
+    std::error_code fileEc;
+    if (!stale || !entry.is_regular_file(fileEc)) continue;
+    if (std::filesystem::remove(entry.path(), fileEc))
+      engine::Log::Write("Save: removed " + entry.path().string() + ", left by a game that was stopped");
+  }
 }
 }  // namespace
 
@@ -31,6 +54,7 @@ SaveOpening SaveStore::OpenForGame(const std::string& folder) {
     if (outcome == engine::FolderLock::Outcome::InUse) return {false, "another Farm to Shelf is using " + folder, ""};
     writable = outcome == engine::FolderLock::Outcome::Held;
   }
+  if (writable) RemoveStaleTaskCopies(folder);
   std::string error;
   std::unique_ptr<engine::Prefs> prefs = engine::Prefs::Open(PrefsPath(folder), &error);
   if (!prefs) {

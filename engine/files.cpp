@@ -63,24 +63,44 @@ void DataFolder::SetPath(const std::string& path) {
 void DataFolder::UsePath(const std::string& path) { gDataPath = path; }
 
 std::unique_ptr<FolderLock> FolderLock::Take(const std::string& folder, Outcome& outcome, std::string& why) {
+  // The folder itself is locked too: the lock file can be deleted while a game runs,
+  // and a second game would then lock a new one; the folder stays the one held.
+  int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd >= 0 && flock(folderFd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    close(folderFd);
+    folderFd = -1;
+    if (error == EWOULDBLOCK) {
+      why = std::strerror(error);
+      outcome = Outcome::InUse;
+      return nullptr;
+    }
+    // A file system that cannot lock folders: the lock file alone.
+  }
   const std::string file = folder + "/" + kFileName;
   const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {
     why = std::strerror(errno);
+    if (folderFd >= 0) close(folderFd);
     outcome = Outcome::CannotWrite;
     return nullptr;
   }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     why = std::strerror(errno);
     close(fd);
+    if (folderFd >= 0) close(folderFd);
     outcome = Outcome::InUse;
     return nullptr;
   }
   outcome = Outcome::Held;
-  return std::unique_ptr<FolderLock>(new FolderLock(fd, folder));
+  return std::unique_ptr<FolderLock>(new FolderLock(fd, folderFd, folder));
 }
 
-FolderLock::~FolderLock() { close(fd_); }  // closing the file drops the lock
+FolderLock::~FolderLock() {
+  // Closing the files drops the locks.
+  close(fd_);
+  if (folderFd_ >= 0) close(folderFd_);
+}
 
 bool MoveAsideWithSuffix(const std::string& path, const std::string& suffix) {
   std::error_code ec;

@@ -21,8 +21,9 @@ class DataFolder {
   static std::string DefaultPath();
 };
 
-// An advisory lock on a data folder (a lock file inside it), held while the object
-// lives; the system drops it when the process ends, however it ends.
+// An advisory lock on a data folder (on the folder itself and on a lock file inside
+// it), held while the object lives; the system drops it when the process ends, however
+// it ends. Deleting the lock file does not undo it.
 class FolderLock {
  public:
   enum class Outcome { Held, InUse, CannotWrite };
@@ -36,8 +37,9 @@ class FolderLock {
   static constexpr const char* kFileName = "farmtoshelf.lock";
 
  private:
-  FolderLock(int fd, std::string folder) : fd_(fd), folder_(std::move(folder)) {}
+  FolderLock(int fd, int folderFd, std::string folder) : fd_(fd), folderFd_(folderFd), folder_(std::move(folder)) {}
   int fd_;
+  int folderFd_;  // -1 where the file system cannot lock a folder
   std::string folder_;
 };
 

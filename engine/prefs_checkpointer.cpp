@@ -1,6 +1,9 @@
 #include "engine/prefs_checkpointer.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
+
+#include <filesystem>
 
 #include "engine/log.h"
 
@@ -19,7 +22,9 @@ std::unique_ptr<Checkpointer> Checkpointer::Start(const std::string& path, int b
     sqlite3_close_v2(db);
     return nullptr;
   }
-  std::unique_ptr<Checkpointer> c(new Checkpointer(db));
+  const std::filesystem::path file(path);
+  std::unique_ptr<Checkpointer> c(new Checkpointer(db, file.has_parent_path() ? file.parent_path().string() : "."));
+  c->MeasureRoom();
   c->worker_ = std::thread([raw = c.get()] { raw->Run(); });
   return c;
 }
@@ -38,7 +43,9 @@ void Checkpointer::WatchCommitsOf(sqlite3* db) {
   sqlite3_wal_hook(
       db,
       [](void* self, sqlite3*, const char*, int pages) {
-        if (pages >= kPagesBeforeCheckpoint) static_cast<Checkpointer*>(self)->Request();
+        auto* c = static_cast<Checkpointer*>(self);
+        const bool low = c->lowOnRoom_.load(std::memory_order_relaxed);
+        if (pages >= (low ? kPagesBeforeCheckpointLowOnRoom : kPagesBeforeCheckpoint)) c->Request();
         return SQLITE_OK;
       },
       this);
@@ -61,6 +68,13 @@ void Checkpointer::RequestTruncate() {
   wake_.notify_one();
 }
 
+void Checkpointer::MeasureRoom() {
+  struct statvfs fs {};
+  const bool low = statvfs(folder_.c_str(), &fs) == 0 &&
+                   static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < kLowOnRoomBytes;
+  lowOnRoom_.store(low, std::memory_order_relaxed);
+}
+
 void Checkpointer::Run() {
   for (;;) {
     bool truncate = false;
@@ -76,10 +90,15 @@ void Checkpointer::Run() {
     int logged = 0, copied = 0;
     const int rc = sqlite3_wal_checkpoint_v2(
         db_, nullptr, truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
-    if (rc == SQLITE_OK && logged >= 0)
+    if (rc == SQLITE_OK && logged >= 0) {
       done_.fetch_add(1, std::memory_order_relaxed);
-    else if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+      failing_ = false;
+    } else if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED && !failing_) {
+      // Once for a run of failures; the next request tries again.
       Log::Write(std::string("Prefs: a checkpoint failed: ") + sqlite3_errmsg(db_));
+      failing_ = true;
+    }
+    MeasureRoom();
   }
 }
 

@@ -16,8 +16,13 @@ namespace engine {
 
 class Checkpointer {
  public:
-  // Pages the log may hold before a checkpoint is asked for.
+  // Pages the log may hold before a checkpoint is asked for; fewer on a disk with
+  // little room left, where a log of the full length would not fit (it is reused from
+  // its start after a checkpoint, so its file never grows much past this).
   static constexpr int kPagesBeforeCheckpoint = 256;
+  static constexpr int kPagesBeforeCheckpointLowOnRoom = 16;
+  // Free bytes below which the disk counts as low on room.
+  static constexpr unsigned long long kLowOnRoomBytes = 16ull << 20;
 
   // Opens the worker's connection to the store at `path`; null when it cannot.
   static std::unique_ptr<Checkpointer> Start(const std::string& path, int busyTimeoutMs);
@@ -35,10 +40,14 @@ class Checkpointer {
   int done() const { return done_.load(std::memory_order_relaxed); }
 
  private:
-  explicit Checkpointer(sqlite3* db) : db_(db) {}
+  Checkpointer(sqlite3* db, std::string folder) : db_(db), folder_(std::move(folder)) {}
   void Run();
+  void MeasureRoom();
 
   sqlite3* db_;  // used by the worker only
+  std::string folder_;
+  std::atomic<bool> lowOnRoom_{false};  // measured by the worker, read by the commit hook
+  bool failing_ = false;                // worker only: the last checkpoint failed (logged once)
   std::mutex mutex_;
   std::condition_variable wake_;
   bool requested_ = false;  // guarded by mutex_

@@ -1,16 +1,25 @@
-// The game binary as a player starts it: bad flags, a folder another game uses, a
-// damaged or missing store, a read-only look at the save, missing or damaged assets.
-// Each case checks the exit status, the message and what is left on disk.
+// The game binary as a player starts it: bad flags, a folder another game uses (also
+// after its lock file was deleted), a store another program holds, a full disk, a
+// damaged or missing store, a read-only look at the save, missing or damaged assets,
+// temporary task files left by a kill. Each case checks the exit status, the message
+// and what is left on disk.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/files.h"
@@ -58,6 +67,30 @@ GameRun RunGame(const std::vector<std::string>& args, const std::map<std::string
   r.output = engine::ReadFile(out).value_or("");
   std::remove(out.c_str());
   return r;
+}
+
+// Starts the game binary with `args` and returns at once; its output goes to the file
+// `out`, or nowhere.
+pid_t StartGame(const std::vector<std::string>& args, const std::string& out = "/dev/null") {
+  const pid_t child = fork();
+  if (child == 0) {
+    std::vector<std::string> words{FTS_GAME_BINARY};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    FILE* f = std::fopen(out.c_str(), "w");
+    if (f) {
+      dup2(fileno(f), 1);
+      dup2(fileno(f), 2);
+    }
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  return child;
 }
 
 std::vector<std::string> Names(const fs::path& dir) {
@@ -263,6 +296,96 @@ TEST_F(StartUpRun, MissingOrDamagedAssetsExitOneNamingTheFile) {
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find((assets / c.file).string()), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("game seconds"), std::string::npos) << r.output;
+  }
+}
+
+// A game runs; its lock file is deleted under it. A second game on the folder still
+// says it is in use and touches nothing, and the first one's save reads afterwards.
+TEST_F(StartUpRun, DeletingTheLockFileOfARunningGameLetsNoSecondGameIn) {
+  fs::create_directories(data_);
+  const pid_t first = StartGame({"--headless", "--seconds", "100000", "--data-dir", data_});
+  ASSERT_GT(first, 0);
+  const std::string lockFile = data_ + "/" + engine::FolderLock::kFileName;
+  for (int i = 0; i < 500 && !fs::exists(data_ + "/prefs.sqlite"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(fs::exists(lockFile));
+  fs::remove(lockFile);
+  const GameRun second = RunGame({"--headless", "--seconds", "1", "--data-dir", data_});
+  kill(first, SIGKILL);
+  waitpid(first, nullptr, 0);
+  EXPECT_EQ(second.status, 1) << second.output;
+  EXPECT_NE(second.output.find("another Farm to Shelf is using " + data_), std::string::npos) << second.output;
+  const GameRun look = RunGame({"--print-save", "--data-dir", data_});
+  EXPECT_EQ(look.status, 0) << look.output;
+}
+
+// Another program holds the write lock of a store in WAL mode: the game waits briefly,
+// then says the save is in use and exits with status 1, changing nothing.
+TEST_F(StartUpRun, AStoreAnotherProgramHoldsIsReportedInUseAndLeftAsItIs) {
+  Exec(
+      "PRAGMA journal_mode = WAL;"
+      "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+      "INSERT INTO prefs VALUES('Scene1/moneyCount', 0, 4242);");
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open((data_ + "/prefs.sqlite").c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const GameRun r = RunGame({"--headless", "--seconds", "5", "--data-dir", data_});
+  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("is in use by another program"), std::string::npos) << r.output;
+  const GameRun look = RunGame({"--print-save", "--data-dir", data_});
+  EXPECT_NE(look.output.find("Scene1/moneyCount\tint\t4242"), std::string::npos) << look.output;
+}
+
+// Temporary task files left by killed games are removed at start; one of a process
+// that still runs is left alone.
+TEST_F(StartUpRun, TemporaryTaskFilesOfStoppedGamesAreRemovedAtStart) {
+  fs::create_directories(data_);
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::string stale = data_ + "/TaskData0.SaveData.tmp-" + std::to_string(gone);
+  const std::string live = data_ + "/TaskData1.SaveData.tmp-" + std::to_string(getpid());
+  for (const std::string& f : {stale, live}) std::ofstream(f) << "{\"curCount\":1}";
+  const GameRun r = RunGame({"--headless", "--seconds", "1", "--data-dir", data_});
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_FALSE(fs::exists(stale)) << r.output;
+  EXPECT_TRUE(fs::exists(live));
+}
+
+// A save on a disk with little room (a 300 KB tmpfs, where this test may mount one):
+// the log is folded in early enough to fit, so the runs' progress is stored, every key
+// stored before is kept, nothing is taken for damaged, and should a save fail for
+// room the player is told once.
+TEST_F(StartUpRun, ASmallDiskKeepsTheSaveAndStoresTheRunsProgress) {
+  const fs::path disk = root_ / "disk";
+  fs::create_directories(disk);
+  if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=300k") != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+  struct Unmount {
+    std::string at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{disk.string()};
+  const std::string data = (disk / "data").string();
+  const std::string notice = "progress of this run cannot be saved";
+  std::string before;
+  for (const char* seconds : {"300", "600"}) {
+    SCOPED_TRACE(seconds);
+    const GameRun r = RunGame({"--headless", "--autoplay", "--ads", "none", "--seconds", seconds, "--data-dir", data});
+    EXPECT_EQ(r.status, 0) << r.output.substr(0, 4000);
+    EXPECT_EQ(r.output.find(notice), r.output.rfind(notice)) << "said more than once";
+    const GameRun look = RunGame({"--print-save", "--data-dir", data});
+    ASSERT_EQ(look.status, 0) << look.output;
+    EXPECT_NE(look.output.find("Scene1/Scene1MainQuests\tstring\t[true"), std::string::npos)
+        << "no claimed quest was stored: " << look.output;
+    std::istringstream lines(before);
+    for (std::string line; std::getline(lines, line);) {
+      const std::string key = line.substr(0, line.find('\t'));
+      EXPECT_NE(look.output.find(key + "\t"), std::string::npos) << "lost: " << key;
+    }
+    for (const std::string& name : Names(data)) EXPECT_EQ(name.find("damaged"), std::string::npos) << name;
+    before = look.output;
   }
 }
 

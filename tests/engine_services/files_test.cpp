@@ -99,4 +99,19 @@ TEST_F(FilesTest, ReadAndExistsSeeOnlyReadableFiles) {
   EXPECT_EQ(engine::ReadFile(dir_.string()), std::nullopt);
 }
 
+// A game holds the folder; its lock file is deleted (by hand, by a clean-up tool): a
+// second game still finds the folder in use, and the lock is free once the first goes.
+TEST_F(FilesTest, DeletingTheLockFileDoesNotLetASecondGameIn) {
+  engine::FolderLock::Outcome outcome;
+  std::string why;
+  auto first = engine::FolderLock::Take(dir_.string(), outcome, why);
+  ASSERT_EQ(outcome, engine::FolderLock::Outcome::Held) << why;
+  fs::remove(dir_ / engine::FolderLock::kFileName);
+  EXPECT_EQ(engine::FolderLock::Take(dir_.string(), outcome, why), nullptr);
+  EXPECT_EQ(outcome, engine::FolderLock::Outcome::InUse);
+  first.reset();
+  EXPECT_NE(engine::FolderLock::Take(dir_.string(), outcome, why), nullptr);
+  EXPECT_EQ(outcome, engine::FolderLock::Outcome::Held) << why;
+}
+
 }  // namespace
