@@ -389,4 +389,75 @@ TEST_F(StartUpRun, ASmallDiskKeepsTheSaveAndStoresTheRunsProgress) {
   }
 }
 
+// Stores the game cannot open: it plays on without saving, names the real cause once,
+// and makes, moves and changes nothing in the folder.
+TEST_F(StartUpRun, AStoreThatCannotBeOpenedIsNamedWithItsCause) {
+  const struct {
+    const char* what;
+    void (*make)(const std::string& store);
+    const char* cause;
+  } kCases[] = {
+      {"a folder", [](const std::string& p) { fs::create_directory(p); }, "prefs.sqlite is a folder"},
+      {"a dangling link", [](const std::string& p) { fs::create_symlink(p + ".gone", p); }, "which does not exist"},
+      {"a folder as its log", [](const std::string& p) { fs::create_directory(p + "-wal"); }, "-wal is a folder"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(data_);
+    fs::create_directories(data_);
+    c.make(data_ + "/prefs.sqlite");
+    const GameRun r = RunGame({"--headless", "--seconds", "1", "--data-dir", data_});
+    EXPECT_EQ(r.status, 0) << r.output;
+    const std::string notice = "progress of this run cannot be saved: ";
+    ASSERT_NE(r.output.find(notice), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(notice), r.output.rfind(notice)) << r.output;
+    EXPECT_NE(r.output.find(c.cause, r.output.find(notice)), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("cannot be written"), std::string::npos) << r.output;
+  }
+  std::string deep = data_;
+  while (deep.size() < 520) deep += "/" + std::string(60, 'd');
+  const GameRun r = RunGame({"--headless", "--seconds", "1", "--data-dir", deep});
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("the path of the save is too long"), std::string::npos) << r.output;
+  EXPECT_FALSE(fs::exists(deep + "/prefs.sqlite"));
+}
+
+// A disk already full when the game starts: it plays from the save as it is, says
+// the disk is full (not that the folder cannot be written), and the save is unchanged.
+TEST_F(StartUpRun, ADiskFullAtStartIsNamedAndTheSaveIsPlayedFromAsItIs) {
+  const fs::path disk = root_ / "disk";
+  fs::create_directories(disk);
+  if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=300k") != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+  struct Unmount {
+    std::string at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{disk.string()};
+  const std::string data = (disk / "data").string();
+  fs::create_directories(data);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((data + "/prefs.sqlite").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+                         "INSERT INTO prefs VALUES('Scene1/moneyCount', 0, 3131);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  {
+    std::ofstream filler(disk / "filler", std::ios::binary);
+    const std::string page(1024, 'f');
+    while (filler.write(page.data(), page.size()) && filler.flush()) {
+    }
+  }
+  const std::string saved = *engine::ReadFile(data + "/prefs.sqlite");
+  const GameRun r = RunGame({"--headless", "--seconds", "2", "--data-dir", data});
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("money: 3131"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("progress of this run cannot be saved: the disk holding " + data + " is full"),
+            std::string::npos)
+      << r.output;
+  EXPECT_EQ(engine::ReadFile(data + "/prefs.sqlite"), saved);
+  for (const std::string& name : Names(data)) EXPECT_EQ(name.find("damaged"), std::string::npos) << name;
+}
+
 }  // namespace
