@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const render::RenderStats& st = renderer->stats();
     std::cout << "customers: " << scene.FindObjectsOfType<Customer>().size() << ", shapes: " << st.shapes << " (culled "
-              << st.culled << "), ui quads: " << st.uiQuads << ", draw calls: " << st.drawCalls << "\n";
+              << st.culled << "), triangles: " << st.triangles << ", ui quads: " << st.uiQuads << ", draw calls: " << st.drawCalls << "\n";
     std::cout << "fps: " << static_cast<double>(frames) / seconds << "\n";
   }
   renderer.reset();

@@ -144,10 +144,11 @@ Mesh Plane() {
 }
 
 // Dark in the middle, a soft falloff to a clear rim (the shade is the shadow's alpha).
+// Few triangles: there is one under every standing thing.
 Mesh ShadowDisc() {
   Builder b;
-  constexpr int kSegments = 12;
-  const float ring[3][2] = {{0.0f, 1.0f}, {0.3f, 0.75f}, {0.5f, 0.0f}};  // radius, shade
+  constexpr int kSegments = 8;
+  const float ring[3][2] = {{0.0f, 1.0f}, {0.28f, 0.8f}, {0.5f, 0.0f}};  // radius, shade
   b.Add(0, 0, 0, 0, 1, 0, ring[0][1]);
   for (int r = 1; r < 3; ++r)
     for (int s = 0; s < kSegments; ++s) {
@@ -177,10 +178,10 @@ float HashShade(int x, int z) {
 // wide lawn reads as grass rather than paint. Few cells: the vertex stage is the cost.
 Mesh GroundGrid() {
   Builder b;
-  constexpr int kCells = 24;
+  constexpr int kCells = 12;
   for (int z = 0; z <= kCells; ++z)
     for (int x = 0; x <= kCells; ++x) {
-      const float patch = 0.5f * HashShade(x / 2, z / 2) + 0.5f * HashShade(x, z);
+      const float patch = 0.4f * HashShade(x / 2, z / 2) + 0.6f * HashShade(x, z);
       b.Add(static_cast<float>(x) / kCells - 0.5f, 0, static_cast<float>(z) / kCells - 0.5f, 0, 1, 0,
             0.86f + 0.24f * patch);
     }

@@ -60,6 +60,9 @@ void Renderer::Draw(const engine::Scene& scene, int width, int height, int x, in
   CullView cull;
   cull.viewProjection = viewProjection;
   cull.pixelsAtUnitDepth = static_cast<float>(height) * 0.5f / std::tan(fov * engine::kDeg2Rad * 0.5f);
+  // The same things take the full mesh at every window size: llvmpipe pays per triangle,
+  // and a big window is no faster at setting them up.
+  cull.detailPixels = 20.0f * static_cast<float>(height) / 960.0f;
   stats_.culled = static_cast<int>(CullFrame(frame_, cull));
 
   glViewport(x, y, width, height);

@@ -91,7 +91,7 @@ for lang in English ChineseSimplified ChineseTraditional Russian German French S
 done
 wait
 # The README shows a chosen few.
-for name in fresh-start busy-shop theft stack-Honey stack-Bread stack-Wool panel-staff panel-upgrade panel-tasks panel-languages panel-event-spinach \
+for name in fresh-start busy-shop theft stack-Honey stack-Bread panel-staff panel-upgrade panel-tasks panel-languages panel-event-spinach \
   panel-blindbox-prize panel-tip settings-Arabic quests-Hindi panel-ad; do
   [ -f "$out/$name.png" ] && cp "$out/$name.png" "$root/docs/screenshots/$name.png"
 done
