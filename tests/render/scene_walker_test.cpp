@@ -209,6 +209,31 @@ TEST_F(SceneWalkerTest, TrailsFollowMovementAndFade) {
   EXPECT_EQ(Stars(), 0u);
 }
 
+// A spot being built pops: while its model grows it is drawn a little past its size,
+// dust puffs roll out from its foot, and a moment after it has grown they are gone.
+TEST_F(SceneWalkerTest, AGrowingModelPopsInDustPuffsThatSettle) {
+  GameObject* area = scene.CreateObject("Area");
+  GameObject* model = scene.CreateObject("Model", &area->transform);
+  Mesh("Body", &model->transform);
+  auto puffs = [this] { return frame.transparent[static_cast<int>(ShapeKind::Sphere)].size(); };
+  auto drawnWidth = [this] { return frame.opaque[static_cast<int>(ShapeKind::Box)].at(0).model[0]; };
+  scene.Frame(0.02f);
+  Collect();
+  EXPECT_EQ(puffs(), 0u) << "a model at rest puffs";
+  model->transform.SetLocalScale(Vec3::One() * 0.8f);
+  scene.Frame(0.02f);
+  Collect();
+  EXPECT_GT(puffs(), 0u);
+  EXPECT_GT(drawnWidth(), 0.8f) << "a growing model is drawn past its size";
+  model->transform.SetLocalScale(Vec3::One());
+  for (int i = 0; i < 60; ++i) {  // 1.2 s after it has grown
+    scene.Frame(0.02f);
+    Collect();
+  }
+  EXPECT_EQ(puffs(), 0u);
+  EXPECT_FLOAT_EQ(drawnWidth(), 1.0f);
+}
+
 TEST_F(SceneWalkerTest, RunningFiguresBobAndStandingOnesDoNot) {
   GameObject* fig = scene.CreateObject("Figure");
   auto* anim = fig->AddComponent<engine::Animator>();
