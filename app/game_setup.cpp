@@ -27,14 +27,16 @@ std::string AssetsDir() {
 namespace {
 SetupResult Failure(const std::string& error) { return {false, error, ""}; }
 
-// The assets the game cannot start without: the scene and the English texts (the
-// fallback of every language). A fault names the file and what is wrong with it.
+// The assets the game cannot start without: every shop's scene and the English texts
+// (the fallback of every language). A fault names the file and what is wrong with it.
 std::string CheckAssets() {
-  const std::string sceneFile = AssetsDir() + "/scenes/Scene1.json";
-  const std::optional<std::string> text = engine::ReadFile(sceneFile);
-  if (!text) return sceneFile + ": missing or unreadable";
-  std::string error;
-  if (!ParseSceneDescription(*text, "scenes/Scene1.json", &error)) return AssetsDir() + "/" + error;
+  for (const std::string& id : ShopSceneIds()) {
+    const std::string sceneFile = AssetsDir() + "/scenes/" + id + ".json";
+    const std::optional<std::string> text = engine::ReadFile(sceneFile);
+    if (!text) return sceneFile + ": missing or unreadable";
+    std::string error;
+    if (!ParseSceneDescription(*text, "scenes/" + id + ".json", &error)) return AssetsDir() + "/" + error;
+  }
   const auto& languages = engine::Localization::Languages();
   if (std::find(languages.begin(), languages.end(), "English") == languages.end())
     return AssetsDir() + "/i18n/English.json: missing or not a readable JSON object of terms";

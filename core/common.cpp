@@ -8,7 +8,7 @@ const std::map<ItemType, AreaType>& Common::rackAreaDic() {
       {ItemType::Sunflower, AreaType::SunflowerRack}, {ItemType::SunflowerOil, AreaType::SunflowerOilRack},
       {ItemType::Honey, AreaType::HoneyRack},         {ItemType::Corn, AreaType::CornRack},
       {ItemType::CornFlour, AreaType::CornFlourRack}, {ItemType::Wool, AreaType::WoolRack},
-      {ItemType::Bread, AreaType::BreadRack},
+      {ItemType::Bread, AreaType::BreadRack},         {ItemType::Milk, AreaType::MilkRack},
   };
   return table;
 }
@@ -50,6 +50,9 @@ engine::Transform* Common::GetRackAreaTrans(AreaType t) {
     case AreaType::BreadRack:
       r = breadRackTrans;
       break;
+    case AreaType::MilkRack:
+      r = milkRackTrans;
+      break;
     default:
       break;
   }
@@ -72,6 +75,8 @@ std::string Common::GetItemSprite(ItemType t) {
       return c->woolSprite;
     case ItemType::Bread:
       return c->breadSprite;
+    case ItemType::Milk:
+      return c->milkSprite;
     default:
       return c->sunflowerSprite;
   }
@@ -91,6 +96,8 @@ const engine::Prefab& Common::ItemTemplate(ItemType t) const {
       return woolTemplate;
     case ItemType::Bread:
       return breadTemplate;
+    case ItemType::Milk:
+      return milkTemplate;
     default:
       return sunflowerTemplate;
   }

@@ -17,21 +17,21 @@ class CheckoutCounter;
 class Common : public Singleton<Common> {
  public:
   engine::Prefab sunflowerTemplate, sunflowerOilTemplate, honeyTemplate, cornTemplate, cornFlourTemplate, woolTemplate,
-      breadTemplate;
+      breadTemplate, milkTemplate;
   engine::Prefab itemBoxTemplate;
   engine::Prefab moneyTemplate;
   engine::Prefab moneyImgTemplate;
   engine::Prefab getMoneyTextTemplate;
   std::string sunflowerSprite = "icon_sunflower", sunflowerOilSprite = "icon_sunflowerOil", honeySprite = "icon_honey",
               cornSprite = "icon_corn", cornFlourSprite = "icon_cornFlour", woolSprite = "icon_wool",
-              breadSprite = "icon_bread";
+              breadSprite = "icon_bread", milkSprite = "icon_milk";
   std::vector<engine::Transform*> endPointList;
   std::vector<engine::Prefab> customerTemplateArray;
   std::vector<engine::Transform*> customerSpawnPointArray;
   engine::Prefab thiefTemplate;
   engine::Transform *sunflowerRackTrans = nullptr, *sunflowerOilRackTrans = nullptr, *honeyRackTrans = nullptr,
                     *cornRackTrans = nullptr, *cornFlourRackTrans = nullptr, *woolRackTrans = nullptr,
-                    *breadRackTrans = nullptr;
+                    *breadRackTrans = nullptr, *milkRackTrans = nullptr;
   std::vector<std::int32_t> playerCarrys;
   std::vector<float> playerSpeeds;
   std::vector<std::int32_t> employeeCarrys;

@@ -14,7 +14,7 @@ const std::map<ItemType, engine::Vec3>& CommonUnit::handItemRotation() {
   static const std::map<ItemType, engine::Vec3> table = {
       {ItemType::Sunflower, {90, 0, 0}}, {ItemType::Honey, {0, 0, 0}},     {ItemType::SunflowerOil, {60, 60, 0}},
       {ItemType::Corn, {60, 60, 0}},     {ItemType::CornFlour, {0, 0, 0}}, {ItemType::Wool, {0, 0, 0}},
-      {ItemType::Bread, {30, 30, 0}},
+      {ItemType::Bread, {30, 30, 0}},    {ItemType::Milk, {0, 0, 0}},
   };
   return table;
 }
@@ -22,7 +22,7 @@ const std::map<ItemType, engine::Vec3>& CommonUnit::handItemRotation() {
 const std::map<ItemType, std::int32_t>& CommonUnit::itemPrice() {
   static const std::map<ItemType, std::int32_t> table = {
       {ItemType::Sunflower, 1}, {ItemType::Honey, 2}, {ItemType::SunflowerOil, 3}, {ItemType::Corn, 1},
-      {ItemType::CornFlour, 3}, {ItemType::Wool, 2},  {ItemType::Bread, 6},
+      {ItemType::CornFlour, 3}, {ItemType::Wool, 2},  {ItemType::Bread, 6},        {ItemType::Milk, 4},
   };
   return table;
 }

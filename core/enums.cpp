@@ -4,17 +4,17 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 16> kAreaNames = {
+constexpr std::array<std::string_view, 18> kAreaNames = {
     "SunflowerField",   "CornField",     "BeeField",      "SheepField", "SunflowerOilMachine",
     "CornFlourMachine", "BreadMachine",  "SunflowerRack", "HoneyRack",  "SunflowerOilRack",
     "CornRack",         "CornFlourRack", "WoolRack",      "BreadRack",  "CheckoutCounter",
-    "RecycleCan"};
+    "RecycleCan",       "CowField",      "MilkRack"};
 constexpr std::array<std::string_view, 5> kCharacterNames = {"Player", "Customer", "Employee", "Cashier", "Thief"};
 constexpr std::array<std::string_view, 13> kLanguageNames = {
     "English", "ChineseSimplified", "ChineseTraditional", "Russian",    "German", "French", "Spanish",
     "Arabic",  "Portuguese",        "Japanese",           "Indonesian", "Korean", "Hindi"};
-constexpr std::array<std::string_view, 7> kItemNames = {"Sunflower", "Honey", "SunflowerOil", "Corn",
-                                                        "CornFlour", "Wool",  "Bread"};
+constexpr std::array<std::string_view, 8> kItemNames = {"Sunflower", "Honey", "SunflowerOil", "Corn",
+                                                        "CornFlour", "Wool",  "Bread",        "Milk"};
 
 template <class E, std::size_t N>
 std::string_view NameOf(const std::array<std::string_view, N>& names, E e) {

@@ -24,6 +24,9 @@ enum class AreaType : std::int32_t {
   BreadRack = 13,
   CheckoutCounter = 14,
   RecycleCan = 15,
+  // The dairy of the second shop: cows turn corn into milk.
+  CowField = 16,
+  MilkRack = 17,
 };
 
 enum class AreaState : std::int32_t { Hide = 0, Wait = 1, Build = 2 };
@@ -36,6 +39,7 @@ enum class ItemType : std::int32_t {
   CornFlour = 4,
   Wool = 5,
   Bread = 6,
+  Milk = 7,
 };
 
 enum class CharacterType : std::int32_t { Player = 0, Customer = 1, Employee = 2, Cashier = 3, Thief = 4 };
@@ -75,7 +79,7 @@ enum class Language : std::int32_t {
   Hindi = 12,
 };
 
-constexpr int kItemTypeCount = 7;
+constexpr int kItemTypeCount = 8;
 constexpr int kLanguageCount = 13;
 
 // Member names, exactly as written in saves.

@@ -8,7 +8,19 @@
 
 namespace {
 
-bool Known(int quest) { return quest >= 0 && static_cast<std::size_t>(quest) < MainQuests::questsContentList.size(); }
+// The quest line of the scene's quest panel (empty when the scene has none).
+const std::vector<std::pair<QuestsType, std::int32_t>>& Line() {
+  static const std::vector<std::pair<QuestsType, std::int32_t>> kNone;
+  const MainQuests* quests = MainQuests::InstanceIfExists();
+  return quests ? quests->questLine : kNone;
+}
+
+bool Known(int quest) { return quest >= 0 && static_cast<std::size_t>(quest) < Line().size(); }
+
+std::string TermOf(int quest) {
+  const MainQuests* quests = MainQuests::InstanceIfExists();
+  return quests ? quests->QuestTerm(quest) : "StrQuests" + std::to_string(quest);
+}
 
 void SetShown(engine::GameObject* obj, bool shown) {
   if (obj) obj->SetActive(shown);
@@ -21,10 +33,10 @@ void MainQuestGird::Ini(int quest) {
   isShow = true;
   gameObject()->SetActive(true);
   questsNum = quest;
-  requestCount = MainQuests::questsContentList[static_cast<std::size_t>(quest)].second;
+  requestCount = Line()[static_cast<std::size_t>(quest)].second;
   if (questsSlider) questsSlider->maxValue = static_cast<float>(requestCount);
   if (rewardCountText) rewardCountText->text = std::to_string(MainQuests::Reward(quest));
-  if (descriptionText) descriptionText->termKey = "StrQuests" + std::to_string(quest);
+  if (descriptionText) descriptionText->termKey = TermOf(quest);
 }
 
 void MainQuestGird::Hide() {
@@ -34,9 +46,9 @@ void MainQuestGird::Hide() {
 
 void MainQuestGird::UpdateQuest() {
   if (!isShow || !Known(questsNum)) return;
-  if (descriptionText) descriptionText->termKey = "StrQuests" + std::to_string(questsNum);
+  if (descriptionText) descriptionText->termKey = TermOf(questsNum);
   const MainQuests* quests = MainQuests::InstanceIfExists();
-  processCount = quests ? quests->GetQuestsProcess(MainQuests::questsContentList[questsNum].first) : 0;
+  processCount = quests ? quests->GetQuestsProcess(Line()[static_cast<std::size_t>(questsNum)].first) : 0;
   if (processText) processText->text = std::to_string(processCount) + "/" + std::to_string(requestCount);
   if (questsSlider) questsSlider->SetValue(static_cast<float>(processCount));
   isComplete = processCount >= requestCount;
@@ -52,7 +64,7 @@ void MainQuestGird::GoBtnOnclick() {
     return;
   }
   if (MainQuests* quests = MainQuests::InstanceIfExists())
-    quests->Go(MainQuests::questsContentList[static_cast<std::size_t>(questsNum)].first, processCount);
+    quests->Go(Line()[static_cast<std::size_t>(questsNum)].first, processCount);
 }
 
 void MainQuestGird::AcquireBtnOnclick() {

@@ -70,6 +70,12 @@ MainQuests::ClaimedList MainQuests::ReadClaimedList(const std::string& text) {
   return out;
 }
 
+std::string MainQuests::QuestTerm(int quest) const {
+  const auto i = static_cast<std::size_t>(quest);
+  if (i < questTerms.size() && !questTerms[i].empty()) return questTerms[i];
+  return "StrQuests" + std::to_string(quest);
+}
+
 std::string MainQuests::SaveKey() { return SceneData::GetSceneID() + "MainQuests"; }
 
 void MainQuests::UpdateMainQuestsGridIfExists() {
@@ -88,7 +94,7 @@ void MainQuests::Start() {
 }
 
 void MainQuests::IniData() {
-  const std::size_t count = questsContentList.size();
+  const std::size_t count = questLine.size();
   questAcquireStateList.assign(count, false);
   const std::string key = SaveKey();
   if (!SceneData::HashKey(key)) return;
@@ -175,6 +181,10 @@ const std::vector<engine::GameObject*>& MainQuests::GetQuestsObj(QuestsType type
       return breadRacks;
     case QuestsType::BreadMachine:
       return breadMachines;
+    case QuestsType::CowField:
+      return cowFields;
+    case QuestsType::MilkRack:
+      return milkRacks;
   }
   return sunflowerFields;
 }

@@ -33,6 +33,9 @@ enum class QuestsType : std::int32_t {
   SheepField = 14,
   BreadRack = 15,
   BreadMachine = 16,
+  // The dairy of the second shop.
+  CowField = 17,
+  MilkRack = 18,
 };
 
 class MainQuests : public Singleton<MainQuests> {
@@ -45,11 +48,16 @@ class MainQuests : public Singleton<MainQuests> {
   // Staff arrays hold objects with a Character, the others objects with an Area.
   std::vector<engine::GameObject*> checkoutCounters, sunflowerRacks, sunflowerFields, honeyRacks, beeFields, employees,
       sunflowerOilRacks, sunflowerOilMachines, cashiers, cornRacks, cornFields, cornFlourRacks, cornFlourMachines,
-      woolRacks, SheepFields, breadRacks, breadMachines;
+      woolRacks, SheepFields, breadRacks, breadMachines, cowFields, milkRacks;
   engine::GameObject* questsCVC = nullptr;
   std::vector<MainQuestGird*> mainQuestGirdList;  // the panel's three rows
   // The quest table: (what it counts, required count); the position is the quest number.
   static const std::vector<std::pair<QuestsType, std::int32_t>> questsContentList;
+  // This shop's quest line: the first shop's table above unless the scene names its
+  // own, with the term key of each quest's text ("StrQuests" + number when empty).
+  std::vector<std::pair<QuestsType, std::int32_t>> questLine = questsContentList;
+  std::vector<std::string> questTerms;
+  std::string QuestTerm(int quest) const;
   std::vector<bool> questAcquireStateList;  // claimed flags, one per quest; the only saved state
 
   static constexpr int kRowCount = 3;

@@ -178,6 +178,17 @@ void Bread(const Parts& p) {
           Quat::AngleAxis(25, Vec3::Up()));
 }
 
+// A glass bottle of milk with a blue cap and a blue band.
+void Milk(const Parts& p) {
+  const Color milk{0.98f, 0.98f, 0.97f, 1};
+  const Color blue{0.3f, 0.55f, 0.9f, 1};
+  p.Put(kCylinder, {0, -0.06f, 0}, {0.24f, 0.3f, 0.24f}, milk);
+  p.Put(kCylinder, {0, -0.04f, 0}, {0.25f, 0.08f, 0.25f}, blue);
+  p.Put(kCone, {0, 0.13f, 0}, {0.24f, 0.12f, 0.24f}, milk);
+  p.Put(kCylinder, {0, 0.2f, 0}, {0.11f, 0.06f, 0.11f}, milk);
+  p.Put(kCylinder, {0, 0.235f, 0}, {0.13f, 0.04f, 0.13f}, blue);
+}
+
 // ---- the world ----
 
 void Tree(const Subject& s, FrameData& out) {
@@ -379,6 +390,7 @@ Model ModelNamed(const std::string& material) {
       {"good.oil", Model::Oil},
       {"good.flour", Model::Flour},
       {"good.bread", Model::Bread},
+      {"good.milk", Model::Milk},
   };
   for (const auto& [name, model] : kNames)
     if (material == name) return model;
@@ -439,6 +451,8 @@ void Draw(Model model, const Subject& s, FrameData& out) {
       return Flour(good);
     case Model::Bread:
       return Bread(good);
+    case Model::Milk:
+      return Milk(good);
   }
 }
 

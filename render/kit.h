@@ -38,6 +38,7 @@ enum class Model : std::uint8_t {
   Oil,
   Flour,
   Bread,
+  Milk,
 };
 
 Model ModelNamed(const std::string& material);

@@ -9,6 +9,7 @@
 #include "production/bread_machine.h"
 #include "production/corn_field.h"
 #include "production/corn_flour_machine.h"
+#include "production/cow_field.h"
 #include "production/recycle_can.h"
 #include "production/sheep_field.h"
 #include "production/sunflower_field.h"
@@ -55,6 +56,9 @@ const char* PadIcon(AreaType type) {
     case AreaType::BreadMachine:
     case AreaType::BreadRack:
       return "icon_bread";
+    case AreaType::CowField:
+    case AreaType::MilkRack:
+      return "icon_milk";
     case AreaType::CheckoutCounter:
       return "icon_counter";
     case AreaType::RecycleCan:
@@ -261,6 +265,35 @@ Area* BuildSheepField(engine::Scene& scene, const AreaDescription& d) {
   return f;
 }
 
+// A fenced meadow with three black-and-white cows by their trough.
+Area* BuildCowField(engine::Scene& scene, const AreaDescription& d) {
+  CowField* f;
+  Parts p = MakeRoot(scene, d, f);
+  auto* m = &p.model->transform;
+  MakeShape(scene, "Meadow", m, ShapeKind::Box, {0, 0.05f, 0.3f}, {4, 0.1f, 3}, {0.45f, 0.72f, 0.3f, 1});
+  MakeShape(scene, "Trough", m, ShapeKind::Box, {0, 0.25f, -0.5f}, {2.6f, 0.3f, 0.5f}, colors::kWood);
+  for (int i = 0; i < 3; ++i) {
+    float x = -1.2f + 1.2f * static_cast<float>(i);
+    engine::GameObject* cow = MakeObject(scene, "Cow", m, {x, 0, 0.8f});
+    AddShape(cow, ShapeKind::Box, {0.75f, 0.65f, 1.25f}, {0.98f, 0.98f, 0.96f, 1}, {0, 0.75f, 0});
+    MakeShape(scene, "Patch", &cow->transform, ShapeKind::Box, {0.2f, 0.9f, 0.15f}, {0.4f, 0.3f, 0.5f},
+              {0.15f, 0.14f, 0.14f, 1});
+    MakeShape(scene, "Head", &cow->transform, ShapeKind::Box, {0, 0.95f, -0.75f}, {0.45f, 0.42f, 0.45f},
+              {0.2f, 0.18f, 0.18f, 1});
+    MakeShape(scene, "Muzzle", &cow->transform, ShapeKind::Box, {0, 0.85f, -1.0f}, {0.36f, 0.2f, 0.12f},
+              {0.95f, 0.72f, 0.72f, 1});
+    for (float lx : {-0.25f, 0.25f})
+      for (float lz : {-0.4f, 0.4f})
+        MakeShape(scene, "Leg", &cow->transform, ShapeKind::Box, {lx, 0.22f, lz}, {0.14f, 0.44f, 0.14f},
+                  {0.95f, 0.95f, 0.93f, 1});
+  }
+  ProducerLayout l = LayOutProducer(scene, f, p, false, {}, true);
+  f->cornPointArray = l.input;
+  f->milkPointArray = l.output;
+  f->areaUI = l.label0;
+  return f;
+}
+
 engine::GameObject* MachineBody(engine::Scene& scene, engine::Transform* m, engine::Color color) {
   engine::GameObject* body = MakeShape(scene, "Body", m, ShapeKind::Box, {0, 0.9f, 0.3f}, {3.2f, 1.8f, 2.2f}, color);
   body->GetComponent<engine::MeshRenderer>()->material = "machine";  // the front end turns its wheel while it works
@@ -408,6 +441,10 @@ Area* BuildAreaFromDescription(engine::Scene& scene, const AreaDescription& d) {
       return BuildRack<WoolRack>(scene, d, {0.95f, 0.95f, 1.0f, 1});
     case AreaType::BreadRack:
       return BuildRack<BreadRack>(scene, d, {0.8f, 0.5f, 0.25f, 1});
+    case AreaType::CowField:
+      return BuildCowField(scene, d);
+    case AreaType::MilkRack:
+      return BuildRack<MilkRack>(scene, d, {0.75f, 0.85f, 1.0f, 1});
     case AreaType::CheckoutCounter:
       return BuildCheckoutCounter(scene, d);
     case AreaType::RecycleCan:

@@ -5,10 +5,16 @@
 #include "scene/loading_scene.h"
 #include "scene/scene1_builder.h"
 
+const std::vector<std::string>& ShopSceneIds() {
+  static const std::vector<std::string> kShops = {"Scene1", "Scene2"};
+  return kShops;
+}
+
 void RegisterGameScenes() {
   engine::Scene::RegisterScene(kLoadingSceneName, [](engine::Scene& scene) { BuildLoadingScene(scene); });
-  engine::Scene::RegisterScene(kGameSceneName, [](engine::Scene& scene) {
-    std::string error;
-    if (!BuildScene1(scene, &error)) engine::Log::Write("Scene1 could not be built: " + error);
-  });
+  for (const std::string& id : ShopSceneIds())
+    engine::Scene::RegisterScene(id, [id](engine::Scene& scene) {
+      std::string error;
+      if (!BuildShopScene(scene, id, &error)) engine::Log::Write(id + " could not be built: " + error);
+    });
 }

@@ -87,25 +87,14 @@ void BuildGround(engine::Scene& scene, const SceneDescription& d) {
             {size.x + 20, 0.02f, size.z + 20}, colors::kGrass)
       ->GetComponent<engine::MeshRenderer>()
       ->material = "grass";
-  // The shop floor and its low walls, open on the street side where customers come in.
-  MakeShape(scene, "ShopFloor", &world->transform, ShapeKind::Box, {0, 0.015f, 12}, {34, 0.03f, 20}, colors::kFloor);
-  for (engine::GameObject* path :
-       {MakeShape(scene, "FarmPath", &world->transform, ShapeKind::Box, {0, 0.01f, -8}, {6, 0.02f, 20}, colors::kPath),
-        MakeShape(scene, "Street", &world->transform, ShapeKind::Box, {20.5f, 0.01f, 9}, {5, 0.02f, 22},
-                  colors::kPath)})
-    path->GetComponent<engine::MeshRenderer>()->material = "path";
-  struct Wall {
-    Vec3 pos, size;
-  };
-  const Wall walls[] = {
-      {{0, 0.4f, 22}, {34, 0.8f, 0.3f}},     // back
-      {{-17, 0.4f, 12}, {0.3f, 0.8f, 20}},   // west
-      {{17, 0.4f, 18.5f}, {0.3f, 0.8f, 7}},  // east, north of the door
-      {{17, 0.4f, 5.5f}, {0.3f, 0.8f, 7}},   // east, south of the door
-      {{-10, 0.4f, 2}, {14, 0.8f, 0.3f}},    // front, west of the farm gate
-      {{10.5f, 0.4f, 2}, {13, 0.8f, 0.3f}},  // front, east of the farm gate
-  };
-  for (const auto& w : walls) {
+  // The shop floors, the paths and the low walls, as the shop's ground lays them out.
+  for (const GroundBox& b : d.ground.floors)
+    MakeShape(scene, "ShopFloor", &world->transform, ShapeKind::Box, b.pos, b.size, colors::kFloor);
+  for (const GroundBox& b : d.ground.paths)
+    MakeShape(scene, "Path", &world->transform, ShapeKind::Box, b.pos, b.size, colors::kPath)
+        ->GetComponent<engine::MeshRenderer>()
+        ->material = "path";
+  for (const GroundBox& w : d.ground.walls) {
     MakeShape(scene, "Wall", &world->transform, ShapeKind::Box, w.pos, w.size, {0.95f, 0.92f, 0.85f, 1});
     MakeSolid(scene, &world->transform, w.pos, w.size);
   }
@@ -118,11 +107,8 @@ void BuildGround(engine::Scene& scene, const SceneDescription& d) {
     doorComp->animator = door->AddComponent<engine::Animator>();
     MakeShape(scene, "Frame", &door->transform, ShapeKind::Box, {0, 2.1f, 0}, {0.4f, 0.2f, 4.2f}, colors::kWood);
   }
-  // Trees around the map edge.
-  for (int i = 0; i < 12; ++i) {
-    float x = (i % 2 == 0 ? -1.0f : 1.0f) * (23.0f + static_cast<float>(i % 3));
-    float z = -22.0f + static_cast<float>(i) * 4.0f;
-    engine::GameObject* tree = MakeObject(scene, "Tree", &world->transform, {x, 0, z});
+  for (const Vec3& p : d.ground.trees) {
+    engine::GameObject* tree = MakeObject(scene, "Tree", &world->transform, p);
     AddShape(tree, ShapeKind::Cylinder, {0.4f, 1.2f, 0.4f}, colors::kWood, {0, 0.6f, 0})->material = "tree";
     MakeShape(scene, "Crown", &tree->transform, ShapeKind::Cone, {0, 2.0f, 0}, {1.8f, 2.2f, 1.8f},
               {0.3f, 0.6f, 0.3f, 1})
@@ -156,10 +142,10 @@ void PlantMeadow(engine::Scene& scene, const SceneDescription& d) {
       if (hash(gx, gz, 1) < 0.45f) continue;
       const Vec3 p{d.mapMin.x + gx * kStep + 1.4f * (hash(gx, gz, 2) - 0.5f), 0,
                    d.mapMin.z + gz * kStep + 1.4f * (hash(gx, gz, 3) - 0.5f)};
-      const bool shop = p.x > -18.5f && p.x < 18.5f && p.z > 0.5f && p.z < 23.5f;
-      const bool path = std::fabs(p.x) < 4.5f && p.z < 2.5f;
-      const bool street = p.x > 17 && p.x < 24.5f && p.z > -3 && p.z < 21.5f;
-      if (shop || path || street) continue;
+      bool walked = false;
+      for (const GroundBox& b : d.ground.bare)
+        walked = walked || (std::fabs(p.x - b.pos.x) < b.size.x / 2 && std::fabs(p.z - b.pos.z) < b.size.z / 2);
+      if (walked) continue;
       bool clear = true;
       for (const Vec3& q : keepClear) clear = clear && !near(p, q, 5.5f);
       if (!clear) continue;
@@ -215,13 +201,15 @@ std::function<void()> MakeCall(const SceneIndex& index, const SceneCall& call) {
 
 }  // namespace
 
-bool BuildScene1(engine::Scene& scene, std::string* error) {
-  auto text = engine::Resources::LoadText("scenes/Scene1");
+bool BuildScene1(engine::Scene& scene, std::string* error) { return BuildShopScene(scene, "Scene1", error); }
+
+bool BuildShopScene(engine::Scene& scene, const std::string& sceneId, std::string* error) {
+  auto text = engine::Resources::LoadText("scenes/" + sceneId);
   if (!text) {
-    if (error) *error = "scenes/Scene1.json: cannot be read";
+    if (error) *error = "scenes/" + sceneId + ".json: cannot be read";
     return false;
   }
-  auto parsed = ParseSceneDescription(*text, "scenes/Scene1.json", error);
+  auto parsed = ParseSceneDescription(*text, "scenes/" + sceneId + ".json", error);
   if (!parsed) return false;
   const SceneDescription& d = *parsed;
   SceneIndex index;
@@ -237,6 +225,7 @@ bool BuildScene1(engine::Scene& scene, std::string* error) {
   common->cornFlourTemplate = MakeItemPrefab(ItemType::CornFlour);
   common->woolTemplate = MakeItemPrefab(ItemType::Wool);
   common->breadTemplate = MakeItemPrefab(ItemType::Bread);
+  common->milkTemplate = MakeItemPrefab(ItemType::Milk);
   common->moneyTemplate = MakeMoneyPrefab();
   common->itemBoxTemplate = MakeItemBoxPrefab();
   common->thiefTemplate = MakeThiefPrefab();
@@ -268,6 +257,7 @@ bool BuildScene1(engine::Scene& scene, std::string* error) {
   common->cornFlourRackTrans = rackSpot(AreaType::CornFlourRack);
   common->woolRackTrans = rackSpot(AreaType::WoolRack);
   common->breadRackTrans = rackSpot(AreaType::BreadRack);
+  common->milkRackTrans = rackSpot(AreaType::MilkRack);
 
   BuildAudio(scene);
   auto* main = MakeManager<MainManager>(scene, "MainManager");
@@ -284,9 +274,8 @@ bool BuildScene1(engine::Scene& scene, std::string* error) {
   // Areas, then their suppliers and on-built calls (which may name areas built later).
   for (const auto& ad : d.areas)
     if (Area* a = BuildAreaFromDescription(scene, ad)) index.areas[ad.Key()] = a;
-  for (const auto& cc : {"CheckoutCounter0", "CheckoutCounter1"})
-    if (auto* counter = dynamic_cast<CheckoutCounter*>(index.FindArea(cc)))
-      common->checkoutCounterList.push_back(counter);
+  for (engine::GameObject* obj : Objects(index, AreaType::CheckoutCounter))
+    if (auto* counter = obj->GetComponent<CheckoutCounter>()) common->checkoutCounterList.push_back(counter);
 
   PlayerController* player = BuildPlayer(scene, d.playerPos, d.playerRot);
   index.characters["Player0"] = player;
@@ -333,6 +322,14 @@ bool BuildScene1(engine::Scene& scene, std::string* error) {
   // The quest line counts the objects in the order the player is guided to build them.
   auto* quests = hud.quests;
   if (quests) {
+    if (!d.quests.empty()) {
+      quests->questLine.clear();
+      quests->questTerms.clear();
+      for (const QuestDescription& q : d.quests) {
+        quests->questLine.emplace_back(q.counts, q.count);
+        quests->questTerms.push_back(q.text);
+      }
+    }
     quests->checkoutCounters = Objects(index, AreaType::CheckoutCounter);
     quests->sunflowerRacks = Objects(index, AreaType::SunflowerRack);
     quests->sunflowerFields = Objects(index, AreaType::SunflowerField);
@@ -348,6 +345,8 @@ bool BuildScene1(engine::Scene& scene, std::string* error) {
     quests->SheepFields = Objects(index, AreaType::SheepField);
     quests->breadRacks = Objects(index, AreaType::BreadRack);
     quests->breadMachines = Objects(index, AreaType::BreadMachine);
+    quests->cowFields = Objects(index, AreaType::CowField);
+    quests->milkRacks = Objects(index, AreaType::MilkRack);
     for (const auto& ed : d.employees)
       quests->employees.push_back(index.FindCharacter("Employee" + std::to_string(ed.num))->gameObject());
     for (const auto& cd : d.cashiers)

@@ -1,4 +1,5 @@
-// Builds the game scene "Scene1" from assets/scenes/Scene1.json.
+// Builds a shop's game scene from assets/scenes/<scene id>.json: the same builder for
+// every shop, whose save keys carry that scene id.
 #pragma once
 
 #include <string>
@@ -7,4 +8,6 @@
 
 // False (with `error` naming the file, the entry and what is wrong) when the scene
 // data cannot be read; the scene is then left empty.
+bool BuildShopScene(engine::Scene& scene, const std::string& sceneId, std::string* error);
+// The first shop, "Scene1".
 bool BuildScene1(engine::Scene& scene, std::string* error);

@@ -15,6 +15,44 @@ const AreaDescription* SceneDescription::FindArea(const std::string& key) const 
 
 namespace {
 
+constexpr std::pair<QuestsType, std::string_view> kQuestNames[] = {
+    {QuestsType::ChecketoutCounter, "CheckoutCounter"},
+    {QuestsType::SunflowerRack, "SunflowerRack"},
+    {QuestsType::SunflowerField, "SunflowerField"},
+    {QuestsType::HoneyRack, "HoneyRack"},
+    {QuestsType::BeeField, "BeeField"},
+    {QuestsType::Employee, "Employee"},
+    {QuestsType::SunflowerOilRack, "SunflowerOilRack"},
+    {QuestsType::SunflowerOilMachine, "SunflowerOilMachine"},
+    {QuestsType::Cashier, "Cashier"},
+    {QuestsType::CornRack, "CornRack"},
+    {QuestsType::CornField, "CornField"},
+    {QuestsType::CornFlourRack, "CornFlourRack"},
+    {QuestsType::CornFlourMachine, "CornFlourMachine"},
+    {QuestsType::WoolRack, "WoolRack"},
+    {QuestsType::SheepField, "SheepField"},
+    {QuestsType::BreadRack, "BreadRack"},
+    {QuestsType::BreadMachine, "BreadMachine"},
+    {QuestsType::CowField, "CowField"},
+    {QuestsType::MilkRack, "MilkRack"},
+};
+
+}  // namespace
+
+std::string_view QuestsTypeName(QuestsType type) {
+  for (const auto& [t, name] : kQuestNames)
+    if (t == type) return name;
+  return {};
+}
+
+std::optional<QuestsType> QuestsTypeFromName(std::string_view name) {
+  for (const auto& [t, n] : kQuestNames)
+    if (n == name) return t;
+  return std::nullopt;
+}
+
+namespace {
+
 struct Reader {
   std::string file;
   std::string error;
@@ -64,6 +102,21 @@ struct Reader {
     for (const auto& s : j) {
       if (!s.is_string()) return Fail(entry, "expected a list of names");
       out.push_back(s.get<std::string>());
+    }
+    return true;
+  }
+  // A list of {"pos": [x, y, z], "size": [x, y, z]} boxes; absent is none.
+  bool Boxes(const json& j, const std::string& entry, std::vector<GroundBox>& out) {
+    if (j.is_null()) return true;
+    if (!j.is_array()) return Fail(entry, "expected a list of boxes");
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      GroundBox b;
+      const std::string e = entry + "[" + std::to_string(i) + "]";
+      if (!j[i].is_object() || !Vec3(At(j[i], "pos"), e + ".pos", b.pos) ||
+          !Vec3(At(j[i], "size"), e + ".size", b.size))
+        return Fail(e, "expected {\"pos\": [x, y, z], \"size\": [x, y, z]}");
+      if (b.size.x <= 0 || b.size.y <= 0 || b.size.z <= 0) return Fail(e + ".size", "every extent must be above 0");
+      out.push_back(b);
     }
     return true;
   }
@@ -218,6 +271,64 @@ std::optional<SceneDescription> ParseSceneDescription(const std::string& text, c
       !r.Point(Reader::At(Reader::At(root, "blindBox"), "pos"), "blindBox.pos", d.blindBox) ||
       !r.Numbers(Reader::At(root, "signInRewards"), "signInRewards", d.signInRewards, 7))
     return done();
+
+  const json& ground = Reader::At(root, "ground");
+  if (!ground.is_null() && !ground.is_object()) {
+    r.Fail("ground", "expected an object");
+    return done();
+  }
+  if (!r.Boxes(Reader::At(ground, "floors"), "ground.floors", d.ground.floors) ||
+      !r.Boxes(Reader::At(ground, "paths"), "ground.paths", d.ground.paths) ||
+      !r.Boxes(Reader::At(ground, "walls"), "ground.walls", d.ground.walls) ||
+      !r.Boxes(Reader::At(ground, "bare"), "ground.bare", d.ground.bare))
+    return done();
+  if (!ground.contains("bare"))
+    for (const auto* list : {&d.ground.floors, &d.ground.paths})
+      for (GroundBox b : *list) {
+        b.size.x += 3;
+        b.size.z += 3;
+        d.ground.bare.push_back(b);
+      }
+  const json& trees = Reader::At(ground, "trees");
+  if (!trees.is_null() && !trees.is_array()) {
+    r.Fail("ground.trees", "expected a list of [x, z] points");
+    return done();
+  }
+  for (std::size_t i = 0; i < trees.size(); ++i) {
+    engine::Vec3 p;
+    if (!r.Point(trees[i], "ground.trees[" + std::to_string(i) + "]", p)) return done();
+    d.ground.trees.push_back(p);
+  }
+
+  const json& quests = Reader::At(root, "quests");
+  if (!quests.is_null() && (!quests.is_array() || quests.empty())) {
+    r.Fail("quests", "expected a list of quests");
+    return done();
+  }
+  for (std::size_t i = 0; i < quests.size(); ++i) {
+    const json& q = quests[i];
+    const std::string entry = "quests[" + std::to_string(i) + "]";
+    QuestDescription qd;
+    const json& counts = Reader::At(q, "counts");
+    auto type = counts.is_string() ? QuestsTypeFromName(counts.get<std::string>()) : std::nullopt;
+    if (!type) {
+      r.Fail(entry + ".counts", "expected the name of a quest kind (\"SunflowerField\", \"Employee\", ...)");
+      return done();
+    }
+    qd.counts = *type;
+    qd.count = Reader::At(q, "count").is_number_integer() ? Reader::At(q, "count").get<std::int32_t>() : 0;
+    if (qd.count < 1) {
+      r.Fail(entry + ".count", "needs a count of 1 or more");
+      return done();
+    }
+    const json& text = Reader::At(q, "text");
+    if (!text.is_string() || text.get<std::string>().empty()) {
+      r.Fail(entry + ".text", "needs the term key of the quest's text");
+      return done();
+    }
+    qd.text = text.get<std::string>();
+    d.quests.push_back(qd);
+  }
 
   // Every reference must name something that exists.
   auto known = [&](const std::string& key) {

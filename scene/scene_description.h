@@ -1,6 +1,7 @@
-// The authored content of Scene1 as read from assets/scenes/Scene1.json: the map,
-// every area with its price, suppliers and on-built calls, the staff, the customer
-// points and the economy tables. Reading validates everything and names what is wrong.
+// The authored content of one shop as read from assets/scenes/<scene id>.json: the
+// map and its ground, every area with its price, suppliers and on-built calls, the
+// staff, the customer points, the economy tables and the quest line. Reading
+// validates everything and names what is wrong.
 #pragma once
 
 #include <map>
@@ -10,6 +11,7 @@
 
 #include "core/enums.h"
 #include "engine/math.h"
+#include "progression/main_quests.h"
 
 struct SceneCall {
   std::string call;    // "Unlock"
@@ -42,6 +44,26 @@ struct CashierDescription {
   int hirePrice = 0;
 };
 
+// A flat box of the ground: a floor, a path or (when solid) a wall.
+struct GroundBox {
+  engine::Vec3 pos;   // centre; y is the height of the centre
+  engine::Vec3 size;  // x, y, z extents
+};
+
+struct GroundDescription {
+  std::vector<GroundBox> floors, paths, walls;
+  // Where no bush or flower bed grows: the shop, the paths and the street with their
+  // edges (the floors and paths 1.5 units wider on each side when the file gives none).
+  std::vector<GroundBox> bare;
+  std::vector<engine::Vec3> trees;
+};
+
+struct QuestDescription {
+  QuestsType counts = QuestsType::ChecketoutCounter;
+  std::int32_t count = 1;
+  std::string text;  // the term key of the quest's text
+};
+
 struct SceneDescription {
   engine::Vec3 mapMin, mapMax;
   float nodeSize = 0.5f;
@@ -63,9 +85,16 @@ struct SceneDescription {
   engine::Vec3 escapePoint;
   engine::Vec3 blindBox;
   std::vector<int> signInRewards;
+  GroundDescription ground;
+  // Empty: the first shop's built-in quest line.
+  std::vector<QuestDescription> quests;
 
   const AreaDescription* FindArea(const std::string& key) const;
 };
+
+// The name of a quest kind as the scene files write it ("SunflowerField"), and back.
+std::string_view QuestsTypeName(QuestsType type);
+std::optional<QuestsType> QuestsTypeFromName(std::string_view name);
 
 // Parses and checks the scene text; on failure returns nothing and sets `error` to
 // "<file>: <entry>: <what is wrong>".

@@ -95,6 +95,13 @@ class CornFlourRack : public Rack {
   std::vector<Item*>& cornFlourStack = stack;
 };
 
+class MilkRack : public Rack {
+ public:
+  MilkRack() : Rack({AreaType::MilkRack, ItemType::Milk, {0, 0, 0}, true, false}) {}
+  std::vector<engine::Transform*>& milkPointArray = pointArray;
+  std::vector<Item*>& milkStack = stack;
+};
+
 class WoolRack : public Rack {
  public:
   WoolRack() : Rack({AreaType::WoolRack, ItemType::Wool, {0, 0, 0}, false, false}) {}

@@ -14,6 +14,7 @@
 #include "production/bread_machine.h"
 #include "production/corn_field.h"
 #include "production/corn_flour_machine.h"
+#include "production/cow_field.h"
 #include "production/producer.h"
 #include "production/sheep_field.h"
 #include "production/sunflower_field.h"
@@ -100,6 +101,9 @@ bool RackGood(AreaType type, ItemType& good) {
     case AreaType::BreadRack:
       good = ItemType::Bread;
       return true;
+    case AreaType::MilkRack:
+      good = ItemType::Milk;
+      return true;
     default:
       return false;
   }
@@ -119,6 +123,9 @@ bool MadeGood(AreaType type, ItemType& good) {
       return true;
     case AreaType::SheepField:
       good = ItemType::Wool;
+      return true;
+    case AreaType::CowField:
+      good = ItemType::Milk;
       return true;
     case AreaType::SunflowerOilMachine:
       good = ItemType::SunflowerOil;
@@ -161,6 +168,13 @@ bool PilesOf(Area* area, Piles& p) {
       p.inputGoods = {ItemType::Corn};
       p.inputs = {&f->cornStack};
       p.output = &f->woolStack;
+      return true;
+    }
+    case AreaType::CowField: {
+      auto* f = static_cast<CowField*>(area);
+      p.inputGoods = {ItemType::Corn};
+      p.inputs = {&f->cornStack};
+      p.output = &f->milkStack;
       return true;
     }
     case AreaType::SunflowerOilMachine: {

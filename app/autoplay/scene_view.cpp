@@ -41,7 +41,8 @@ int QuestOrderOf(AreaType type) {
       AreaType::CheckoutCounter, AreaType::SunflowerRack,    AreaType::SunflowerField,      AreaType::HoneyRack,
       AreaType::BeeField,        AreaType::SunflowerOilRack, AreaType::SunflowerOilMachine, AreaType::CornRack,
       AreaType::CornField,       AreaType::CornFlourRack,    AreaType::CornFlourMachine,    AreaType::WoolRack,
-      AreaType::SheepField,      AreaType::BreadRack,        AreaType::BreadMachine};
+      AreaType::SheepField,      AreaType::BreadRack,        AreaType::BreadMachine,        AreaType::MilkRack,
+      AreaType::CowField};
   for (int i = 0; i < static_cast<int>(std::size(kOrder)); ++i)
     if (kOrder[i] == type) return i;
   return 99;

@@ -97,6 +97,8 @@ inline std::int32_t PriceOf(ItemType good) {
       return 3;
     case ItemType::Bread:
       return 6;
+    case ItemType::Milk:
+      return 4;
   }
   return 0;
 }
@@ -215,10 +217,12 @@ class Scene1Game {
   engine::Scene& scene() { return *scene_; }
 
   // A fresh engine scene with Scene1 loaded, as the loader leaves it.
-  void Load() {
+  void Load() { LoadShop(kGameSceneName); }
+  // A fresh engine scene with the shop `sceneId` loaded under its own scene id.
+  void LoadShop(const std::string& sceneId) {
     scene_ = std::make_unique<engine::Scene>(seed_);
-    SceneData::SetSceneID("Scene1");
-    scene_->LoadScene(kGameSceneName);
+    SceneData::SetSceneID(sceneId);
+    scene_->LoadScene(sceneId);
   }
   // A fresh engine scene started as the game starts: the loading scene, whose bar
   // hands over to Scene1. Fails the test when the game scene does not show in time.
