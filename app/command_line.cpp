@@ -13,6 +13,7 @@
 #include "app/panel_control.h"
 #include "core/enums.h"
 #include "engine/clock.h"
+#include "scene/game_scenes.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ std::string UsageText() {
          "  --not-ad 0|1             grant the reward when no ad is ready (default 1)\n"
          "  --screenshot FILE        run --seconds of game time, write the frame as PNG, exit\n"
          "  --language NAME          show the interface in this language for this run\n"
+         "  --shop N|NAME            start in shop N (1, 2) or the shop named NAME (Scene1, Scene2) for this run\n"
          "  --open-panel NAME        open a panel (settings, staff, upgrade, quests, tasks, signin, help, languages, "
          "event, event:KIND, event-active:KIND, blindbox, blindbox-draw, blindbox-prize, moneyman, tip, ad, quest-go, "
          "theft, stack:GOOD; "
@@ -147,6 +149,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!(err = need(i, a, v)).empty()) return {std::nullopt, err};
       if (v.empty()) return {std::nullopt, "--balance-report: the folder name is empty"};
       o.balanceReport = v;
+    } else if (a == "--shop") {
+      if (!(err = need(i, a, v)).empty()) return {std::nullopt, err};
+      const std::vector<std::string>& shops = ShopSceneIds();
+      std::string id;
+      for (std::size_t n = 0; n < shops.size(); ++n)
+        if (v == std::to_string(n + 1) || v == shops[n]) id = shops[n];
+      if (id.empty()) {
+        std::string names;
+        for (std::size_t n = 0; n < shops.size(); ++n) names += (n ? ", " : "") + shops[n];
+        return {std::nullopt,
+                "--shop: no shop " + v + " (1 to " + std::to_string(shops.size()) + ", or " + names + ")"};
+      }
+      o.shop = id;
     } else if (a == "--language") {
       if (!(err = need(i, a, v)).empty()) return {std::nullopt, err};
       if (!LanguageFromString(v))

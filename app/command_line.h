@@ -22,6 +22,7 @@ struct Options {
   std::string balanceReport;
   std::string language;   // forces the interface language for this run
   std::string openPanel;  // opens a panel before a screenshot (for documentation shots)
+  std::string shop;       // --shop: the scene id of the shop to start in ("Scene2")
   bool help = false;
 };
 

@@ -32,7 +32,7 @@ constexpr float kFixedFrame = 1.0f / 60.0f;
 
 // Runs frames until Scene1 is active (the loading scene's bar takes 2 s).
 void RunUntilGameScene(engine::Scene& scene) {
-  while (scene.activeSceneName() != kGameSceneName && scene.time.unscaledTime < 30) scene.Frame(kFixedFrame);
+  while (!IsShopScene(scene.activeSceneName()) && scene.time.unscaledTime < 30) scene.Frame(kFixedFrame);
 }
 
 void ApplyLanguage(const Options& options) {
@@ -188,7 +188,7 @@ int RunDesktop(const Options& options) {
     scene.Frame(dt);
     if (autoPlayer && autoPlayer->playing()) recorder.Observe(autoPlayer->view(), autoPlayer->playTime());
     played += dt;
-    if (!languageApplied && scene.activeSceneName() == kGameSceneName) {
+    if (!languageApplied && IsShopScene(scene.activeSceneName())) {
       ApplyLanguage(options);
       AdOverlayView::AddTo(scene);
       languageApplied = true;

@@ -7,6 +7,7 @@
 
 #include "ads/ads_manager.h"
 #include "app/asset_location.h"
+#include "core/loading.h"
 #include "core/save_store.h"
 #include "engine/ads_sdk.h"
 #include "engine/clock.h"
@@ -82,5 +83,6 @@ SetupResult SetUpGame(const Options& options) {
   if (options.isNotAd) ads.isNotAd = *options.isNotAd;
   AdsManager::ConfigureDefaults(ads);
   RegisterGameScenes();
+  Loading::requestedShop = options.shop;
   return result;
 }

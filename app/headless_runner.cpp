@@ -66,7 +66,7 @@ int RunHeadless(const Options& options, std::ostream& out) {
   engine::Scene scene(options.seed);
   scene.LoadScene(kLoadingSceneName);
   // The loading scene hands over to Scene1 after its 2 s bar; count from there.
-  while (scene.activeSceneName() != kGameSceneName && scene.time.unscaledTime < 30) scene.Frame(kFrame);
+  while (!IsShopScene(scene.activeSceneName()) && scene.time.unscaledTime < 30) scene.Frame(kFrame);
   // Game time runs only while no panel pauses it; the real-time bound ends a run that
   // something keeps paused.
   const double start = scene.time.time, unscaledStart = scene.time.unscaledTime;

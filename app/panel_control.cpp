@@ -24,14 +24,16 @@
 #include "store/character_manager.h"
 #include "ui/help.h"
 #include "ui/setting.h"
+#include "ui/shops_panel.h"
 #include "ui/tip.h"
 
 namespace {
 
 // The panels named as they are, without a kind after them.
-constexpr std::string_view kPlainPanelNames[] = {
-    "settings", "staff",         "upgrade",        "quests",   "tasks", "signin", "help",     "languages", "event",
-    "blindbox", "blindbox-draw", "blindbox-prize", "moneyman", "tip",   "ad",     "quest-go", "theft",     "none"};
+constexpr std::string_view kPlainPanelNames[] = {"settings",      "staff",          "upgrade",   "quests", "tasks",
+                                                 "signin",        "help",           "languages", "event",  "blindbox",
+                                                 "blindbox-draw", "blindbox-prize", "moneyman",  "tip",    "ad",
+                                                 "quest-go",      "theft",          "shops",     "none"};
 
 // "stack:GOOD": the player holding a stack of that good.
 constexpr std::string_view kStackPrefix = "stack:";
@@ -187,6 +189,9 @@ bool CloseOpenPanel() {
     case UIPanel::MainQuests:
       if (auto* q = MainQuests::InstanceIfExists()) q->CloseBtnOnclick();
       return true;
+    case UIPanel::Shops:
+      if (auto* s = ShopsPanel::InstanceIfExists()) s->CloseBtnOnclick();
+      return true;
     default:
       // The offline panel is closed only by taking its reward; camera shots end by themselves.
       return false;
@@ -202,6 +207,8 @@ bool OpenPanelByName(const std::string& name) {
     if (auto* s = StaffManager::InstanceIfExists()) s->ShowUpgradePanel();
   } else if (name == "quests") {
     if (auto* q = MainQuests::InstanceIfExists()) q->QuestsBtnOnclick();
+  } else if (name == "shops") {
+    if (auto* s = ShopsPanel::InstanceIfExists()) s->ShopsBtnOnclick();
   } else if (name == "tasks") {
     if (Task::instance) Task::instance->TaskBtnOnclick();
   } else if (name == "signin") {

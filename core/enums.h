@@ -61,6 +61,7 @@ enum class UIPanel : std::int32_t {
   MoneyMan = 9,
   Help = 10,
   MainQuests = 11,
+  Shops = 12,
 };
 
 enum class Language : std::int32_t {

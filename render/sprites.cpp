@@ -113,6 +113,7 @@ std::map<std::string, SpriteLook, std::less<>> BuildTable() {
   t["icon_cornFlour"] = Icon("🌾");
   t["icon_wool"] = Icon("🧶");
   t["icon_milk"] = Icon("🍼");
+  t["icon_shop"] = Icon("🏪");
   t["icon_bread"] = Icon("🍞");
   t["icon_money"] = Icon("💵");
 

@@ -1,5 +1,8 @@
 #include "scene/game_scenes.h"
 
+#include <algorithm>
+
+#include "core/loading.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "scene/loading_scene.h"
@@ -10,7 +13,12 @@ const std::vector<std::string>& ShopSceneIds() {
   return kShops;
 }
 
+bool IsShopScene(const std::string& name) {
+  return std::find(ShopSceneIds().begin(), ShopSceneIds().end(), name) != ShopSceneIds().end();
+}
+
 void RegisterGameScenes() {
+  Loading::shopIds = ShopSceneIds();
   engine::Scene::RegisterScene(kLoadingSceneName, [](engine::Scene& scene) { BuildLoadingScene(scene); });
   for (const std::string& id : ShopSceneIds())
     engine::Scene::RegisterScene(id, [id](engine::Scene& scene) {

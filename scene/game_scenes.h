@@ -12,5 +12,8 @@ constexpr const char* kGameSceneName = "Scene1";
 // Every shop's scene id, in the order the player opens them.
 const std::vector<std::string>& ShopSceneIds();
 
+// True for the scene of a shop (not the loading scene).
+bool IsShopScene(const std::string& name);
+
 // Registers every scene builder (safe to call more than once).
 void RegisterGameScenes();

@@ -1,5 +1,7 @@
 #include "scene/hud_builder.h"
 
+#include "scene/shops_builder.h"
+
 #include "areas/area.h"
 #include "areas/build_area.h"
 #include "characters/gesture_base_controller.h"
@@ -386,6 +388,7 @@ void BuildHud(HudContext& hud) {
   BuildSettings(hud, leftBar->transform);
   BuildHelp(hud, panels->transform, leftBar->transform);
   BuildProgressionPanels(hud, panels->transform, leftBar->transform, rightBar->transform);
+  BuildShops(hud, panels->transform, leftBar->transform);
 
   // Right to left in Arabic: the heads-up canvas, the panels, the settings and the
   // money counter (its icon after the digits; the flying bills follow it there).

@@ -272,6 +272,26 @@ std::optional<SceneDescription> ParseSceneDescription(const std::string& text, c
       !r.Numbers(Reader::At(root, "signInRewards"), "signInRewards", d.signInRewards, 7))
     return done();
 
+  const json& shop = Reader::At(root, "shop");
+  if (!shop.is_null()) {
+    if (!shop.is_object()) {
+      r.Fail("shop", "expected an object");
+      return done();
+    }
+    const json& name = Reader::At(shop, "name");
+    if (!name.is_null() && !name.is_string()) {
+      r.Fail("shop.name", "expected the term key of the shop's name");
+      return done();
+    }
+    d.shopName = name.is_string() ? name.get<std::string>() : "";
+    const json& price = Reader::At(shop, "openPrice");
+    d.openPrice = price.is_number_integer() ? price.get<int>() : (price.is_null() ? 0 : -1);
+    if (d.openPrice < 0) {
+      r.Fail("shop.openPrice", "needs a whole price of 0 or more");
+      return done();
+    }
+  }
+
   const json& ground = Reader::At(root, "ground");
   if (!ground.is_null() && !ground.is_object()) {
     r.Fail("ground", "expected an object");

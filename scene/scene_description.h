@@ -86,6 +86,8 @@ struct SceneDescription {
   engine::Vec3 blindBox;
   std::vector<int> signInRewards;
   GroundDescription ground;
+  std::string shopName;  // the term of the shop's name ("StrShop" + scene id when not given)
+  int openPrice = 0;     // paid in the shop before it to open this one
   // Empty: the first shop's built-in quest line.
   std::vector<QuestDescription> quests;
 

@@ -241,7 +241,7 @@ void AutoPlayer::Trace(const std::string& line) {
 }
 
 void AutoPlayer::BeforeFrame() {
-  if (scene_.activeSceneName() != kGameSceneName) {
+  if (!IsShopScene(scene_.activeSceneName())) {
     if (view_.bound()) view_.Unbind();
     return;
   }

@@ -63,7 +63,7 @@ Pacing RunSession(engine::Scene& scene, const SessionOptions& options) {
   scene.LoadScene(kLoadingSceneName);
   // The loading scene hands over to Scene1 after its 2 s bar.
   while (!player.playing() && scene.time.unscaledTime < 30) {
-    if (scene.activeSceneName() == kGameSceneName) AdOverlayView::AddTo(scene);
+    if (IsShopScene(scene.activeSceneName())) AdOverlayView::AddTo(scene);
     player.BeforeFrame();
     scene.Frame(options.frame);
   }

@@ -23,6 +23,7 @@
 #include "characters/item.h"
 #include "characters/player_controller.h"
 #include "core/asset_manager.h"
+#include "core/loading.h"
 #include "core/main_manager.h"
 #include "core/scene_data.h"
 #include "engine/ads_sdk.h"
@@ -174,6 +175,7 @@ class Scene1Game {
     engine::Resources::SetRoot(FTS_ASSETS_DIR);
     engine::Localization::LoadFolder(FTS_ASSETS_DIR "/i18n");
     AdsManager::ConfigureDefaults(AdsManager::Settings{});
+    Loading::requestedShop.clear();
     RegisterGameScenes();
   }
   ~Scene1Game() {
@@ -229,7 +231,7 @@ class Scene1Game {
   void Launch() {
     scene_ = std::make_unique<engine::Scene>(seed_);
     scene_->LoadScene(kLoadingSceneName);
-    EXPECT_TRUE(StepUntil([&] { return scene_->activeSceneName() == kGameSceneName; }, 5))
+    EXPECT_TRUE(StepUntil([&] { return IsShopScene(scene_->activeSceneName()); }, 5))
         << "the loading scene never showed the game";
   }
   // As a kill: the scene is dropped with no frame more, and the store is opened again
