@@ -27,6 +27,8 @@ int RunAutoplay(const Options& options, std::ostream& out) {
   session.frame = kFrame;
   session.progress = &out;
   session.declineAds = options.declineAds;
+  std::vector<std::pair<std::string, autoplay::Pacing>> later;
+  if (session.stopWhenDone) session.laterShops = &later;
   const autoplay::Pacing pacing = autoplay::RunSession(scene, session);
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   out << "autoplay: wall time " << std::fixed << std::setprecision(2) << wall << " s\n";
@@ -40,6 +42,18 @@ int RunAutoplay(const Options& options, std::ostream& out) {
       return 1;
     }
     out << "balance report written to " << options.balanceReport << " (balance.csv, balance.png)\n";
+    // Each later shop's report goes to a folder of its own, named by its scene id.
+    for (const auto& [shop, shopPacing] : later) {
+      const std::string dir = options.balanceReport + "/" + shop;
+      if (!autoplay::WriteBalanceReport(
+              shopPacing, dir, options.seed,
+              autoplay::AdModeName(options.declineAds, options.ads == "none", options.isDisableAds.value_or(false)),
+              &error)) {
+        std::cerr << "farmtoshelf: --balance-report: " << error << "\n";
+        return 1;
+      }
+      out << "balance report of " << shop << " written to " << dir << '\n';
+    }
   }
   return 0;
 }

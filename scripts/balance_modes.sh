@@ -41,12 +41,17 @@ for run in "${runs[@]}"; do
 done
 wait
 
-printf '%-10s %4s  %-14s %-12s %s\n' mode seed "first purchase" "longest wait" "all 23 quests"
+# One row per run and shop: the first shop, then the second from the moment the
+# player arrives there (the summary lines come once per shop, in that order).
+printf '%-10s %4s %-6s  %-14s %-12s %s\n' mode seed shop "first purchase" "longest wait" "all quests"
 for run in "${runs[@]}"; do
   read -r mode seed <<<"$run"
   f="$out/$mode-$seed.txt"
-  first=$(sed -n 's/.*first purchase at \([^,]*\),.*/\1/p' "$f")
-  wait_=$(sed -n 's/.*longest wait between purchases \([0-9:]*\).*/\1/p' "$f")
-  all=$(sed -n 's/.*(all by \([^)]*\)).*/\1/p' "$f")
-  printf '%-10s %4s  %-14s %-12s %s\n' "$mode" "$seed" "$first" "$wait_" "${all:-unfinished}"
+  for shop in 1 2; do
+    first=$(sed -n 's/.*first purchase at \([^,]*\),.*/\1/p' "$f" | sed -n "${shop}p")
+    wait_=$(sed -n 's/.*longest wait between purchases \([0-9:]*\).*/\1/p' "$f" | sed -n "${shop}p")
+    all=$(sed -n 's/.*quests claimed\(.*\)/\1/p' "$f" | sed -n "${shop}p" | sed -n 's/.*(all by \([^)]*\)).*/\1/p')
+    [ -n "$first" ] || continue
+    printf '%-10s %4s %-6s  %-14s %-12s %s\n' "$mode" "$seed" "Scene$shop" "$first" "$wait_" "${all:-unfinished}"
+  done
 done

@@ -4,8 +4,8 @@
 # in a stack, every panel, each
 # event (its panel and its countdown), the blind box (offer, draw, prize), the offline
 # reward, the money man, the ad overlay, a tip over a panel, a quest's Go (before and
-# after), the built-in player's first minute, and the settings and quest panels in
-# each language.
+# after), the built-in player's first minute, the second shop (fresh, busy, its Shops
+# panel), and the settings and quest panels in each language.
 # Usage: scripts/make_screenshots.sh [OUT_DIR]   (default build/gallery); the README's
 # chosen few are then copied into docs/screenshots.
 set -euo pipefail
@@ -35,11 +35,17 @@ built busy && { shot busy-shop busy --seconds 60 --open-panel none & }
 # A theft in the busy shop: a thief sent in runs off with the counter's money.
 built theft && { shot theft theft --seconds 20 --open-panel theft & }
 # Each good as a stack in the player's hands, seen close.
-for good in Sunflower Corn Honey Wool SunflowerOil CornFlour Bread; do
+for good in Sunflower Corn Honey Wool SunflowerOil CornFlour Bread Milk; do
   wait_slot
   built "st-$good"
   shot "stack-$good" "st-$good" --seconds 3 --open-panel "stack:$good" &
 done
+# The second shop, the dairy: fresh, and built and busy (its milk rack stocked with
+# bottles), and its Shops panel.
+shot shop2-fresh shop2-fresh --shop 2 --seconds 2 --open-panel none &
+built2() { python3 "$root/scripts/make_built_save.py" "$tmp/$1" 800 Scene2 "$2" >/dev/null; }
+built2 shop2-busy 24 && { shot shop2-busy shop2-busy --seconds 60 --open-panel none & }
+built2 shop2-panel 24 && { shot panel-shops shop2-panel --seconds 3 --open-panel shops & }
 for panel in staff upgrade quests tasks signin help settings languages moneyman tip ad \
   blindbox blindbox-draw blindbox-prize; do
   wait_slot
@@ -91,7 +97,7 @@ for lang in English ChineseSimplified ChineseTraditional Russian German French S
 done
 wait
 # The README shows a chosen few.
-for name in fresh-start busy-shop theft stack-Honey stack-Bread panel-staff panel-upgrade panel-tasks panel-languages panel-event-spinach \
+for name in fresh-start busy-shop theft stack-Honey stack-Bread shop2-fresh shop2-busy panel-shops panel-staff panel-upgrade panel-tasks panel-languages panel-event-spinach \
   panel-blindbox-prize panel-tip settings-Arabic quests-Hindi panel-ad; do
   [ -f "$out/$name.png" ] && cp "$out/$name.png" "$root/docs/screenshots/$name.png"
 done

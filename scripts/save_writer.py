@@ -9,7 +9,12 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 def scene1():
     """The areas and prices of Scene1 as the game reads them."""
-    with open(os.path.join(ROOT, "assets", "scenes", "Scene1.json")) as f:
+    return shop("Scene1")
+
+
+def shop(scene_id):
+    """The areas and prices of the shop SCENE_ID ("Scene1", "Scene2") as the game reads them."""
+    with open(os.path.join(ROOT, "assets", "scenes", scene_id + ".json")) as f:
         return json.load(f)
 
 

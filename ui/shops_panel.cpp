@@ -49,6 +49,13 @@ int ShopsPanel::CurrentIndex() const {
   return 0;
 }
 
+const ShopsPanel::Shop* ShopsPanel::Offered() const {
+  const int open = OpenShopCount();
+  if (static_cast<std::size_t>(open) >= shops.size() || CurrentIndex() != open - 1 || !IsQuestLineDone())
+    return nullptr;
+  return &shops[static_cast<std::size_t>(open)];
+}
+
 void ShopsPanel::Start() {
   UpdateButton();
   SetShown(shopsPanel, false);
@@ -58,10 +65,9 @@ void ShopsPanel::Start() {
 void ShopsPanel::Update() { UpdateButton(); }
 
 void ShopsPanel::UpdateButton() {
-  const int open = OpenShopCount();
   // The next shop is offered in the last open shop once its quest line is done.
-  const bool offer = static_cast<std::size_t>(open) < shops.size() && CurrentIndex() == open - 1 && IsQuestLineDone();
-  SetShown(shopsBtn, open > 1 || offer);
+  const bool offer = Offered() != nullptr;
+  SetShown(shopsBtn, OpenShopCount() > 1 || offer);
   SetShown(tipImg, offer);
 }
 

@@ -46,6 +46,8 @@ class ShopsPanel : public Singleton<ShopsPanel> {
   static int BuiltCount(const Shop& shop);
   // True when every quest of this shop is claimed.
   static bool IsQuestLineDone();
+  // The next shop while it is offered here (this shop's quest line done), else null.
+  const Shop* Offered() const;
 
   void ShopsBtnOnclick();
   void CloseBtnOnclick();

@@ -34,6 +34,7 @@
 #include "store/checkout_counter.h"
 #include "store/customer.h"
 #include "store/rack.h"
+#include "ui/shops_panel.h"
 
 namespace autoplay {
 
@@ -252,7 +253,7 @@ void AutoPlayer::BeforeFrame() {
     job_ = {};
     errand_ = Errand::None;
     purchases_ = -1;
-    Trace("Scene1 is up: " + std::to_string(view_.areas().size()) + " areas");
+    Trace(scene_.activeSceneName() + " is up: " + std::to_string(view_.areas().size()) + " areas");
   }
   if (!view_.player()) return;
   if (now >= nextLook_) {
@@ -385,6 +386,16 @@ void AutoPlayer::HandlePanel(UIPanel panel) {
       close("SignInPanel");
       return;
     }
+    case UIPanel::Shops: {
+      const ShopsPanel* shops = ShopsPanel::InstanceIfExists();
+      const ShopsPanel::Shop* next = shops ? shops->Offered() : nullptr;
+      if (moveOn && next && view_.money() >= next->openPrice && Shown(next->openBtn) && TapOnce(next->openBtn)) {
+        Trace("opens the shop " + next->sceneId);
+        return;
+      }
+      close("ShopsPanel");
+      return;
+    }
     case UIPanel::MainQuests: {
       MainQuests* q = view_.quests();
       if (q && !q->mainQuestGirdList.empty()) {
@@ -511,6 +522,10 @@ bool AutoPlayer::StartErrand() {
     return true;
   if (Task* t = view_.task(); t && Shown(t->tipImg) && open("TaskBtn", Errand::Tasks, "opens the daily tasks"))
     return true;
+  if (const ShopsPanel* shops = moveOn ? ShopsPanel::InstanceIfExists() : nullptr) {
+    const ShopsPanel::Shop* next = shops->Offered();
+    if (next && view_.money() >= next->openPrice && open("ShopsBtn", Errand::Shops, "opens the shops")) return true;
+  }
   if (SignIn* s = view_.signIn(); s && Shown(s->tipImg) && open("SignInBtn", Errand::SignIn, "opens the sign-in"))
     return true;
   if (declineAds) return false;
@@ -701,8 +716,11 @@ bool AutoPlayer::Stand() {
 
 AutoPlayer::Job AutoPlayer::ChooseJob() {
   Job job;
-  if (ChoosePurchase(job)) return job;
-  if (ChooseUpgrade(job)) return job;
+  // With the next shop on offer, the money is saved for it: no more buying here.
+  const ShopsPanel* shops = moveOn ? ShopsPanel::InstanceIfExists() : nullptr;
+  const bool saving = shops && shops->Offered();
+  if (!saving && ChoosePurchase(job)) return job;
+  if (!saving && ChooseUpgrade(job)) return job;
   // Now and then a go at the blind box: with a draw's money to spare right after a
   // purchase, so the detour does not hold up the next one.
   const int money = view_.money();

@@ -38,6 +38,8 @@ class AutoPlayer {
   // Declines every rewarded ad: no random event, no blind-box redraw (it never skips
   // a task, makes up a sign-in day or takes the offline bonus or the money man anyway).
   bool declineAds = false;
+  // Opens the next shop once this one's quest line is done (and its price is in hand).
+  bool moveOn = false;
   // One line per decision, when set (for watching what it does).
   std::function<void(const std::string&)> trace;
 
@@ -59,7 +61,7 @@ class AutoPlayer {
     int replans = 0;
   };
   // What a panel opened on purpose is for.
-  enum class Errand { None, Quests, Tasks, SignIn, Event, Staff, BlindBox };
+  enum class Errand { None, Quests, Tasks, SignIn, Event, Staff, BlindBox, Shops };
 
   void Trace(const std::string& line);
   void HandleAd();

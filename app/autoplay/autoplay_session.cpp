@@ -11,8 +11,6 @@ namespace autoplay {
 
 namespace {
 
-constexpr int kQuestCount = 23;
-
 MinuteRecord Record(SceneView& view, int minute) {
   MinuteRecord r;
   r.minute = minute;
@@ -26,7 +24,7 @@ MinuteRecord Record(SceneView& view, int minute) {
 
 void WriteProgress(const MinuteRecord& r, SceneView& view, std::ostream& out) {
   out << "[" << std::setw(3) << r.minute << " min] money " << std::setw(5) << r.money << "  quests " << std::setw(2)
-      << r.quests << "/" << kQuestCount << "  areas " << std::setw(2) << r.areas << "  staff hired " << r.staff
+      << r.quests << "/" << view.QuestCount() << "  areas " << std::setw(2) << r.areas << "  staff hired " << r.staff
       << " (levels " << view.StaffLevels() << ")  customers served " << r.served << '\n';
 }
 
@@ -37,7 +35,8 @@ void PacingRecorder::Observe(SceneView& view, double playTime) {
   if (purchases_ >= 0)
     for (int i = purchases_; i < count; ++i) pacing_.purchases.push_back(playTime);
   purchases_ = count;
-  if (pacing_.allQuestsAt < 0 && view.QuestsClaimed() >= kQuestCount) pacing_.allQuestsAt = playTime;
+  pacing_.questCount = view.QuestCount();
+  if (pacing_.allQuestsAt < 0 && view.QuestsClaimed() >= pacing_.questCount) pacing_.allQuestsAt = playTime;
   while (playTime >= 60.0 * nextMinute_) {
     MinuteRecord r = Record(view, nextMinute_++);
     pacing_.minutes.push_back(r);
@@ -77,12 +76,47 @@ Pacing RunSession(engine::Scene& scene, const SessionOptions& options) {
     recorder.Observe(view, player.playTime());
     if (options.stopWhenDone && recorder.questLineDone()) break;
   }
-  return recorder.Finish(view, player.playTime());
+  const Pacing first = recorder.Finish(view, player.playTime());
+  if (!options.laterShops || !recorder.questLineDone()) return first;
+  // Moving on: the player opens the next shop from the Shops panel; each shop it
+  // reaches is played from its arrival to its last quest.
+  player.moveOn = true;
+  std::string from = scene.activeSceneName();
+  for (;;) {
+    const double giveUp = player.playTime() + 600;
+    while (player.playing() && scene.activeSceneName() == from && player.playTime() < giveUp) {
+      player.BeforeFrame();
+      scene.Frame(options.frame);
+    }
+    const double waitFrom = scene.time.unscaledTime;
+    auto arrived = [&] {
+      return player.playing() && IsShopScene(scene.activeSceneName()) && scene.activeSceneName() != from;
+    };
+    while (scene.activeSceneName() != from && !arrived() && scene.time.unscaledTime - waitFrom < 30) {
+      if (IsShopScene(scene.activeSceneName())) AdOverlayView::AddTo(scene);
+      player.BeforeFrame();
+      scene.Frame(options.frame);
+    }
+    if (!arrived()) break;
+    from = scene.activeSceneName();
+    if (options.progress) *options.progress << "autoplay: moved on to " << from << '\n';
+    PacingRecorder next(options.progress);
+    next.Observe(view, 0);
+    while (player.playing() && player.playTime() < options.seconds - 1e-6) {
+      player.BeforeFrame();
+      scene.Frame(options.frame);
+      next.Observe(view, player.playTime());
+      if (next.questLineDone()) break;
+    }
+    options.laterShops->push_back({from, next.Finish(view, player.playTime())});
+    if (!next.questLineDone()) break;
+  }
+  return first;
 }
 
 void WriteSummary(const Pacing& pacing, std::ostream& out) {
   const MinuteRecord& last = pacing.minutes.back();
-  out << "autoplay: played " << Clock(pacing.endedAt) << " of game time; " << last.quests << "/" << kQuestCount
+  out << "autoplay: played " << Clock(pacing.endedAt) << " of game time; " << last.quests << "/" << pacing.questCount
       << " quests claimed";
   if (pacing.allQuestsAt >= 0) out << " (all by " << Clock(pacing.allQuestsAt) << ")";
   out << "; " << last.areas << " areas built; " << last.staff << " staff hired; " << pacing.purchases.size()

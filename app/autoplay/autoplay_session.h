@@ -5,6 +5,9 @@
 #pragma once
 
 #include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/autoplay/pacing.h"
 
@@ -23,6 +26,9 @@ struct SessionOptions {
   std::ostream* progress = nullptr;  // progress lines and the summary, when set
   std::ostream* trace = nullptr;     // every decision of the player, when set
   bool declineAds = false;           // the player takes no rewarded ad (events, redraws)
+  // When set, the player moves on once a shop's quest line is done, and the record
+  // of every later shop it plays to its last quest is added here.
+  std::vector<std::pair<std::string, Pacing>>* laterShops = nullptr;
 };
 
 // Follows a run frame by frame: the purchases, the minute records with a progress

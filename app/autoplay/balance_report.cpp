@@ -32,7 +32,6 @@ constexpr Rgb kPurchase{235, 140, 30};
 
 constexpr int kWidth = 1000, kHeight = 560;
 constexpr int kLeft = 80, kRight = 80, kTop = 60, kBottom = 70;
-constexpr int kQuestCount = 23;
 
 class Canvas {
  public:
@@ -114,7 +113,7 @@ Picture DrawBalanceChart(const Pacing& pacing, std::uint64_t seed, const std::st
   const double yTop = std::ceil(maxMoney / moneyStep) * moneyStep;
   auto X = [&](double minute) { return static_cast<float>(kLeft + minute / xTop * plotW); };
   auto YMoney = [&](double money) { return static_cast<float>(kTop + plotH - money / yTop * plotH); };
-  auto YQuests = [&](double quests) { return static_cast<float>(kTop + plotH - quests / kQuestCount * plotH); };
+  auto YQuests = [&](double quests) { return static_cast<float>(kTop + plotH - quests / pacing.questCount * plotH); };
   // A record's place in time: its minute, the last one (a partial minute) at the end.
   auto At = [&](const MinuteRecord& r) { return std::min(static_cast<double>(r.minute), pacing.endedAt / 60.0); };
 
@@ -133,7 +132,7 @@ Picture DrawBalanceChart(const Pacing& pacing, std::uint64_t seed, const std::st
     const std::string label = std::to_string(static_cast<int>(v));
     c.Text(kLeft - 8 - Canvas::TextWidth(label), y - 6, label, kMoney);
   }
-  for (int q = 0; q <= kQuestCount; q += q < 20 ? 5 : 3) {
+  for (int q = 0; q <= pacing.questCount; q += q < 20 ? 5 : 3) {
     const std::string label = std::to_string(q);
     c.Text(kLeft + plotW + 8, static_cast<int>(YQuests(q)) - 6, label, kQuests);
   }

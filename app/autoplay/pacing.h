@@ -21,7 +21,8 @@ struct MinuteRecord {
 struct Pacing {
   std::vector<MinuteRecord> minutes;
   std::vector<double> purchases;  // play seconds of every area built, hire and upgrade
-  double allQuestsAt = -1;        // play seconds when the 23rd quest was claimed; -1: not yet
+  int questCount = 23;            // the quests of the shop's line
+  double allQuestsAt = -1;        // play seconds when the last quest was claimed; -1: not yet
   double endedAt = 0;             // play seconds when the run stopped
 
   double FirstPurchase() const { return purchases.empty() ? -1 : purchases.front(); }

@@ -221,6 +221,8 @@ std::vector<engine::GameObject*> SceneView::EventButtons() const {
   return out;
 }
 
+int SceneView::QuestCount() const { return quests_ ? static_cast<int>(quests_->questLine.size()) : 23; }
+
 int SceneView::QuestsClaimed() const {
   if (!quests_) return 0;
   return static_cast<int>(

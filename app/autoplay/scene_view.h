@@ -110,6 +110,7 @@ class SceneView {
 
   // ---- counting (for the reports) ----
   int QuestsClaimed() const;
+  int QuestCount() const;  // the quests of this shop's line
   int AreasBuilt() const;
   int StaffHired() const;   // employees and cashiers hired
   int StaffLevels() const;  // the sum of the levels of the player and the staff

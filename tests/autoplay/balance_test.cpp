@@ -15,6 +15,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/autoplay/autoplay_session.h"
@@ -71,7 +72,8 @@ class FreshSave {
     std::filesystem::remove_all(dir_, ec);
   }
   // Plays up to `seconds` of game time at the game's frame, as the headless runner does.
-  autoplay::Pacing Play(double seconds, bool stopWhenDone, std::ostream& progress) const {
+  autoplay::Pacing Play(double seconds, bool stopWhenDone, std::ostream& progress,
+                        std::vector<std::pair<std::string, autoplay::Pacing>>* laterShops = nullptr) const {
     engine::Scene scene(options.seed);
     autoplay::SessionOptions session;
     session.seconds = seconds;
@@ -79,6 +81,7 @@ class FreshSave {
     session.frame = 1.0f / 60.0f;
     session.progress = &progress;
     session.declineAds = options.declineAds;
+    session.laterShops = laterShops;
     return autoplay::RunSession(scene, session);
   }
   Options options;
@@ -144,3 +147,25 @@ TEST(AutoplayRepeat, TwoRunsWithTheSameSeedAndFlagsPrintTheSameLines) {
 }
 
 }  // namespace
+
+// The built-in player finishes the first shop, opens the dairy from the Shops panel
+// and plays it to its last quest; the dairy's pacing counts from the arrival.
+TEST(AutoplayBothShops, AFreshSaveFinishesTheFirstShopMovesOnAndFinishesTheSecond) {
+  FreshSave save(kSimulated, 1);
+  ASSERT_FALSE(HasFailure());
+  std::ostringstream progress;
+  std::vector<std::pair<std::string, autoplay::Pacing>> later;
+  const autoplay::Pacing first = save.Play(kSimulated.mostMinutes, true, progress, &later);
+  ASSERT_GE(first.allQuestsAt, 0) << progress.str();
+  ASSERT_EQ(later.size(), 1u) << "the player never reached the second shop\n" << progress.str();
+  const auto& [shop, dairy] = later.front();
+  EXPECT_EQ(shop, "Scene2");
+  std::cout << "Scene2: ";
+  autoplay::WriteSummary(dairy, std::cout);
+  EXPECT_EQ(dairy.questCount, 24);
+  ASSERT_GE(dairy.allQuestsAt, 0) << "the dairy's quest line is unfinished\n" << progress.str();
+  EXPECT_LE(dairy.FirstPurchase(), kMinute);
+  EXPECT_LE(dairy.LargestGap(), kSimulated.longestWait);
+  EXPECT_GE(dairy.allQuestsAt, kSimulated.fewestMinutes);
+  EXPECT_LE(dairy.allQuestsAt, kSimulated.mostMinutes);
+}
