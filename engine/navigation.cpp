@@ -143,26 +143,50 @@ const std::vector<int>& GridGraph::CachedCellPath(int from, int to) const {
 
 std::vector<int> GridGraph::CellPath(int from, int to) const {
   const int n = width * depth;
-  std::vector<float> g(n, 1e30f);
-  std::vector<int> cameFrom(n, -1);
-  std::vector<std::uint8_t> closed(n, 0);
+  // The search's costs, links and closed marks live between searches; a cell's are this
+  // search's only when its stamp is, so nothing is cleared or allocated per search.
+  SearchScratch& sc = scratch_;
+  if (static_cast<int>(sc.stamp.size()) != n) {
+    sc.g.assign(n, 0);
+    sc.cameFrom.assign(n, -1);
+    sc.stamp.assign(n, 0);
+    sc.closed.assign(n, 0);
+    sc.current = 0;
+  }
+  if (++sc.current == 0) {  // the stamps wrapped
+    std::fill(sc.stamp.begin(), sc.stamp.end(), 0);
+    std::fill(sc.closed.begin(), sc.closed.end(), 0);
+    sc.current = 1;
+  }
+  const std::uint32_t now = sc.current;
+  auto g = [&](int i) { return sc.stamp[i] == now ? sc.g[i] : 1e30f; };
+  auto closed = [&](int i) { return sc.closed[i] == now; };
   using Node = std::pair<float, int>;
-  std::priority_queue<Node, std::vector<Node>, std::greater<>> open;
+  std::vector<Node>& open = sc.open;
+  open.clear();
+  const std::greater<> order;
+  auto push = [&](Node node) {
+    open.push_back(node);
+    std::push_heap(open.begin(), open.end(), order);
+  };
   const int s = from, goalIndex = to;
   const int gx = to % width, gz = to / width;
   auto h = [&](int x, int z) {
     float dx = std::fabs(static_cast<float>(x - gx)), dz = std::fabs(static_cast<float>(z - gz));
     return (dx + dz) + (1.41421356f - 2.0f) * std::min(dx, dz);
   };
-  g[s] = 0;
-  open.push({h(s % width, s / width), s});
+  sc.g[s] = 0;
+  sc.cameFrom[s] = -1;
+  sc.stamp[s] = now;
+  push({h(s % width, s / width), s});
   static const int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
   static const int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
   while (!open.empty()) {
-    int cur = open.top().second;
-    open.pop();
-    if (closed[cur]) continue;
-    closed[cur] = 1;
+    std::pop_heap(open.begin(), open.end(), order);
+    int cur = open.back().second;
+    open.pop_back();
+    if (closed(cur)) continue;
+    sc.closed[cur] = now;
     if (cur == goalIndex) break;
     int cx = cur % width, cz = cur / width;
     for (int k = 0; k < 8; ++k) {
@@ -171,17 +195,18 @@ std::vector<int> GridGraph::CellPath(int from, int to) const {
       // Diagonal steps may not cut the corner of a blocked cell.
       if (k >= 4 && (!IsWalkable(cx + kDx[k], cz) || !IsWalkable(cx, cz + kDz[k]))) continue;
       int ni = nz * width + nx;
-      float cost = g[cur] + (k >= 4 ? 1.41421356f : 1.0f);
-      if (cost < g[ni]) {
-        g[ni] = cost;
-        cameFrom[ni] = cur;
-        open.push({cost + h(nx, nz), ni});
+      float cost = sc.g[cur] + (k >= 4 ? 1.41421356f : 1.0f);
+      if (cost < g(ni)) {
+        sc.g[ni] = cost;
+        sc.cameFrom[ni] = cur;
+        sc.stamp[ni] = now;
+        push({cost + h(nx, nz), ni});
       }
     }
   }
   std::vector<int> cells;
-  if (!closed[goalIndex]) return cells;
-  for (int c = goalIndex; c != -1; c = cameFrom[c]) cells.push_back(c);
+  if (!closed(goalIndex)) return cells;
+  for (int c = goalIndex; c != -1; c = sc.cameFrom[c]) cells.push_back(c);
   std::reverse(cells.begin(), cells.end());
   return cells;
 }

@@ -54,6 +54,14 @@ class GridGraph {
   int scanCount_ = 0;
   mutable std::unordered_map<std::uint64_t, std::vector<int>> cellPaths_;
   mutable int cachedWidth_ = 0, cachedDepth_ = 0;
+  struct SearchScratch {
+    std::vector<float> g;
+    std::vector<int> cameFrom;
+    std::vector<std::uint32_t> stamp, closed;  // the search a cell's g, link, close belong to
+    std::uint32_t current = 0;
+    std::vector<std::pair<float, int>> open;  // a heap, smallest first
+  };
+  mutable SearchScratch scratch_;
 };
 
 class PathRequester;

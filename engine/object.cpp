@@ -70,7 +70,12 @@ void Transform::SetLocalScale(const Vec3& value) {
 void Transform::MarkMoved() {
   if (moved_) return;
   moved_ = true;
+  if (standingColliders_) NoteStandingMoved();
   for (Transform* child : children_) child->MarkMoved();
+}
+
+void Transform::NoteStandingMoved() const {
+  if (Scene* scene = owner_->scene()) scene->physics.NoteStandingChange();
 }
 
 const Transform::WorldCache& Transform::Compose() const {

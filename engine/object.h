@@ -77,6 +77,8 @@ class Transform {
   // Marks this transform and its subtree as moved; a subtree already marked is
   // skipped, as nothing in it has been composed since.
   void MarkMoved();
+  // Tells physics that a standing collider on this transform moved.
+  void NoteStandingMoved() const;
 
   Vec3 localPosition_;
   Quat localRotation_;
@@ -86,6 +88,10 @@ class Transform {
   std::vector<Transform*> children_;
   mutable WorldCache world_;
   mutable bool moved_ = true;  // the world pose must be composed again
+  // Standing colliders (moving with no rigid body) on this transform: while any is,
+  // a move is told to physics, which then need not check them every step.
+  friend class Collider;
+  std::uint16_t standingColliders_ = 0;
 };
 
 class Component {

@@ -1,8 +1,10 @@
 #include "engine/physics.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <typeinfo>
 
 #include "engine/scene.h"
@@ -11,9 +13,33 @@ namespace engine {
 
 // ---- colliders ----
 
+namespace {
+std::atomic<std::uint64_t> colliderFieldEdits{0};
+}  // namespace
+
+std::uint64_t ColliderFieldEdits() { return colliderFieldEdits.load(std::memory_order_relaxed); }
+void NoteColliderFieldEdit() { colliderFieldEdits.fetch_add(1, std::memory_order_relaxed); }
+
 void Collider::Awake() { scene()->physics.Register(this); }
-void Collider::OnDestroy() { scene()->physics.Unregister(this); }
-void Collider::OnDisable() { scene()->physics.DropContacts(this); }
+void Collider::Start() { scene()->physics.NoteStandingChange(); }
+void Collider::OnDestroy() {
+  SetStanding(false);
+  scene()->physics.Unregister(this);
+}
+void Collider::OnEnable() { scene()->physics.NoteStandingChange(); }
+void Collider::OnDisable() {
+  scene()->physics.NoteStandingChange();
+  scene()->physics.DropContacts(this);
+}
+
+void Collider::SetStanding(bool standing) {
+  if (standing == standing_) return;
+  standing_ = standing;
+  if (standing)
+    ++transform()->standingColliders_;
+  else
+    --transform()->standingColliders_;
+}
 
 Rigidbody* Collider::attachedRigidbody() const { return gameObject()->GetComponentInParent<Rigidbody>(); }
 
@@ -163,9 +189,13 @@ void PhysicsWorld::Unregister(Collider* c) {
 
 void PhysicsWorld::Register(Rigidbody* b) {
   if (std::find(bodies_.begin(), bodies_.end(), b) == bodies_.end()) bodies_.push_back(b);
+  bodiesChanged_ = true;
 }
 
-void PhysicsWorld::Unregister(Rigidbody* b) { std::erase(bodies_, b); }
+void PhysicsWorld::Unregister(Rigidbody* b) {
+  std::erase(bodies_, b);
+  bodiesChanged_ = true;
+}
 
 void PhysicsWorld::DropContacts(const Collider* c) {
   std::erase_if(contacts_, [c](const Pair& p) { return p.first == c->number_ || p.second == c->number_; });
@@ -183,6 +213,13 @@ Rigidbody* PhysicsWorld::FirstBodyOn(const GameObject* o) {
 // first live body on it (what GetComponentInParent finds). When the list or any
 // parent link changed, every collider looks its body up again.
 void PhysicsWorld::RefreshOwners() {
+  // The owners change only when a body registers or leaves, or one is destroyed (the
+  // first live body on its object may then be another).
+  std::size_t destroyed = 0;
+  for (const Rigidbody* b : bodies_) destroyed += b->isDestroyed();
+  if (!bodiesChanged_ && destroyed == destroyedBodies_) return;
+  bodiesChanged_ = false;
+  destroyedBodies_ = destroyed;
   ownersNow_.clear();
   for (Rigidbody* b : bodies_) {
     if (b->isDestroyed()) continue;
@@ -280,18 +317,12 @@ void SortByMinX(std::vector<Entry>& v) {
 }  // namespace
 
 // Last step's lists, brought up to date, when they still hold: no collider came or
-// went, no body changed, no collider joined or left the sweep, and every collider
-// standing still has kept its x extent (its other bounds are read through its shape,
-// which is updated in place). Colliders moving with a body are read again and sorted.
+// went, no body changed, no collider was enabled, disabled or started, no collider's
+// fields changed and no standing collider moved (each is told to physics as it
+// happens). Colliders moving with a body are read again and sorted.
 bool PhysicsWorld::ReuseSweep() {
-  if (sweepStale_ || sweepStamp_ != bodyStamp_ || !reversed_.empty()) return false;
-  for (const Collider* c : sweepRest_)
-    if (c->isActiveAndEnabled() && c->hasStarted()) return false;
-  for (const Entry& e : fixed_) {
-    if (!e.collider->isActiveAndEnabled()) return false;
-    const ColliderShape& w = e.collider->WorldShape();
-    if (w.nanBounds || w.mn.x != e.minX || w.mx.x != e.maxX) return false;
-  }
+  if (sweepStale_ || standingChanged_ || restLive_ || sweepStamp_ != bodyStamp_ || fieldEdits_ != ColliderFieldEdits())
+    return false;
   for (Entry& e : moving_) {
     if (!e.collider->isActiveAndEnabled()) return false;
     const ColliderShape& w = e.collider->WorldShape();
@@ -307,25 +338,33 @@ bool PhysicsWorld::ReuseSweep() {
 // up once. A collider takes part once started, so an object made during a frame meets
 // its first contacts with its own components started and listening.
 void PhysicsWorld::GatherSweep() {
+  standingChanged_ = false;
+  fieldEdits_ = ColliderFieldEdits();
+  restLive_ = false;
   moving_.clear();
   fixed_.clear();
   reversed_.clear();
   sweepRest_.clear();
   for (Collider* c : sweepOrder_) {
+    // A collider without a body tells physics when it moves from now on.
+    c->SetStanding(BodyOf(c) == nullptr);
     if (!c->isActiveAndEnabled() || !c->hasStarted()) {
       sweepRest_.push_back(c);
       continue;
     }
     const ColliderShape& w = c->WorldShape();
-    // Bounds that are not numbers overlap nothing (every comparison fails).
+    // Bounds that are not numbers overlap nothing (every comparison fails); such a
+    // collider is looked at again every step.
     if (w.nanBounds) {
       sweepRest_.push_back(c);
+      restLive_ = true;
       continue;
     }
     const Entry e{w.mn.x, w.mx.x, BodyOf(c), c, &w};
     // Reversed x bounds (a negative radius) do not fit the sweep: tested with all.
     if (w.mn.x > w.mx.x) {
       sweepRest_.push_back(c);
+      restLive_ = true;
       reversed_.push_back(e);
     } else {
       (e.body ? moving_ : fixed_).push_back(e);
@@ -339,9 +378,124 @@ void PhysicsWorld::GatherSweep() {
   for (const Entry& e : moving_) sweepOrder_.push_back(e.collider);
   for (const Entry& e : fixed_) sweepOrder_.push_back(e.collider);
   sweepOrder_.insert(sweepOrder_.end(), sweepRest_.begin(), sweepRest_.end());
+  BuildGrid();
 
   sweepStale_ = false;
   sweepStamp_ = bodyStamp_;
+}
+
+namespace {
+bool FiniteXZ(const ColliderShape& w) {
+  return std::isfinite(w.mn.x) && std::isfinite(w.mx.x) && std::isfinite(w.mn.z) && std::isfinite(w.mx.z);
+}
+}  // namespace
+
+// The grid cell holding v along one axis, from the grid's lower edge; values off the
+// grid go to its first or last cell, so extents that meet share a cell.
+int PhysicsWorld::CellOf(float v, float origin, int cells) const {
+  const float f = (v - origin) / gridCell_;
+  if (!(f > 0)) return 0;
+  return f >= static_cast<float>(cells - 1) ? cells - 1 : static_cast<int>(f);
+}
+
+void PhysicsWorld::BuildGrid() {
+  // Most gatherings follow a change of parent links elsewhere and find the standing
+  // colliders as they were: the grid then stands.
+  bool same = gridFixed_.size() == fixed_.size();
+  for (std::size_t k = 0; same && k < fixed_.size(); ++k) {
+    const ColliderShape& w = *fixed_[k].shape;
+    const GridKey& g = gridFixed_[k];
+    same = g.collider == fixed_[k].collider && Same(g.mnX, w.mn.x) && Same(g.mxX, w.mx.x) && Same(g.mnZ, w.mn.z) &&
+           Same(g.mxZ, w.mx.z);
+  }
+  if (same) return;
+  gridFixed_.clear();
+  for (const Entry& e : fixed_)
+    gridFixed_.push_back({e.collider, e.shape->mn.x, e.shape->mx.x, e.shape->mn.z, e.shape->mx.z});
+  cellStart_.clear();
+  cellItems_.clear();
+  wide_.clear();
+  seen_.clear();
+  query_ = 0;
+  gridW_ = gridD_ = 0;
+  float x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+  bool any = false;
+  for (std::size_t k = 0; k < fixed_.size(); ++k) {
+    const ColliderShape& w = *fixed_[k].shape;
+    if (!FiniteXZ(w)) {
+      wide_.push_back(static_cast<std::uint32_t>(k));
+      continue;
+    }
+    x0 = any ? std::min(x0, w.mn.x) : w.mn.x;
+    x1 = any ? std::max(x1, w.mx.x) : w.mx.x;
+    z0 = any ? std::min(z0, w.mn.z) : w.mn.z;
+    z1 = any ? std::max(z1, w.mx.z) : w.mx.z;
+    any = true;
+  }
+  if (!any) return;
+  // About 16 cells along the longer side, none smaller than a unit.
+  constexpr int kMaxCells = 16;
+  const double spanX = static_cast<double>(x1) - x0, spanZ = static_cast<double>(z1) - z0;
+  gridCell_ = static_cast<float>(std::max(1.0, std::max(spanX, spanZ) / kMaxCells));
+  if (!std::isfinite(gridCell_)) gridCell_ = std::numeric_limits<float>::max();
+  gridX0_ = x0;
+  gridZ0_ = z0;
+  gridW_ = static_cast<int>(std::clamp(spanX / gridCell_ + 1, 1.0, static_cast<double>(kMaxCells + 2)));
+  gridD_ = static_cast<int>(std::clamp(spanZ / gridCell_ + 1, 1.0, static_cast<double>(kMaxCells + 2)));
+  cellStart_.assign(static_cast<std::size_t>(gridW_) * gridD_ + 1, 0);
+  auto cells = [this](const ColliderShape& w, int& cx0, int& cx1, int& cz0, int& cz1) {
+    cx0 = CellOf(w.mn.x, gridX0_, gridW_);
+    cx1 = CellOf(w.mx.x, gridX0_, gridW_);
+    cz0 = CellOf(w.mn.z, gridZ0_, gridD_);
+    cz1 = CellOf(w.mx.z, gridZ0_, gridD_);
+  };
+  // Counted, then placed.
+  std::vector<std::uint32_t>& fill = seen_;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t k = 0; k < fixed_.size(); ++k) {
+      const ColliderShape& w = *fixed_[k].shape;
+      if (!FiniteXZ(w)) continue;
+      int cx0, cx1, cz0, cz1;
+      cells(w, cx0, cx1, cz0, cz1);
+      for (int z = cz0; z <= cz1; ++z)
+        for (int x = cx0; x <= cx1; ++x) {
+          const std::size_t cell = static_cast<std::size_t>(z) * gridW_ + x;
+          if (pass == 0)
+            ++cellStart_[cell + 1];
+          else
+            cellItems_[fill[cell]++] = static_cast<std::uint32_t>(k);
+        }
+    }
+    if (pass == 0) {
+      for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+      cellItems_.resize(cellStart_.back());
+      fill.assign(cellStart_.begin(), cellStart_.end() - 1);
+    }
+  }
+  seen_.assign(fixed_.size(), 0);
+}
+
+template <class Test>
+void PhysicsWorld::TestWithStanding(const Entry& m, Test& test) {
+  for (std::uint32_t k : wide_) test(m, fixed_[k]);
+  if (gridW_ == 0) return;
+  if (++query_ == 0) {  // the stamps wrapped: none of them is this query's
+    std::fill(seen_.begin(), seen_.end(), 0);
+    query_ = 1;
+  }
+  const ColliderShape& w = *m.shape;
+  const int cx0 = CellOf(w.mn.x, gridX0_, gridW_), cx1 = CellOf(w.mx.x, gridX0_, gridW_);
+  const int cz0 = CellOf(w.mn.z, gridZ0_, gridD_), cz1 = CellOf(w.mx.z, gridZ0_, gridD_);
+  for (int z = cz0; z <= cz1; ++z)
+    for (int x = cx0; x <= cx1; ++x) {
+      const std::size_t cell = static_cast<std::size_t>(z) * gridW_ + x;
+      for (std::uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i) {
+        const std::uint32_t k = cellItems_[i];
+        if (seen_[k] == query_) continue;
+        seen_[k] = query_;
+        test(m, fixed_[k]);
+      }
+    }
 }
 
 // Fills now_ with this step's overlaps (sorted), between a collider with a rigid body
@@ -367,19 +521,9 @@ void PhysicsWorld::FindOverlaps() {
     for (std::size_t j = i + 1; j < moving_.size() && moving_[j].minX <= ea.maxX; ++j)
       if (ea.body != moving_[j].body) test(ea, moving_[j]);
   }
-  // A moving collider and a fixed one whose x extents meet: either the fixed one starts
-  // within the moving one's extent (at or after its start), or the moving one starts
-  // within the fixed one's (strictly after its start), never both.
-  std::size_t first = 0;
-  for (const Entry& m : moving_) {
-    while (first < fixed_.size() && fixed_[first].minX < m.minX) ++first;
-    for (std::size_t k = first; k < fixed_.size() && fixed_[k].minX <= m.maxX; ++k) test(m, fixed_[k]);
-  }
-  first = 0;
-  for (const Entry& f : fixed_) {
-    while (first < moving_.size() && moving_[first].minX <= f.minX) ++first;
-    for (std::size_t k = first; k < moving_.size() && moving_[k].minX <= f.maxX; ++k) test(f, moving_[k]);
-  }
+  // A moving collider and the standing ones in the grid cells its bounds cover, each
+  // met once however many cells it shares with it.
+  for (const Entry& m : moving_) TestWithStanding(m, test);
   auto mayMeet = [](const Entry& ea, const Entry& eb) { return (ea.body || eb.body) && ea.body != eb.body; };
   for (std::size_t i = 0; i < reversed_.size(); ++i) {
     for (const std::vector<Entry>* list : {&moving_, &fixed_})

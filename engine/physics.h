@@ -14,6 +14,51 @@ namespace engine {
 
 class Rigidbody;
 
+// Counts the changes of every collider's shape fields (centre, size, radius, trigger
+// flag), so physics learns that a standing collider changed without checking each
+// one every step.
+std::uint64_t ColliderFieldEdits();
+void NoteColliderFieldEdit();
+
+// A collider's vector field: reads as a Vec3; an assignment of a different value is
+// counted. Written whole only (no per-axis writes), so no change goes uncounted.
+struct ColliderVec3 : Vec3 {
+  ColliderVec3() = default;
+  ColliderVec3(const Vec3& v) : Vec3(v) {}  // NOLINT: reads and writes as a Vec3
+  ColliderVec3(const ColliderVec3&) = default;
+  ColliderVec3& operator=(const Vec3& v) {
+    if (!Same<Vec3>(v, *this)) {
+      Vec3::operator=(v);
+      NoteColliderFieldEdit();
+    }
+    return *this;
+  }
+  ColliderVec3& operator=(const ColliderVec3& v) { return *this = static_cast<const Vec3&>(v); }
+  ColliderVec3& operator+=(const Vec3&) = delete;
+  ColliderVec3& operator-=(const Vec3&) = delete;
+  ColliderVec3& operator*=(float) = delete;
+};
+
+// A collider's scalar field (radius, trigger flag), counted the same way.
+template <class T>
+class ColliderValue {
+ public:
+  ColliderValue(T v) : v_(v) {}  // NOLINT: reads and writes as a T
+  ColliderValue(const ColliderValue&) = default;
+  operator T() const { return v_; }  // NOLINT
+  ColliderValue& operator=(T v) {
+    if (!Same(v, v_)) {
+      v_ = v;
+      NoteColliderFieldEdit();
+    }
+    return *this;
+  }
+  ColliderValue& operator=(const ColliderValue& v) { return *this = v.v_; }
+
+ private:
+  T v_;
+};
+
 // A collider's world shape: an oriented box (centre, rotation, half extents) or a
 // sphere (centre, radius), and its world-space axis-aligned bounds.
 struct ColliderShape {
@@ -30,11 +75,13 @@ class Collider : public Component {
   enum class Shape : std::uint8_t { Box, Sphere };
   explicit Collider(Shape shape) : shape_(shape) {}
   Shape shape() const { return shape_; }
-  Vec3 center;
-  bool isTrigger = true;
+  ColliderVec3 center;
+  ColliderValue<bool> isTrigger = true;
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
+  void OnEnable() override;
   void OnDisable() override;
   // The rigid body on this object or the nearest ancestor, if any.
   Rigidbody* attachedRigidbody() const;
@@ -59,28 +106,31 @@ class Collider : public Component {
   // set of bodies nor any parent link in the scene has changed since.
   Rigidbody* stepBody_ = nullptr;
   std::uint64_t stepBodyStamp_ = 0;  // 0: not looked up
+  // Counted on its transform's standing colliders (moves are then told to physics).
+  void SetStanding(bool standing);
+  bool standing_ = false;
 };
 
 class BoxCollider : public Collider {
  public:
   BoxCollider() : Collider(Shape::Box) {}
-  Vec3 size = Vec3::One();
+  ColliderVec3 size = Vec3::One();
   Vec3 WorldHalfExtents() const { return WorldShape().half; }  // along the object's own axes
 };
 
 class SphereCollider : public Collider {
  public:
   SphereCollider() : Collider(Shape::Sphere) {}
-  float radius = 0.5f;
+  ColliderValue<float> radius = 0.5f;
   float WorldRadius() const { return WorldShape().radius; }
 };
 
 inline const ColliderShape& Collider::WorldShape() const {
   const std::uint64_t version = transform()->worldVersion();
   const bool sphere = shape_ == Shape::Sphere;
-  const Vec3 size = sphere ? Vec3{} : static_cast<const BoxCollider*>(this)->size;
-  const float radius = sphere ? static_cast<const SphereCollider*>(this)->radius : 0.0f;
-  if (version == cachedVersion_ && Same(center, cachedCenter_) && Same(size, cachedSize_) &&
+  const Vec3 size = sphere ? Vec3{} : static_cast<const Vec3&>(static_cast<const BoxCollider*>(this)->size);
+  const float radius = sphere ? static_cast<float>(static_cast<const SphereCollider*>(this)->radius) : 0.0f;
+  if (version == cachedVersion_ && Same<Vec3>(center, cachedCenter_) && Same(size, cachedSize_) &&
       Same(radius, cachedRadius_))
     return cached_;
   return Compose(version, size, radius);
@@ -117,6 +167,9 @@ class PhysicsWorld {
   void DropContacts(const Collider* c);
   // Some transform got a new parent: the bodies colliders move with are looked up again.
   void NoteHierarchyChange() { ++bodyStamp_; }
+  // A standing collider moved, or a collider was enabled, disabled or started: the
+  // sweep's lists are gathered again at the next step.
+  void NoteStandingChange() { standingChanged_ = true; }
   // Integrates bodies, pushes dynamic sphere bodies out of solid boxes, then
   // detects trigger overlaps (sweeps over the colliders' extents along x) and sends
   // enter/exit events in the order of the pairs' registration numbers.
@@ -147,6 +200,10 @@ class PhysicsWorld {
   void ResolveSolids();
   bool ReuseSweep();
   void GatherSweep();
+  void BuildGrid();
+  int CellOf(float v, float origin, int cells) const;
+  template <class Test>
+  void TestWithStanding(const Entry& m, Test& test);
   void FindOverlaps();
   void Deliver(Collider* self, Collider* other, bool enter);
 
@@ -172,6 +229,24 @@ class PhysicsWorld {
   std::vector<Entry> moving_, fixed_, reversed_;
   bool sweepStale_ = true;        // a collider came or went since the lists were gathered
   std::uint64_t sweepStamp_ = 0;  // the body stamp they were gathered under
+  bool standingChanged_ = true;   // told by NoteStandingChange
+  std::uint64_t fieldEdits_ = 0;  // ColliderFieldEdits() when they were gathered
+  bool restLive_ = false;         // a collider left out of the sweep could take part
+  bool bodiesChanged_ = true;     // a body registered or left since the owners were found
+  std::size_t destroyedBodies_ = 0;
+  // The standing colliders in a uniform grid over x and z, so a mover meets only those
+  // near it: the entries of cell c are cellItems_[cellStart_[c] .. cellStart_[c + 1]),
+  // indices into fixed_. Those with bounds that are not finite go in wide_, met by all.
+  float gridX0_ = 0, gridZ0_ = 0, gridCell_ = 1;
+  int gridW_ = 0, gridD_ = 0;
+  std::vector<std::uint32_t> cellStart_, cellItems_, wide_, seen_;
+  std::uint32_t query_ = 0;
+  // The standing colliders and their bounds the grid was built from.
+  struct GridKey {
+    const Collider* collider;
+    float mnX, mxX, mnZ, mxZ;
+  };
+  std::vector<GridKey> gridFixed_;
   std::vector<const ColliderShape*> boxes_;
   std::vector<Pair> now_, exits_, enters_;
 };

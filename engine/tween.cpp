@@ -78,6 +78,11 @@ TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
   return *this;
 }
 
+TweenHandle& TweenHandle::SetDecoration() {
+  if (auto* tw = manager_ ? manager_->Find(id_) : nullptr) tw->decoration = true;
+  return *this;
+}
+
 // ---- manager ----
 
 TweenManager::Tween* TweenManager::Find(std::uint64_t id) {
@@ -235,6 +240,22 @@ TweenHandle TweenManager::ScaleY(Transform* t, float y, float duration) {
       [](Transform* u, const Vec3& v) { u->SetLocalScale(v); });
 }
 
+TweenHandle TweenManager::LocalSpinZ(Transform* t, float fromZ, float toZ, float duration) {
+  TweenHandle handle = To(duration, {});
+  Tween* tw = added_.back().get();
+  tw->spin = t;
+  tw->from = fromZ;
+  tw->to = toZ;
+  return handle.SetTarget(t->gameObject());
+}
+
+void TweenManager::Apply(Tween& tw, float k) {
+  if (tw.spin)
+    tw.spin->SetLocalEulerAngles({0, 0, Lerp(tw.from, tw.to, k)});
+  else if (tw.apply)
+    tw.apply(k);
+}
+
 bool TweenManager::Step(Tween& tw, float dt) {
   // Returns true when the tween finished in this step and its callback should run.
   if (tw.delay > 0) {
@@ -251,7 +272,7 @@ bool TweenManager::Step(Tween& tw, float dt) {
   for (;;) {
     if (tw.duration <= 0 || tw.elapsed >= tw.duration) {
       bool backwards = tw.loopType == LoopType::Yoyo && (tw.completedLoops % 2 == 1);
-      if (tw.apply) tw.apply(Evaluate(tw.ease, backwards ? 0.0f : 1.0f));
+      Apply(tw, Evaluate(tw.ease, backwards ? 0.0f : 1.0f));
       tw.completedLoops++;
       if (tw.loops >= 0 && tw.completedLoops >= std::max(1, tw.loops)) return true;
       if (tw.duration <= 0) return false;  // an endless zero-length loop waits for the next frame
@@ -264,7 +285,7 @@ bool TweenManager::Step(Tween& tw, float dt) {
     float k = tw.elapsed / tw.duration;
     bool backwards = tw.loopType == LoopType::Yoyo && (tw.completedLoops % 2 == 1);
     if (backwards) k = 1 - k;
-    if (tw.apply) tw.apply(Evaluate(tw.ease, k));
+    Apply(tw, Evaluate(tw.ease, k));
     return false;
   }
 }
@@ -286,6 +307,7 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
       tw.done = true;
       continue;
     }
+    if (tw.decoration && !runDecorations) continue;
     bool finished = Step(tw, tw.unscaled ? unscaledDelta : scaledDelta);
     if (tw.done) continue;  // killed by its own setter
     if (finished) {

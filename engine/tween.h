@@ -39,6 +39,9 @@ class TweenHandle {
   TweenHandle& SetDelay(float seconds);
   TweenHandle& SetTarget(GameObject* target);
   TweenHandle& OnComplete(std::function<void()> callback);
+  // Marks the tween as idle decoration (a swing, a bob, a spin): it only changes how
+  // things look, so it is not run where nothing is drawn.
+  TweenHandle& SetDecoration();
   std::uint64_t id() const { return id_; }
 
  private:
@@ -61,6 +64,11 @@ class TweenManager {
     bool paused = false;
     bool started = false;
     bool done = false;
+    // A turn of `spin` about its local z axis from `from` to `to` degrees, applied
+    // without a callback; otherwise `apply` does the work.
+    Transform* spin = nullptr;
+    float from = 0, to = 0;
+    bool decoration = false;
     std::function<void()> onStart;     // captures start values when the tween begins
     std::function<void(float)> apply;  // applies the eased progress
     std::function<void()> onComplete;
@@ -87,6 +95,12 @@ class TweenManager {
   TweenHandle Scale(Transform* t, const Vec3& to, float duration);
   TweenHandle Scale(Transform* t, float to, float duration) { return Scale(t, Vec3{to, to, to}, duration); }
   TweenHandle ScaleY(Transform* t, float y, float duration);
+  // Local Euler angles (0, 0, z) from `fromZ` to `toZ` degrees (set at once at the
+  // start, as a Float tween would at its first update).
+  TweenHandle LocalSpinZ(Transform* t, float fromZ, float toZ, float duration);
+
+  // Whether decoration tweens run (off in the headless game, where nothing is drawn).
+  bool runDecorations = true;
 
   // Advances every tween; called once per frame by the Scene.
   void Update(float scaledDelta, float unscaledDelta);
@@ -99,6 +113,7 @@ class TweenManager {
 
  private:
   bool Step(Tween& tw, float dt);
+  static void Apply(Tween& tw, float k);
   static bool TargetGone(const Tween& tw);
   std::uint64_t nextId_ = 1;
   bool updating_ = false;  // while Update runs, kills only flag tweens

@@ -56,14 +56,11 @@ void DayBtn::OnSignIn() {
   if (auto* glow = lightImg->gameObject()->GetComponent<engine::Image>()) glow->color = kGlow;
   engine::Transform* light = lightImg;
   lightTween = scene()
-                   ->tweens.Float(0, -360, 1.0f,
-                                  [light](float z) {
-                                    light->SetLocalEulerAngles({0, 0, z});
-                                  })
+                   ->tweens.LocalSpinZ(light, 0, -360, 1.0f)
                    .SetEase(engine::Ease::Linear)
                    .SetLoops(-1, engine::LoopType::Restart)
                    .SetUpdate(true)
-                   .SetTarget(light->gameObject());
+                   .SetDecoration();
 }
 
 void DayBtn::OnSignedIn() {

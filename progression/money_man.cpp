@@ -48,8 +48,11 @@ void MoneyMan::ShowMoneyManBtn() {
         .SetTarget(obj)
         .OnComplete([this, s, t, obj] {
           moveTween.Kill();
-          moveTween =
-              s->tweens.LocalMoveX(t, 100, 0.5f).SetLoops(-1, engine::LoopType::Yoyo).SetUpdate(true).SetTarget(obj);
+          moveTween = s->tweens.LocalMoveX(t, 100, 0.5f)
+                          .SetLoops(-1, engine::LoopType::Yoyo)
+                          .SetUpdate(true)
+                          .SetTarget(obj)
+                          .SetDecoration();
         });
   }
   const int a = random.Range(30, 61);

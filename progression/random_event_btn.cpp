@@ -13,14 +13,11 @@ void RandomEventBtn::Ini(RandomEventType eventType) {
   t->SetLocalEulerAngles({0, 0, -20});
   swingTween_.Kill();
   swingTween_ = scene()
-                    ->tweens.Float(-20, 20, 1.0f,
-                                   [t](float z) {
-                                     t->SetLocalEulerAngles({0, 0, z});
-                                   })
+                    ->tweens.LocalSpinZ(t, -20, 20, 1.0f)
                     .SetEase(engine::Ease::Linear)
                     .SetLoops(-1, engine::LoopType::Yoyo)
                     .SetUpdate(true)
-                    .SetTarget(gameObject());
+                    .SetDecoration();
 }
 
 void RandomEventBtn::EventBtnOnclick() {

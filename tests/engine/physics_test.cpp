@@ -70,7 +70,8 @@ TEST_F(PhysicsFixture, EnterAndExitComeOnceEachInAStableOrder) {
 }
 
 // Between steps where nothing comes, goes or changes body, the sweep keeps its lists;
-// a standing collider that moves or grows after quiet steps is still met at once.
+// a standing collider that moves, grows, turns on or is carried by its parent after
+// quiet steps is still met at once.
 // Each case stands at a height of its own, out of reach of the others.
 TEST_F(PhysicsFixture, AStandingColliderThatMovesOrGrowsAfterQuietStepsIsMetAtOnce) {
   struct Case {
@@ -78,6 +79,7 @@ TEST_F(PhysicsFixture, AStandingColliderThatMovesOrGrowsAfterQuietStepsIsMetAtOn
     Vec3 padAt;  // beside the player at the case's height
     // Brings the pad onto the player (true) or back as it was (false), at height y.
     std::function<void(GameObject*, float y, bool onto)> change;
+    std::function<void(GameObject*)> setUp = {};
   };
   const Case cases[] = {
       {"moved along x",
@@ -101,6 +103,22 @@ TEST_F(PhysicsFixture, AStandingColliderThatMovesOrGrowsAfterQuietStepsIsMetAtOn
        [](GameObject* p, float, bool onto) {
          p->GetComponent<BoxCollider>()->center = {onto ? -4.5f : 0, 0, 0};
        }},
+      {"carried by its parent",
+       {5, 0, 0},
+       [](GameObject* p, float, bool onto) {
+         p->transform.parent()->SetLocalPosition({onto ? -4.5f : 0, 0, 0});
+       },
+       [this](GameObject* p) { p->transform.SetParent(&scene.CreateObject("holder")->transform); }},
+      // (switched off it leaves without an exit: it is moved away instead)
+      {"switched on",
+       {0.5f, 0, 0},
+       [](GameObject* p, float y, bool onto) {
+         if (onto)
+           p->SetActive(true);
+         else
+           p->transform.SetPosition({5, y, 0});
+       },
+       [](GameObject* p) { p->SetActive(false); }},
   };
   float y = 0;
   for (const Case& c : cases) {
@@ -108,6 +126,7 @@ TEST_F(PhysicsFixture, AStandingColliderThatMovesOrGrowsAfterQuietStepsIsMetAtOn
     const std::string player = std::string("player ") + c.what, pad = std::string("pad ") + c.what;
     Body(player, {0, y, 0});
     GameObject* p = Pad(pad, c.padAt + Vec3{0, y, 0});
+    if (c.setUp) c.setUp(p);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(Step().empty()) << c.what;
     c.change(p, y, true);
     EXPECT_EQ(Step(), (Journal{player + ":Enter " + pad, pad + ":Enter " + player}));

@@ -235,3 +235,39 @@ TEST(Tween, HandlesOfFinishedTweensAreHarmless) {
 }
 
 }  // namespace
+
+namespace {
+
+// A spin about z turns exactly as the Float tween it stands for, loops and all; as
+// decoration it does not run where decorations are off, and still dies with its object.
+TEST(Tween, ASpinTurnsLikeItsFloatTweenAndDecorationRunsOnlyWhereAsked) {
+  Scene scene;
+  engine::Transform* spun = &scene.CreateObject("spun")->transform;
+  engine::Transform* floated = &scene.CreateObject("floated")->transform;
+  scene.tweens.LocalSpinZ(spun, -20, 20, 1.0f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).SetDecoration();
+  scene.tweens.Float(-20, 20, 1.0f,
+                     [floated](float z) {
+                       floated->SetLocalEulerAngles({0, 0, z});
+                     })
+      .SetEase(Ease::Linear)
+      .SetLoops(-1, LoopType::Yoyo);
+  for (int i = 0; i < 40; ++i) {
+    scene.Run(0.1f, 0.1f);
+    ASSERT_TRUE(engine::Same(spun->localRotation(), floated->localRotation())) << "frame " << i;
+  }
+
+  Scene headless;
+  headless.tweens.runDecorations = false;
+  engine::GameObject* still = headless.CreateObject("still");
+  still->transform.SetLocalEulerAngles({0, 0, 5});
+  const engine::Quat before = still->transform.localRotation();
+  headless.tweens.LocalSpinZ(&still->transform, -20, 20, 1.0f).SetLoops(-1).SetDecoration();
+  headless.Run(0.5f, 0.1f);
+  EXPECT_TRUE(engine::Same(still->transform.localRotation(), before));
+  EXPECT_EQ(headless.tweens.ActiveCount(), 1u);
+  headless.Destroy(still);
+  headless.Run(0.2f, 0.1f);
+  EXPECT_EQ(headless.tweens.ActiveCount(), 0u);
+}
+
+}  // namespace
