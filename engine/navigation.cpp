@@ -276,10 +276,26 @@ void PathMover::Update() {
   velocity_ = step / dt;
   t->SetPosition(moved);
   if (enableRotation && step.SqrLength() > 1e-8f) {
-    Quat want = Quat::LookRotation(Vec3{step.x, 0, step.z});
-    float angle = Quat::Angle(t->Rotation(), want);
-    float k = angle > 1e-3f ? std::min(1.0f, rotationSpeed * dt / angle) : 1.0f;
-    t->SetRotation(Quat::Slerp(t->Rotation(), want, k));
+    // The heading and the turn are pure functions of their inputs: each is worked out
+    // again only when its inputs changed (a walker going straight, or facing where it
+    // goes, keeps them from frame to frame).
+    const Vec3 heading{step.x, 0, step.z};
+    if (!Same(heading, turn_.heading)) {
+      turn_.heading = heading;
+      turn_.want = Quat::LookRotation(heading);
+      turn_.resultValid = false;
+    }
+    const Quat from = t->Rotation();
+    if (!turn_.resultValid || !Same(from, turn_.from) || !Same(dt, turn_.dt) || !Same(rotationSpeed, turn_.speed)) {
+      float angle = Quat::Angle(from, turn_.want);
+      float k = angle > 1e-3f ? std::min(1.0f, rotationSpeed * dt / angle) : 1.0f;
+      turn_.from = from;
+      turn_.dt = dt;
+      turn_.speed = rotationSpeed;
+      turn_.result = Quat::Slerp(from, turn_.want, k);
+      turn_.resultValid = true;
+    }
+    t->SetRotation(turn_.result);
   }
 }
 

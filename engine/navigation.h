@@ -112,6 +112,15 @@ class PathMover : public Component {
   std::size_t next_ = 0;
   bool reached_ = false;
   Vec3 velocity_;
+  // The last heading and the rotation it asked for; the last turn made towards it.
+  struct Turn {
+    Vec3 heading{0, 0, 0};
+    Quat want;
+    Quat from, result;
+    float dt = 0, speed = 0;
+    bool resultValid = false;
+  };
+  Turn turn_;
 };
 
 }  // namespace engine

@@ -176,6 +176,7 @@ void PhysicsWorld::Register(Collider* c) {
     sweepOrder_.push_back(c);
     sweepStale_ = true;
   }
+  solidsStale_ = true;
   byNumber_[c->number_] = c;
 }
 
@@ -184,6 +185,7 @@ void PhysicsWorld::Unregister(Collider* c) {
   std::erase(colliders_, c);
   std::erase(sweepOrder_, c);
   sweepStale_ = true;
+  solidsStale_ = true;
   byNumber_.erase(c->number_);
 }
 
@@ -252,26 +254,32 @@ Rigidbody* PhysicsWorld::LookUpBody(Collider* c) const {
   return found;
 }
 
-void PhysicsWorld::ResolveSolids() {
-  // Dynamic bodies with a solid sphere are pushed out of solid boxes in the ground plane.
-  // The static solid boxes and their world shapes are gathered once per step (most
-  // colliders are triggers, and nothing pushed here moves a box).
+// The solid spheres (in registration order) and the solid standing boxes with their
+// world shapes, gathered again only after a collider came, went, changed a field, was
+// switched on or off, or a standing one moved, or the bodies changed.
+void PhysicsWorld::GatherSolids() {
+  solidSpheres_.clear();
   boxes_.clear();
-  bool boxesGathered = false;
   for (Collider* c : colliders_) {
-    if (c->isTrigger || c->shape() != Collider::Shape::Sphere) continue;
-    auto* s = static_cast<SphereCollider*>(c);
+    if (c->isTrigger) continue;
+    if (c->shape() == Collider::Shape::Sphere)
+      solidSpheres_.push_back(static_cast<SphereCollider*>(c));
+    else if (c->isActiveAndEnabled() && !BodyOf(c))
+      boxes_.push_back(&c->WorldShape());
+  }
+  solidsStale_ = false;
+  solidsStamp_ = bodyStamp_;
+  solidsEdits_ = ColliderFieldEdits();
+}
+
+void PhysicsWorld::ResolveSolids() {
+  // Dynamic bodies with a solid sphere are pushed out of solid boxes in the ground plane
+  // (nothing pushed here moves a box).
+  if (solidsStale_ || solidsStamp_ != bodyStamp_ || solidsEdits_ != ColliderFieldEdits()) GatherSolids();
+  for (SphereCollider* s : solidSpheres_) {
     if (!s->isActiveAndEnabled()) continue;
     Rigidbody* body = BodyOf(s);
     if (!body || !body->isActiveAndEnabled()) continue;
-    if (!boxesGathered) {
-      boxesGathered = true;
-      for (Collider* o : colliders_) {
-        if (o->isTrigger || o->shape() != Collider::Shape::Box) continue;
-        if (!o->isActiveAndEnabled() || BodyOf(o)) continue;
-        boxes_.push_back(&o->WorldShape());
-      }
-    }
     // The sphere only moves when pushed: its centre and radius are read again then.
     Vec3 center = s->WorldCenter();
     float r = s->WorldRadius();

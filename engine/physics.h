@@ -169,7 +169,7 @@ class PhysicsWorld {
   void NoteHierarchyChange() { ++bodyStamp_; }
   // A standing collider moved, or a collider was enabled, disabled or started: the
   // sweep's lists are gathered again at the next step.
-  void NoteStandingChange() { standingChanged_ = true; }
+  void NoteStandingChange() { standingChanged_ = solidsStale_ = true; }
   // Integrates bodies, pushes dynamic sphere bodies out of solid boxes, then
   // detects trigger overlaps (sweeps over the colliders' extents along x) and sends
   // enter/exit events in the order of the pairs' registration numbers.
@@ -197,6 +197,7 @@ class PhysicsWorld {
   void RefreshOwners();
   Rigidbody* BodyOf(Collider* c) const { return c->stepBodyStamp_ == bodyStamp_ ? c->stepBody_ : LookUpBody(c); }
   Rigidbody* LookUpBody(Collider* c) const;
+  void GatherSolids();
   void ResolveSolids();
   bool ReuseSweep();
   void GatherSweep();
@@ -248,6 +249,9 @@ class PhysicsWorld {
   };
   std::vector<GridKey> gridFixed_;
   std::vector<const ColliderShape*> boxes_;
+  std::vector<SphereCollider*> solidSpheres_;
+  bool solidsStale_ = true;
+  std::uint64_t solidsStamp_ = 0, solidsEdits_ = 0;
   std::vector<Pair> now_, exits_, enters_;
 };
 

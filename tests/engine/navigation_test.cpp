@@ -144,6 +144,37 @@ TEST_F(NavigationFixture, TheMoverOnTheRequesterWalksThePathAtMaxSpeedAndStops) 
   EXPECT_EQ(mover->velocity(), Vec3{});
 }
 
+// The mover keeps its heading's rotation and its last turn while their inputs stay the
+// same; frame by frame it turns exactly as the turn worked out afresh, around corners,
+// when turned by hand in between, and at rest.
+TEST_F(NavigationFixture, TheMoverTurnsFrameByFrameAsATurnWorkedOutAfresh) {
+  GameObject* walker = scene.CreateObject("walker");
+  walker->transform.SetPosition({1, 0, 1});
+  walker->transform.SetEulerAngles({0, 200, 0});
+  auto* mover = walker->AddComponent<engine::PathMover>();
+  mover->rotationSpeed = 90;
+  Path path;
+  path.vectorPath = {{1, 0, 1}, {5, 0, 1}, {5, 0, 6}, {1, 0, 6}};
+  scene.Frame(0.05f);
+  mover->SetPath(path);
+  for (int frame = 0; frame < 200; ++frame) {
+    if (frame == 60) walker->transform.SetEulerAngles({0, 10, 0});  // turned by hand
+    const Vec3 before = walker->transform.Position();
+    const engine::Quat from = walker->transform.Rotation();
+    scene.Frame(0.05f);
+    const Vec3 step = walker->transform.Position() - before;
+    engine::Quat expected = from;
+    if (step.SqrLength() > 1e-8f) {
+      const engine::Quat want = engine::Quat::LookRotation({step.x, 0, step.z});
+      const float angle = engine::Quat::Angle(from, want);
+      const float k = angle > 1e-3f ? std::min(1.0f, 90 * 0.05f / angle) : 1.0f;
+      expected = engine::Quat::Slerp(from, want, k).Normalized();  // as SetRotation keeps it
+    }
+    ASSERT_TRUE(engine::Same(walker->transform.Rotation(), expected)) << "frame " << frame;
+  }
+  EXPECT_TRUE(mover->reachedEndOfPath());
+}
+
 TEST_F(NavigationFixture, AFailedPathIsNotWalked) {
   Wall({5, 0, 5}, {10, 1, 0.5f});  // cuts the map in two
   scene.navigation.Scan(scene.physics);
