@@ -27,6 +27,7 @@ constexpr float kBadgeShowTime = 2.0f;
 constexpr float kCatchShotTime = 1.0f;
 constexpr float kMoneyFlyPerUnit = 0.1f;  // seconds per world unit of distance
 constexpr std::int32_t kMoneyPerBundle = 5;
+constexpr float kGroundInset = 0.2f;              // how far inside the fence the figure's centre is held
 constexpr float kCustomerNextTargetDelay = 0.3f;  // the customer turns to its next good
 
 void ResetPlayerStatics() {
@@ -95,7 +96,13 @@ void PlayerController::FixedUpdate() {
   const engine::Quat target = engine::Quat::LookRotation(dir);
   t->SetRotation(engine::Quat::Slerp(t->Rotation(), target, dt * kTurnRate));
   // Full speed whatever the stick's distance: only its direction steers.
-  t->SetPosition(t->Position() + t->Forward() * (moveSpeed * dt));
+  engine::Vec3 next = t->Position() + t->Forward() * (moveSpeed * dt);
+  if (groundBounded) {
+    // Stopped at the fence: held just inside it, sliding along it.
+    next.x = std::clamp(next.x, groundMin.x + kGroundInset, groundMax.x - kGroundInset);
+    next.z = std::clamp(next.z, groundMin.z + kGroundInset, groundMax.z - kGroundInset);
+  }
+  t->SetPosition(next);
 }
 
 void PlayerController::OnTriggerEnter(engine::Collider* other) {

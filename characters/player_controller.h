@@ -32,6 +32,10 @@ class PlayerController : public Character {
   engine::GameObject* speedEffect = nullptr;
   bool isCatch = false;
   bool isBuild = false;
+  // The playable ground (x, z), behind its fence: the figure's centre stays inside,
+  // whatever it is steered towards.
+  engine::Vec3 groundMin, groundMax;
+  bool groundBounded = false;
 
   // A walking direction from the keyboard (x right, y up the screen), set by the
   // desktop front end; used instead of the stick while non-zero, under the same rules.

@@ -51,6 +51,31 @@ SpriteLook DayCard(Color face, Color border) {
       {Part(Prim::RoundRect, 0, 0, 1, 1, face, 0.2f), Part(Prim::RoundRectBorder, 0, 0, 1, 1, border, 0.2f, 0, 0.06f)});
 }
 
+// What a purchase pad builds, told by its picture. A field: the crop growing on rows
+// of brown soil.
+SpriteLook FieldPicture(const char* crop) {
+  const Color soil = Rgb(150, 100, 60), furrow = Rgb(110, 70, 40);
+  return Look({Part(Prim::RoundRect, 0.02f, 0.02f, 0.98f, 0.5f, soil, 0.25f),
+               Part(Prim::RoundRect, 0.08f, 0.12f, 0.92f, 0.17f, furrow, 1),
+               Part(Prim::RoundRect, 0.08f, 0.27f, 0.92f, 0.32f, furrow, 1), IconPart(crop, 0.0f, 0.2f, 0.5f, 0.8f),
+               IconPart(crop, 0.5f, 0.2f, 1.0f, 0.8f), IconPart(crop, 0.22f, 0.4f, 0.78f, 1.0f)});
+}
+
+// A rack: a wooden shelf, the good standing on each board.
+SpriteLook RackPicture(const char* good) {
+  const Color wood = Rgb(170, 115, 70), dark = Rgb(120, 78, 45);
+  return Look({Part(Prim::RoundRect, 0.06f, 0.0f, 0.16f, 1.0f, dark, 0.3f),
+               Part(Prim::RoundRect, 0.84f, 0.0f, 0.94f, 1.0f, dark, 0.3f),
+               Part(Prim::RoundRect, 0.04f, 0.08f, 0.96f, 0.16f, wood, 0.3f),
+               Part(Prim::RoundRect, 0.04f, 0.52f, 0.96f, 0.6f, wood, 0.3f), IconPart(good, 0.16f, 0.15f, 0.5f, 0.5f),
+               IconPart(good, 0.5f, 0.15f, 0.84f, 0.5f), IconPart(good, 0.3f, 0.59f, 0.7f, 0.99f)});
+}
+
+// A machine or an animal's pen: what makes the good, the good at its foot.
+SpriteLook MakerPicture(const char* maker, const char* good) {
+  return Look({IconPart(maker, 0.0f, 0.22f, 0.78f, 1.0f), IconPart(good, 0.5f, 0.0f, 1.0f, 0.5f)});
+}
+
 std::map<std::string, SpriteLook, std::less<>> BuildTable() {
   std::map<std::string, SpriteLook, std::less<>> t;
   // ---- plain surfaces (the Image colour gives their colour) ----
@@ -116,6 +141,23 @@ std::map<std::string, SpriteLook, std::less<>> BuildTable() {
   t["icon_shop"] = Icon("🏪");
   t["icon_bread"] = Icon("🍞");
   t["icon_money"] = Icon("💵");
+
+  // ---- what a purchase pad builds ----
+  t["pad_field_sunflower"] = FieldPicture("🌻");
+  t["pad_field_corn"] = FieldPicture("🌽");
+  t["pad_rack_sunflower"] = RackPicture("🌻");
+  t["pad_rack_corn"] = RackPicture("🌽");
+  t["pad_rack_honey"] = RackPicture("🍯");
+  t["pad_rack_wool"] = RackPicture("🧶");
+  t["pad_rack_sunflowerOil"] = RackPicture("🧴");
+  t["pad_rack_cornFlour"] = RackPicture("🌾");
+  t["pad_rack_bread"] = RackPicture("🍞");
+  t["pad_bees"] = MakerPicture("🐝", "🍯");
+  t["pad_sheep"] = MakerPicture("🐏", "🧶");
+  t["pad_machine_sunflowerOil"] = MakerPicture("🏭", "🧴");
+  t["pad_machine_cornFlour"] = MakerPicture("🏭", "🌾");
+  t["pad_machine_bread"] = MakerPicture("🏭", "🍞");
+  t["pad_counter"] = Look({IconPart("🛒", 0.0f, 0.2f, 0.8f, 1.0f), IconPart("💵", 0.45f, 0.0f, 1.0f, 0.5f)});
 
   // ---- buttons of the side bars and marks ----
   t["icon_setting"] = Icon("⚙️");

@@ -32,35 +32,44 @@ struct Parts {
 constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr float kPadHeight = 0.06f;  // above every floor, so pads never fight floors for depth
 
-// What a purchase pad builds, as the picture on its label.
+// What a purchase pad builds, as the picture on its label: a field, a rack, a
+// machine, an animal's pen or a counter, each with its good, so no two kinds of
+// spot look alike.
 const char* PadIcon(AreaType type) {
   switch (type) {
     case AreaType::SunflowerField:
-    case AreaType::SunflowerRack:
-      return "icon_sunflower";
+      return "pad_field_sunflower";
     case AreaType::CornField:
+      return "pad_field_corn";
+    case AreaType::SunflowerRack:
+      return "pad_rack_sunflower";
     case AreaType::CornRack:
-      return "icon_corn";
-    case AreaType::BeeField:
+      return "pad_rack_corn";
     case AreaType::HoneyRack:
-      return "icon_honey";
-    case AreaType::SheepField:
+      return "pad_rack_honey";
     case AreaType::WoolRack:
-      return "icon_wool";
-    case AreaType::SunflowerOilMachine:
+      return "pad_rack_wool";
     case AreaType::SunflowerOilRack:
-      return "icon_sunflowerOil";
-    case AreaType::CornFlourMachine:
+      return "pad_rack_sunflowerOil";
     case AreaType::CornFlourRack:
-      return "icon_cornFlour";
-    case AreaType::BreadMachine:
+      return "pad_rack_cornFlour";
     case AreaType::BreadRack:
-      return "icon_bread";
+      return "pad_rack_bread";
+    case AreaType::BeeField:
+      return "pad_bees";
+    case AreaType::SheepField:
+      return "pad_sheep";
+    case AreaType::SunflowerOilMachine:
+      return "pad_machine_sunflowerOil";
+    case AreaType::CornFlourMachine:
+      return "pad_machine_cornFlour";
+    case AreaType::BreadMachine:
+      return "pad_machine_bread";
     case AreaType::CowField:
     case AreaType::MilkRack:
       return "icon_milk";
     case AreaType::CheckoutCounter:
-      return "icon_counter";
+      return "pad_counter";
     case AreaType::RecycleCan:
       return "icon_recycle";
   }

@@ -22,6 +22,8 @@
 #include "staff/hire_grid.h"
 #include "staff/staff_manager.h"
 #include "staff/staff_upgrade_grid.h"
+#include "store/checkout_counter.h"
+#include "store/rack.h"
 #include "ui/btn_ani.h"
 #include "ui/fold_fit.h"
 #include "ui/guide_pointer.h"
@@ -122,16 +124,37 @@ void BuildNovice(HudContext& hud) {
     const Vec3 pos = at ? at->Position() : Vec3{};
     novice->arrows.push_back(MakeGuideMarker(scene, &novice->gameObject()->transform, pos, 1.8f, 1.6f));
   }
-  // Before all that: buy the first three spots, one after the other (the arrow stands
-  // over the pad's price label).
+  // Each first spot is bought when its step comes: the field, the rack, the counter
+  // (the arrow stands over the pad's price label).
   auto* guide = scene.CreateObject("GuidePointer")->AddComponent<GuidePointer>();
-  for (const char* key : {"SunflowerRack0", "SunflowerField0", "CheckoutCounter0"}) {
+  for (const char* key : {"SunflowerField0", "SunflowerRack0", "CheckoutCounter0"}) {
     Area* a = hud.index.FindArea(key);
     if (!a || !a->buildArea) continue;
     guide->firstSpots.push_back(a);
     guide->buyArrows.push_back(
         MakeGuideMarker(scene, &guide->gameObject()->transform, a->buildArea->transform()->Position(), 2.8f, 2.5f));
   }
+  // After the first sale, until its takings are collected: round the first loop again.
+  for (const auto& t : targets) {
+    Area* a = hud.index.FindArea(t.area);
+    engine::Transform* at = a ? a->gameObject()->transform.Find(t.child) : nullptr;
+    guide->loopArrows.push_back(
+        MakeGuideMarker(scene, &guide->gameObject()->transform, at ? at->Position() : Vec3{}, 1.8f, 1.6f));
+  }
+  if (Area* a = hud.index.FindArea("SunflowerRack0")) guide->rack = a->gameObject()->GetComponent<Rack>();
+  // Then take the takings off the counter's money pad.
+  if (Area* a = hud.index.FindArea("CheckoutCounter0")) {
+    guide->counter = a->gameObject()->GetComponent<CheckoutCounter>();
+    if (engine::Transform* pad = a->gameObject()->transform.Find("Model/AreaGround1"))
+      guide->collectArrow = MakeGuideMarker(scene, &guide->gameObject()->transform, pad->Position(), 1.8f, 1.6f);
+  }
+  // A marked spot off screen: an arrow at the screen's edge, on a canvas of its own
+  // (never mirrored, since it points at the world), over the heads-up bars and under
+  // the panels.
+  engine::GameObject* edgeCanvas = MakeCanvas(scene, "GuideEdge", 5);
+  guide->edgeArrow =
+      MakeImage(scene, edgeCanvas->transform, "GuideEdgeArrow", {540, 960}, {120, 150}, "guide_arrow", kWhite);
+  guide->edgeArrow->SetActive(false);
 }
 
 // The term of a staff row's name as a player reads it: "You" for the player's own row,

@@ -79,6 +79,36 @@ void BuildAudio(engine::Scene& scene) {
   audio->musicSource = MakeSource(scene, t, "music");
 }
 
+// A wooden fence round the playable ground: rails on posts, seen from anywhere near
+// the edge. The player is held inside it (PlayerController::groundMin/Max).
+void BuildFence(engine::Scene& scene, engine::Transform& world, Vec3 mn, Vec3 mx) {
+  constexpr float kRailHeight = 0.75f, kPostGap = 2.0f;
+  const Vec3 size = mx - mn;
+  struct Side {
+    Vec3 from, to;  // along the edge
+  };
+  const Side sides[] = {{{mn.x, 0, mn.z}, {mx.x, 0, mn.z}},
+                        {{mn.x, 0, mx.z}, {mx.x, 0, mx.z}},
+                        {{mn.x, 0, mn.z}, {mn.x, 0, mx.z}},
+                        {{mx.x, 0, mn.z}, {mx.x, 0, mx.z}}};
+  for (const Side& side : sides) {
+    const Vec3 mid = (side.from + side.to) * 0.5f;
+    const bool alongX = std::fabs(side.to.x - side.from.x) > 0;
+    const float length = alongX ? size.x : size.z;
+    for (float rail : {0.35f, kRailHeight}) {
+      const Vec3 railSize = alongX ? Vec3{length, 0.12f, 0.08f} : Vec3{0.08f, 0.12f, length};
+      MakeShape(scene, "FenceRail", &world, ShapeKind::Box, mid + Vec3{0, rail, 0}, railSize, colors::kWood);
+    }
+    const int posts = static_cast<int>(length / kPostGap);
+    for (int i = 0; i <= posts; ++i) {
+      const float t = posts > 0 ? static_cast<float>(i) / static_cast<float>(posts) : 0.5f;
+      const Vec3 at = side.from + (side.to - side.from) * t;
+      MakeShape(scene, "FencePost", &world, ShapeKind::Box, at + Vec3{0, 0.45f, 0}, {0.16f, 0.9f, 0.16f},
+                colors::kWood);
+    }
+  }
+}
+
 void BuildGround(engine::Scene& scene, const SceneDescription& d) {
   engine::GameObject* world = scene.CreateObject("World");
   Vec3 size = d.mapMax - d.mapMin;
@@ -107,6 +137,7 @@ void BuildGround(engine::Scene& scene, const SceneDescription& d) {
     doorComp->animator = door->AddComponent<engine::Animator>();
     MakeShape(scene, "Frame", &door->transform, ShapeKind::Box, {0, 2.1f, 0}, {0.4f, 0.2f, 4.2f}, colors::kWood);
   }
+  BuildFence(scene, world->transform, d.mapMin, d.mapMax);
   for (const Vec3& p : d.ground.trees) {
     engine::GameObject* tree = MakeObject(scene, "Tree", &world->transform, p);
     AddShape(tree, ShapeKind::Cylinder, {0.4f, 1.2f, 0.4f}, colors::kWood, {0, 0.6f, 0})->material = "tree";
@@ -278,6 +309,9 @@ bool BuildShopScene(engine::Scene& scene, const std::string& sceneId, std::strin
     if (auto* counter = obj->GetComponent<CheckoutCounter>()) common->checkoutCounterList.push_back(counter);
 
   PlayerController* player = BuildPlayer(scene, d.playerPos, d.playerRot);
+  player->groundMin = d.mapMin;
+  player->groundMax = d.mapMax;
+  player->groundBounded = true;
   index.characters["Player0"] = player;
   for (const auto& ed : d.employees) {
     Employee* e = BuildEmployee(scene, ed.num, ed.employeeNum, ed.pos);

@@ -314,6 +314,7 @@ void CheckoutCounter::GetMoney() {
   AudioManager::PlayGetMoneySound();
   const std::int32_t m = totalMoneyCount;
   totalMoneyCount = 0;
+  ++collections;
   // The counter's record and the wallet are saved in the same frame, so they land in
   // one store transaction: a quit or kill can neither collect the money twice nor lose it.
   areaData.getCount = totalMoneyCount;

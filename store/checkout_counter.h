@@ -22,6 +22,7 @@ class CheckoutCounter : public Area {
   std::vector<engine::GameObject*> moneyObjStack;      // bundles on the counter, back() = top
   std::int32_t moneyObjMaxCount = 0;                   // number of bundle places, set on start
   std::int32_t totalMoneyCount = 0;                    // money lying on the counter, 0 to 240
+  std::int32_t collections = 0;                        // times the player took the money in this session
   std::int32_t curMoneyCount = 0;                      // price of the sale in progress
   std::vector<engine::Transform*> quenePointArray;     // queue places behind the settle point
   engine::Transform* settlePoint = nullptr;

@@ -3,32 +3,81 @@
 #include <cmath>
 
 #include "areas/area.h"
+#include "characters/player_controller.h"
 #include "engine/scene.h"
+#include "store/checkout_counter.h"
+#include "store/rack.h"
 #include "ui/novice.h"
+#include "ui/screen_point.h"
 
 namespace {
-constexpr int kStepArrow = 100;
 constexpr float kBobHeight = 0.35f;  // how far the arrows bob, in world units
+constexpr float kEdgeBob = 18;       // how far the edge arrow nudges towards its target, in reference units
+
+bool Unbuilt(const std::vector<Area*>& spots, std::size_t i) {
+  return i < spots.size() && spots[i] && spots[i]->areaData.areaState != AreaState::Build;
+}
 }  // namespace
 
 int GuidePointer::ShownMarker() const {
   const Novice* novice = Novice::InstanceIfExists();
-  if (!novice || novice->gameObject()->isDestroyed()) return -1;
-  for (std::size_t i = 0; i < firstSpots.size(); ++i)
-    if (firstSpots[i] && firstSpots[i]->areaData.areaState != AreaState::Build) return static_cast<int>(i);
-  // Steps 0 and 1: the field; 2: the rack; 3 and 4: the counter.
+  if (!novice || novice->gameObject()->isDestroyed()) {
+    if (!collecting_ || !counter) return -1;
+    // A bill lies on the counter: take it. Until then: sell again, fetching more
+    // sunflowers when the rack is empty and the hands too.
+    if (!counter->moneyObjStack.empty()) return kCollect;
+    const PlayerController* player = PlayerController::Instance;
+    const bool carrying = player && !player->handItemList.empty();
+    const bool stocked = rack && !rack->stack.empty();
+    if (carrying && !stocked) return kLoopArrow + 1;
+    if (!carrying && !stocked) return kLoopArrow + 0;
+    return kLoopArrow + 2;
+  }
+  // Steps 0 and 1: the field (a sunflower grows, then is picked); 2: the rack;
+  // 3 and 4: the counter. Each spot is bought first when it is not there yet.
   const int step = novice->processNum;
-  const int arrow = step <= 1 ? 0 : step == 2 ? 1 : 2;
-  return kStepArrow + arrow;
+  const std::size_t spot = step <= 1 ? 0 : step == 2 ? 1 : 2;
+  if (Unbuilt(firstSpots, spot)) return static_cast<int>(spot);
+  return kStepArrow + static_cast<int>(spot);
+}
+
+engine::GameObject* GuidePointer::ShownObject() const {
+  const int shown = ShownMarker();
+  if (shown == kCollect) return collectArrow;
+  if (shown >= kLoopArrow) {
+    const auto i = static_cast<std::size_t>(shown - kLoopArrow);
+    return i < loopArrows.size() ? loopArrows[i] : nullptr;
+  }
+  if (shown >= kStepArrow) {
+    const Novice* novice = Novice::InstanceIfExists();
+    const auto i = static_cast<std::size_t>(shown - kStepArrow);
+    return novice && i < novice->arrows.size() ? novice->arrows[i] : nullptr;
+  }
+  if (shown >= 0 && static_cast<std::size_t>(shown) < buyArrows.size())
+    return buyArrows[static_cast<std::size_t>(shown)];
+  return nullptr;
+}
+
+void GuidePointer::Finish() {
+  for (engine::GameObject* arrow : buyArrows)
+    if (arrow) scene()->Destroy(arrow);
+  if (collectArrow) scene()->Destroy(collectArrow);
+  for (engine::GameObject* arrow : loopArrows)
+    if (arrow) scene()->Destroy(arrow);
+  if (edgeArrow) scene()->Destroy(edgeArrow);
+  scene()->Destroy(gameObject());
 }
 
 void GuidePointer::LateUpdate() {
   Novice* novice = Novice::InstanceIfExists();
-  if (!novice || novice->gameObject()->isDestroyed()) {
-    for (engine::GameObject* arrow : buyArrows)
-      if (arrow) scene()->Destroy(arrow);
-    scene()->Destroy(gameObject());
-    return;
+  const bool guideOn = novice && !novice->gameObject()->isDestroyed();
+  if (guideOn) sawGuide_ = true;
+  if (!guideOn) {
+    // The first sale has just ended the guide: its takings are the last step.
+    if (!sawGuide_ || !counter) return Finish();
+    if (!collecting_) collectionsBefore_ = counter->collections;
+    collecting_ = true;
+    if (counter->collections > collectionsBefore_) return Finish();  // taken
   }
   const int shown = ShownMarker();
   const float bob = kBobHeight * 0.5f * (1.0f + std::sin(static_cast<float>(scene()->time.unscaledTime) * 5.0f));
@@ -43,6 +92,42 @@ void GuidePointer::LateUpdate() {
     }
   };
   for (std::size_t i = 0; i < buyArrows.size(); ++i) show(buyArrows[i], shown == static_cast<int>(i));
-  for (std::size_t i = 0; i < novice->arrows.size(); ++i)
-    show(novice->arrows[i], shown == kStepArrow + static_cast<int>(i));
+  if (guideOn)
+    for (std::size_t i = 0; i < novice->arrows.size(); ++i)
+      show(novice->arrows[i], shown == kStepArrow + static_cast<int>(i));
+  show(collectArrow, shown == kCollect);
+  for (std::size_t i = 0; i < loopArrows.size(); ++i) show(loopArrows[i], shown == kLoopArrow + static_cast<int>(i));
+  PlaceEdgeArrow(ShownObject());
+}
+
+// Over a marker off screen: an arrow inside the screen's edge, on the line from the
+// screen's centre towards the marker, pointing at it.
+void GuidePointer::PlaceEdgeArrow(engine::GameObject* marker) {
+  if (!edgeArrow) return;
+  const ScreenPoint p = marker ? WorldToScreen(*scene(), marker->transform.Position()) : ScreenPoint{};
+  const bool inside = p.ahead && p.at.x >= kEdgeInsetX * 0.5f &&
+                      p.at.x <= engine::kReferenceWidth - kEdgeInsetX * 0.5f && p.at.y >= kEdgeInsetY * 0.5f &&
+                      p.at.y <= engine::kReferenceHeight - kEdgeInsetY * 0.5f;
+  const bool off = p.found && !inside;
+  if (edgeArrow->activeSelf() != off) edgeArrow->SetActive(off);
+  if (!off) return;
+  const float cx = engine::kReferenceWidth * 0.5f, cy = engine::kReferenceHeight * 0.5f;
+  float dx = p.at.x - cx, dy = p.at.y - cy;
+  const float len = std::sqrt(dx * dx + dy * dy);
+  if (len < 1e-3f) {
+    dx = 0, dy = -1;
+  } else {
+    dx /= len, dy /= len;
+  }
+  // As far along that line as the inset rectangle allows.
+  const float hx = cx - kEdgeInsetX, hy = cy - kEdgeInsetY;
+  const float kx = std::fabs(dx) > 1e-4f ? hx / std::fabs(dx) : 1e9f;
+  const float ky = std::fabs(dy) > 1e-4f ? hy / std::fabs(dy) : 1e9f;
+  const float reach = std::min(kx, ky);
+  const float nudge = kEdgeBob * 0.5f * (1.0f + std::sin(static_cast<float>(scene()->time.unscaledTime) * 6.0f));
+  const float r = reach - kEdgeBob + nudge;
+  edgeArrow->transform.SetLocalPosition({cx + dx * r, cy + dy * r, 0});
+  // The arrow's picture points down: turned so it points along (dx, dy).
+  const float angle = std::atan2(dy, dx) / engine::kDeg2Rad + 90.0f;
+  edgeArrow->transform.SetLocalRotation(engine::Quat::Euler(0, 0, angle));
 }

@@ -390,7 +390,12 @@ class Scene1Game {
   // Walks through the way points (x, z) with the stick, then lets go. Fails the test
   // when the player does not get within `reach` of each point in time.
   void WalkPath(const std::vector<engine::Vec3>& points, float reach = 0.25f, float secondsPerPoint = 20) {
-    for (const engine::Vec3& p : points) {
+    // Way points right by the figure before it sets off are passed over (all but the
+    // goal): turning round to reach one so close would circle it.
+    std::size_t first = 0;
+    while (first + 1 < points.size() && FlatDistance(playerPos(), points[first]) < 0.6f) ++first;
+    for (std::size_t i = first; i < points.size(); ++i) {
+      const engine::Vec3& p = points[i];
       const bool arrived = StepUntil(
           [&] {
             if (FlatDistance(playerPos(), p) < reach) return true;
