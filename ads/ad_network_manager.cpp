@@ -66,14 +66,20 @@ void AdNetworkManager::Update() {
 
 void AdNetworkManager::Relay(void (AdNetworkManager::*reaction)()) {
   engine::WeakRef<AdNetworkManager> self = self_;
-  std::thread relay([self, reaction] {
+  auto queue = [self, reaction] {
     if (relayDelayForTests) relayDelayForTests();
     AdsManager::QueueOnMainThread(
         [self, reaction](const std::any&) {
           if (AdNetworkManager* adapter = self.Get()) (adapter->*reaction)();
         },
         std::any{});
-  });
+  };
+#ifdef __EMSCRIPTEN__
+  // The web build has one thread: the reaction is queued at once, for the next frame.
+  queue();
+  return;
+#endif
+  std::thread relay(queue);
   std::lock_guard<std::mutex> guard(relayLock_);
   relays_.push_back(std::move(relay));
   relayCount_ = static_cast<int>(relays_.size());

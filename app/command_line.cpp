@@ -13,6 +13,7 @@
 #include "app/panel_control.h"
 #include "core/enums.h"
 #include "engine/clock.h"
+#include "engine/number_text.h"
 #include "scene/game_scenes.h"
 
 namespace {
@@ -27,8 +28,7 @@ bool ParseDouble(const std::string& s, double& out) {
   if (whole.empty() || !std::all_of(whole.begin(), whole.end(), digit)) return false;
   if (point != std::string::npos && (fraction.empty() || !std::all_of(fraction.begin(), fraction.end(), digit)))
     return false;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::fixed);
-  return ec == std::errc() && end == s.data() + s.size() && out < 1e9;
+  return engine::ParseDecimal(s, out) && out < 1e9;
 }
 
 bool ParseU64(const std::string& s, std::uint64_t& out) {

@@ -1,6 +1,9 @@
 #include "app/desktop_app.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -114,6 +117,93 @@ void RememberWindow(const render::Window& window) {
     std::cerr << "farmtoshelf: cannot write " << WindowStatePath(engine::DataFolder::Path()) << "\n";
 }
 
+// One frame of the windowed game at a time: the desktop runs Step in a loop, the
+// browser calls it once a frame.
+class FrameLoop {
+ public:
+  FrameLoop(const Options& options, std::unique_ptr<render::Window> window, std::unique_ptr<render::Renderer> renderer,
+            std::unique_ptr<engine::Scene> scene)
+      : options_(options),
+        window_(std::move(window)),
+        renderer_(std::move(renderer)),
+        scene_(std::move(scene)),
+        // With --autoplay the built-in player plays and the person watches: the mouse,
+        // the keys and Esc are left to it.
+        autoPlayer_(MakeAutoPlayer(options, *scene_)),
+        recorder_(&std::cout),
+        last_(std::chrono::steady_clock::now()) {}
+
+  // Runs one frame; false once the game is to end.
+  bool Step() {
+    engine::Scene& scene = *scene_;
+    render::Window& window = *window_;
+    render::WindowEvents ev = window.PollEvents(autoPlayer_ ? nullptr : &scene.ui);
+    if (ev.quit) return false;
+    if (ev.resized) {
+      TellScreenSize(window);
+      // Kept once the size has settled (a drag resizes every frame), so a game that is
+      // killed later still reopens at it.
+      rememberAt_ = played_ + 1.0;
+    }
+    if (ev.fullscreenToggled) RememberWindow(window);
+    if (rememberAt_ >= 0 && played_ >= rememberAt_) {
+      RememberWindow(window);
+      rememberAt_ = -1;
+    }
+    if (!autoPlayer_)
+      controls_.Apply(
+          {ev.escapePresses, ev.settingsPresses, window.MoveDirection(), window.GamepadTilt(), window.pointerHeld()});
+    auto now = std::chrono::steady_clock::now();
+    float dt = std::chrono::duration<float>(now - last_).count();
+    last_ = now;
+    // A long stall (a dragged window) must not jump the game forward.
+    dt = std::clamp(dt, 0.0f, 0.1f);
+    if (autoPlayer_) autoPlayer_->BeforeFrame();
+    scene.Frame(dt);
+    if (autoPlayer_ && autoPlayer_->playing()) recorder_.Observe(autoPlayer_->view(), autoPlayer_->playTime());
+    played_ += dt;
+    if (!languageApplied_ && IsShopScene(scene.activeSceneName())) {
+      ApplyLanguage(options_);
+      AdOverlayView::AddTo(scene);
+      languageApplied_ = true;
+    }
+    renderer_->DrawLetterboxed(scene, window.drawableWidth(), window.drawableHeight());
+    window.SwapBuffers();
+    return !(options_.secondsGiven && played_ >= options_.seconds);
+  }
+
+  // Keeps the window's size and writes the built-in player's report; the exit status.
+  int Finish() {
+    RememberWindow(*window_);
+    if (!autoPlayer_ || !autoPlayer_->playing()) return 0;
+    const autoplay::Pacing& pacing = recorder_.Finish(autoPlayer_->view(), autoPlayer_->playTime());
+    if (options_.balanceReport.empty()) return 0;
+    std::string error;
+    if (!autoplay::WriteBalanceReport(
+            pacing, options_.balanceReport, options_.seed,
+            autoplay::AdModeName(options_.declineAds, options_.ads == "none", options_.isDisableAds.value_or(false)),
+            &error)) {
+      std::cerr << "farmtoshelf: --balance-report: " << error << "\n";
+      return 1;
+    }
+    std::cout << "balance report written to " << options_.balanceReport << " (balance.csv, balance.png)\n";
+    return 0;
+  }
+
+ private:
+  const Options options_;
+  std::unique_ptr<render::Window> window_;
+  std::unique_ptr<render::Renderer> renderer_;
+  std::unique_ptr<engine::Scene> scene_;
+  std::unique_ptr<autoplay::AutoPlayer> autoPlayer_;
+  autoplay::PacingRecorder recorder_;
+  PlayerControls controls_;
+  bool languageApplied_ = false;
+  std::chrono::steady_clock::time_point last_;
+  double played_ = 0;
+  double rememberAt_ = -1;  // when to keep the window's new size, -1 for nothing to keep
+};
+
 }  // namespace
 
 void ShowStartupError(const std::string& text) {
@@ -147,69 +237,29 @@ int RunDesktop(const Options& options) {
     return 1;
   }
   TellScreenSize(*window);
-  engine::Scene scene(options.seed);
-  if (!shot) scene.audio.SetBackend(std::make_shared<render::SdlAudioBackend>());
-  scene.LoadScene(kLoadingSceneName);
-  if (shot) return TakeScreenshot(options, *window, *renderer, scene);
+  auto scene = std::make_unique<engine::Scene>(options.seed);
+  if (!shot) scene->audio.SetBackend(std::make_shared<render::SdlAudioBackend>());
+  scene->LoadScene(kLoadingSceneName);
+  if (shot) return TakeScreenshot(options, *window, *renderer, *scene);
 
-  // With --autoplay the built-in player plays and the person watches: the mouse,
-  // the keys and Esc are left to it.
-  std::unique_ptr<autoplay::AutoPlayer> autoPlayer = MakeAutoPlayer(options, scene);
-  autoplay::PacingRecorder recorder(&std::cout);
-
-  PlayerControls controls;
-  bool languageApplied = false;
-  auto last = std::chrono::steady_clock::now();
-  double played = 0;
-  double rememberAt = -1;  // when to keep the window's new size, -1 for nothing to keep
-  for (;;) {
-    render::WindowEvents ev = window->PollEvents(autoPlayer ? nullptr : &scene.ui);
-    if (ev.quit) break;
-    if (ev.resized) {
-      TellScreenSize(*window);
-      // Kept once the size has settled (a drag resizes every frame), so a game that is
-      // killed later still reopens at it.
-      rememberAt = played + 1.0;
-    }
-    if (ev.fullscreenToggled) RememberWindow(*window);
-    if (rememberAt >= 0 && played >= rememberAt) {
-      RememberWindow(*window);
-      rememberAt = -1;
-    }
-    if (!autoPlayer)
-      controls.Apply({ev.escapePresses, ev.settingsPresses, window->MoveDirection(), window->GamepadTilt(),
-                      window->pointerHeld()});
-    auto now = std::chrono::steady_clock::now();
-    float dt = std::chrono::duration<float>(now - last).count();
-    last = now;
-    // A long stall (a dragged window) must not jump the game forward.
-    dt = std::clamp(dt, 0.0f, 0.1f);
-    if (autoPlayer) autoPlayer->BeforeFrame();
-    scene.Frame(dt);
-    if (autoPlayer && autoPlayer->playing()) recorder.Observe(autoPlayer->view(), autoPlayer->playTime());
-    played += dt;
-    if (!languageApplied && IsShopScene(scene.activeSceneName())) {
-      ApplyLanguage(options);
-      AdOverlayView::AddTo(scene);
-      languageApplied = true;
-    }
-    renderer->DrawLetterboxed(scene, window->drawableWidth(), window->drawableHeight());
-    window->SwapBuffers();
-    if (options.secondsGiven && played >= options.seconds) break;
-  }
-  RememberWindow(*window);
-  if (autoPlayer && autoPlayer->playing()) {
-    const autoplay::Pacing& pacing = recorder.Finish(autoPlayer->view(), autoPlayer->playTime());
-    if (!options.balanceReport.empty()) {
-      if (!autoplay::WriteBalanceReport(
-              pacing, options.balanceReport, options.seed,
-              autoplay::AdModeName(options.declineAds, options.ads == "none", options.isDisableAds.value_or(false)),
-              &error)) {
-        std::cerr << "farmtoshelf: --balance-report: " << error << "\n";
-        return 1;
-      }
-      std::cout << "balance report written to " << options.balanceReport << " (balance.csv, balance.png)\n";
-    }
-  }
+  auto loop = std::make_unique<FrameLoop>(options, std::move(window), std::move(renderer), std::move(scene));
+#ifdef __EMSCRIPTEN__
+  // The browser calls each frame when it paints, and the page lives on after main
+  // returns: the loop keeps itself until the game ends.
+  emscripten_set_main_loop_arg(
+      [](void* raw) {
+        auto* running = static_cast<FrameLoop*>(raw);
+        if (running->Step()) return;
+        emscripten_cancel_main_loop();
+        running->Finish();
+        delete running;
+        EM_ASM(Module.ftsEnded());  // the page says the game has ended
+      },
+      loop.release(), 0, false);
   return 0;
+#else
+  while (loop->Step()) {
+  }
+  return loop->Finish();
+#endif
 }

@@ -46,6 +46,11 @@ int main(int argc, char** argv) {
       return 1;
     }
     freshDir = options.dataDir = pattern;
+#ifdef __EMSCRIPTEN__
+    // In a browser the game runs on after main returns; the fresh folder is in the
+    // page's memory and goes with it.
+    freshDir.clear();
+#endif
   }
   struct RemoveFresh {
     const std::string& dir;
@@ -56,7 +61,11 @@ int main(int argc, char** argv) {
   } removeFresh{freshDir};
 #ifdef FTS_WINDOWED
   // A screenshot can be taken off screen; playing needs a display to show the window on.
+#ifdef __EMSCRIPTEN__
+  const bool hasDisplay = true;  // the page's canvas
+#else
   const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+#endif
   const bool windowed = !options.headless && !options.printSave && (hasDisplay || !options.screenshot.empty());
 #endif
   SetupResult setup = SetUpGame(options);

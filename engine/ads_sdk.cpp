@@ -29,10 +29,17 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 // settled SDK when a call returns. Events are called on the worker without any lock.
 // The clock belongs to the host: Tick moves it and calls the worker only once
 // something falls due, so an idle SDK costs the host no thread hand-over per frame.
+// The web build has one thread: there every command runs inline, as it would on the
+// worker, and the caller sees the same settled SDK when a call returns.
 class Core {
  public:
+#ifdef __EMSCRIPTEN__
+  Core() = default;
+#else
   Core() : worker_([this] { Run(); }) {}
+#endif
   ~Core() {
+    if (!worker_.joinable()) return;
     {
       std::lock_guard<std::mutex> guard(lock_);
       stop_ = true;
@@ -43,7 +50,7 @@ class Core {
 
   // Runs `command` on the worker and waits for it; inline when already on the worker.
   void Do(std::function<void()> command) {
-    if (std::this_thread::get_id() == worker_.get_id()) {
+    if (!worker_.joinable() || std::this_thread::get_id() == worker_.get_id()) {
       command();
       UpdateNextDue();
       return;

@@ -42,6 +42,10 @@ void SyncFolder(const std::string& folder) {
 }  // namespace
 
 std::string DataFolder::DefaultPath() {
+#ifdef __EMSCRIPTEN__
+  // In a browser: the folder the page keeps in its IndexedDB storage (web/save_folder.js).
+  return "/save";
+#endif
   // Relative XDG paths are invalid by the XDG rules and are ignored.
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/farmtoshelf";
   return HomeFolder() + "/.local/share/farmtoshelf";

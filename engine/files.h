@@ -12,7 +12,7 @@ namespace engine {
 class DataFolder {
  public:
   // The folder in use; created on first use. Defaults to $XDG_DATA_HOME/farmtoshelf
-  // or ~/.local/share/farmtoshelf.
+  // or ~/.local/share/farmtoshelf; in a browser to /save, kept in the page's storage.
   static const std::string& Path();
   // Uses `path` (created if needed); an empty path goes back to the default.
   static void SetPath(const std::string& path);

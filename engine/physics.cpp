@@ -206,8 +206,10 @@ void PhysicsWorld::DropContacts(const Collider* c) {
 // What GetComponent<Rigidbody>() finds, by exact type (the class is final), without
 // a dynamic_cast over the object's other components.
 Rigidbody* PhysicsWorld::FirstBodyOn(const GameObject* o) {
-  for (const auto& c : o->components())
-    if (typeid(*c) == typeid(Rigidbody) && !c->isDestroyed()) return static_cast<Rigidbody*>(c.get());
+  for (const auto& c : o->components()) {
+    const Component& component = *c;
+    if (typeid(component) == typeid(Rigidbody) && !c->isDestroyed()) return static_cast<Rigidbody*>(c.get());
+  }
   return nullptr;
 }
 

@@ -16,6 +16,7 @@
 
 #include "engine/clock.h"
 #include "engine/log.h"
+#include "engine/number_text.h"
 #include "engine/prefs_checkpointer.h"
 
 namespace engine {
@@ -81,11 +82,7 @@ std::string ColumnText(sqlite3_stmt* s, int column) {
 }
 
 // The shortest text that reads back as the same float.
-std::string FloatText(float f) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, f);
-  return std::string(buf, r.ptr);
-}
+std::string FloatText(float f) { return ShortestFloatText(f); }
 
 bool Exists(const std::string& path) {
   std::error_code ec;

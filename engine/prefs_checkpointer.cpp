@@ -25,7 +25,9 @@ std::unique_ptr<Checkpointer> Checkpointer::Start(const std::string& path, int b
   const std::filesystem::path file(path);
   std::unique_ptr<Checkpointer> c(new Checkpointer(db, file.has_parent_path() ? file.parent_path().string() : "."));
   c->MeasureRoom();
+#ifndef __EMSCRIPTEN__
   c->worker_ = std::thread([raw = c.get()] { raw->Run(); });
+#endif
   return c;
 }
 
@@ -52,6 +54,11 @@ void Checkpointer::WatchCommitsOf(sqlite3* db) {
 }
 
 void Checkpointer::Request() {
+#ifdef __EMSCRIPTEN__
+  // The web build has one thread: the checkpoint runs in the commit that asked for it.
+  CheckpointOnce(false);
+  return;
+#endif
   {
     std::lock_guard<std::mutex> lock(mutex_);
     requested_ = true;
@@ -60,6 +67,10 @@ void Checkpointer::Request() {
 }
 
 void Checkpointer::RequestTruncate() {
+#ifdef __EMSCRIPTEN__
+  CheckpointOnce(true);
+  return;
+#endif
   {
     std::lock_guard<std::mutex> lock(mutex_);
     requested_ = true;
@@ -86,20 +97,24 @@ void Checkpointer::Run() {
       truncate = truncate_;
       truncate_ = false;
     }
-    // Passive: copies what no reader still needs and never holds up the game's writes.
-    int logged = 0, copied = 0;
-    const int rc = sqlite3_wal_checkpoint_v2(
-        db_, nullptr, truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
-    if (rc == SQLITE_OK && logged >= 0) {
-      done_.fetch_add(1, std::memory_order_relaxed);
-      failing_ = false;
-    } else if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED && !failing_) {
-      // Once for a run of failures; the next request tries again.
-      Log::Write(std::string("Prefs: a checkpoint failed: ") + sqlite3_errmsg(db_));
-      failing_ = true;
-    }
-    MeasureRoom();
+    CheckpointOnce(truncate);
   }
+}
+
+void Checkpointer::CheckpointOnce(bool truncate) {
+  // Passive: copies what no reader still needs and never holds up the game's writes.
+  int logged = 0, copied = 0;
+  const int rc = sqlite3_wal_checkpoint_v2(
+      db_, nullptr, truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+  if (rc == SQLITE_OK && logged >= 0) {
+    done_.fetch_add(1, std::memory_order_relaxed);
+    failing_ = false;
+  } else if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED && !failing_) {
+    // Once for a run of failures; the next request tries again.
+    Log::Write(std::string("Prefs: a checkpoint failed: ") + sqlite3_errmsg(db_));
+    failing_ = true;
+  }
+  MeasureRoom();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // The WAL checkpoints of a preferences store, run on a worker thread with a connection
 // of its own, so no frame ever waits for one. The store's main connection asks for a
-// checkpoint after a commit when its log has grown; the request never blocks.
+// checkpoint after a commit when its log has grown; the request never blocks. The web
+// build has no worker: there the checkpoint runs in the commit that asks for it.
 #pragma once
 
 #include <atomic>
@@ -43,6 +44,7 @@ class Checkpointer {
   Checkpointer(sqlite3* db, std::string folder) : db_(db), folder_(std::move(folder)) {}
   void Run();
   void MeasureRoom();
+  void CheckpointOnce(bool truncate);
 
   sqlite3* db_;  // used by the worker only
   std::string folder_;

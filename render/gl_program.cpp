@@ -1,14 +1,23 @@
 #include "render/gl_program.h"
 
-#include <epoxy/gl.h>
+#include "render/gl.h"
 
 namespace render {
 
 namespace {
 
+// The version line every program starts with: GLSL 3.30 on the desktop, GLSL ES 3.00
+// (WebGL2) in the web build, which also needs the precision of floats and ints said.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kVersionLine = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+constexpr const char* kVersionLine = "#version 330 core\n";
+#endif
+
 GLuint Compile(GLenum kind, const char* source, std::string* error) {
   const GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* parts[] = {kVersionLine, source};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

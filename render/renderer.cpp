@@ -1,6 +1,6 @@
 #include "render/renderer.h"
 
-#include <epoxy/gl.h>
+#include "render/gl.h"
 
 #include <cmath>
 

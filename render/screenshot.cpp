@@ -1,6 +1,6 @@
 #include "render/screenshot.h"
 
-#include <epoxy/gl.h>
+#include "render/gl.h"
 #include <stb_image_write.h>
 
 #include <cstring>

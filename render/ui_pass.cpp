@@ -1,6 +1,6 @@
 #include "render/ui_pass.h"
 
-#include <epoxy/gl.h>
+#include "render/gl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,7 @@ namespace render {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kVertex = R"(
 layout(location = 0) in vec4 aClip;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec2 aLocal;
@@ -39,7 +39,7 @@ void main() {
 
 // What every fragment program starts with: the inputs, and the test for the part of
 // a bar that does not show (vShape.w: the part shown along x; negative: from the right).
-const char* kFragmentPrelude = R"(#version 330 core
+const char* kFragmentPrelude = R"(
 in vec2 vUV;
 in vec2 vLocal;
 flat in vec2 vHalf;

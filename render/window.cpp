@@ -1,11 +1,12 @@
 #include "render/window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+
+#include "render/gl.h"
 
 namespace render {
 
@@ -75,9 +76,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no video");
   std::unique_ptr<Window> w(new Window());
   w->handles_ = std::make_unique<Handles>();
+#ifdef __EMSCRIPTEN__
+  // In a browser: OpenGL ES 3.0, which is WebGL2.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -104,10 +112,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   SDL_SetWindowMinimumSize(w->handles_->window, 180, 320);
   w->windowedWidth_ = size.width;
   w->windowedHeight_ = size.height;
+#ifndef __EMSCRIPTEN__
   if (epoxy_gl_version() < 33) {
     if (error) *error = "OpenGL 3.3 is not available";
     return nullptr;
   }
+#endif
   // Gamepads are optional: without the subsystem the game plays on without them. Pads
   // already plugged in arrive as "added" events like later ones.
   w->handles_->gamepads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;

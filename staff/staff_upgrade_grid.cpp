@@ -1,11 +1,10 @@
 #include "staff/staff_upgrade_grid.h"
 
-#include <charconv>
-
 #include "characters/character.h"
 #include "core/asset_manager.h"
 #include "core/audio_manager.h"
 #include "engine/localization.h"
+#include "engine/number_text.h"
 #include "staff/staff_manager.h"
 #include "ui/tip.h"
 
@@ -19,11 +18,7 @@ void SetText(engine::Text* text, const std::string& value) {
 
 }  // namespace
 
-std::string StaffUpgradeGrid::FormatSpeed(float speed) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, speed);
-  return std::string(buffer, result.ptr);
-}
+std::string StaffUpgradeGrid::FormatSpeed(float speed) { return engine::ShortestFloatText(speed); }
 
 std::optional<std::int32_t> StaffUpgradeGrid::PriceAt(std::int32_t level) const {
   if (level < 0 || static_cast<std::size_t>(level) >= upgradePrices.size()) return std::nullopt;

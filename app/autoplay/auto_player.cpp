@@ -962,7 +962,10 @@ bool AutoPlayer::ChooseWork(Job& job) {
   }
 
   // ---- stocking the racks ----
-  for (auto& [good, n] : racks) {
+  for (auto& [rackGood, rackNeed] : racks) {
+    // Named copies: a lambda may not capture structured bindings in every compiler.
+    const auto good = rackGood;
+    auto& n = rackNeed;
     if (n.room <= 0) continue;
     const engine::Vec3 dest = n.rack->pads[0];
     const int urgent = std::max(0, n.need);

@@ -1,8 +1,8 @@
 #include "app/autoplay/walker.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace autoplay {
 
@@ -15,7 +15,11 @@ constexpr double kStuckSeconds = 2.5;
 
 float Flat(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-std::uint64_t Mix(std::uint64_t h, float v) { return (h ^ std::bit_cast<std::uint32_t>(v)) * 1099511628211ull; }
+std::uint64_t Mix(std::uint64_t h, float v) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  return (h ^ bits) * 1099511628211ull;
+}
 
 }  // namespace
 
