@@ -144,16 +144,22 @@
       openSaveFolder();
       return;
     }
-    navigator.locks.request(LOCK_NAME, {ifAvailable: true}, function (lock) {
-      if (!lock) {
-        Module.ftsState = 'elsewhere';
-        show('Farm to Shelf is open elsewhere',
-             'The game is already open in another tab or window of this browser. This page does not ' +
-             'play, so the two cannot overwrite each other\'s shop. Close the other one and reload this page.');
-        return;  // the program never starts
-      }
+    function play() {
       openSaveFolder();
       return new Promise(function () {});  // held for as long as the page lives
+    }
+    navigator.locks.request(LOCK_NAME, {ifAvailable: true}, function (lock) {
+      if (lock) return play();
+      Module.ftsState = 'elsewhere';
+      show('Farm to Shelf is open elsewhere',
+           'The game is already open in another tab or window of this browser. This page does not ' +
+           'play, so the two cannot overwrite each other\'s shop. It starts by itself once the other one closes.');
+      // Waits for the other page to let go (a closed tab, or the page this one reloads).
+      navigator.locks.request(LOCK_NAME, function () {
+        Module.ftsState = 'loading';
+        show('Farm to Shelf', 'Loading…');
+        return play();
+      });
     });
   });
 })();
