@@ -240,7 +240,15 @@ int RunDesktop(const Options& options) {
   auto scene = std::make_unique<engine::Scene>(options.seed);
   if (!shot) scene->audio.SetBackend(std::make_shared<render::SdlAudioBackend>());
   scene->LoadScene(kLoadingSceneName);
-  if (shot) return TakeScreenshot(options, *window, *renderer, *scene);
+  if (shot) {
+    const int status = TakeScreenshot(options, *window, *renderer, *scene);
+#ifdef __EMSCRIPTEN__
+    // The page goes on showing the picture: its canvas keeps the window's GL context.
+    static_cast<void>(window.release());
+    static_cast<void>(renderer.release());
+#endif
+    return status;
+  }
 
   auto loop = std::make_unique<FrameLoop>(options, std::move(window), std::move(renderer), std::move(scene));
 #ifdef __EMSCRIPTEN__

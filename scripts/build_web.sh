@@ -162,7 +162,9 @@ fi
 
 # --- The page ------------------------------------------------------------------------
 say "building the page into $OUT"
-emcmake cmake -S "$ROOT" -B "$OUT" -DCMAKE_BUILD_TYPE=Release -DFTS_BUILD_TESTS=OFF -DFTS_WERROR=ON \
+# Warnings stop the desktop build (GCC, -DFTS_WERROR=ON in land and CI); Emscripten's
+# clang warns about other things, which do not stop the page.
+emcmake cmake -S "$ROOT" -B "$OUT" -DCMAKE_BUILD_TYPE=Release -DFTS_BUILD_TESTS=OFF -DFTS_WERROR=OFF \
   -DFTS_WEB_PREFIX="$PREFIX" >"$PREFIX/configure.log" 2>&1 || { cat "$PREFIX/configure.log"; exit 1; }
 rm -f "$PREFIX/configure.log"
 cmake --build "$OUT" -j "$JOBS" --target farmtoshelf
