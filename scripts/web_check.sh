@@ -14,7 +14,9 @@ as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 start=$(date +%s)
 
 missing=()
-for p in chromium npm xvfb xauth; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
+for p in chromium xvfb xauth; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
+# Any npm will do (a machine with another Node.js than Debian's has its own).
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "web_check: installing ${missing[*]}"
   as_root apt-get update -qq
