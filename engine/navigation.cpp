@@ -16,6 +16,7 @@ void GridGraph::Configure(const Vec3& originCorner, int widthCells, int depthCel
   nodeSize = cellSize;
   walkable_.assign(static_cast<std::size_t>(width) * depth, 1);
   ForgetPaths();
+  ++version_;
 }
 
 void GridGraph::Scan(const PhysicsWorld& physics) {
@@ -39,6 +40,7 @@ void GridGraph::Scan(const PhysicsWorld& physics) {
   }
   ForgetPaths();
   ++scanCount_;
+  ++version_;
 }
 
 bool GridGraph::IsWalkable(int x, int z) const {
@@ -50,6 +52,7 @@ void GridGraph::SetWalkable(int x, int z, bool w) {
   if (x < 0 || z < 0 || x >= width || z >= depth) return;
   walkable_[static_cast<std::size_t>(z) * width + x] = w ? 1 : 0;
   ForgetPaths();
+  ++version_;
 }
 
 bool GridGraph::WorldToCell(const Vec3& p, int& x, int& z) const {

@@ -40,6 +40,9 @@ class GridGraph {
   // A* from start to goal; the goal snaps to the nearest walkable cell.
   Path FindPath(const Vec3& start, const Vec3& goal) const;
   int scanCount() const { return scanCount_; }
+  // Changes whenever walkability may have changed (a scan, an edit, a new size), so a
+  // walker can tell that a route it was given was planned on an older grid.
+  int version() const { return version_; }
 
  private:
   bool NearestWalkable(int& x, int& z) const;
@@ -52,6 +55,7 @@ class GridGraph {
   void ForgetPaths() { cellPaths_.clear(); }
   std::vector<std::uint8_t> walkable_;
   int scanCount_ = 0;
+  int version_ = 0;
   mutable std::unordered_map<std::uint64_t, std::vector<int>> cellPaths_;
   mutable int cachedWidth_ = 0, cachedDepth_ = 0;
   struct SearchScratch {

@@ -91,7 +91,14 @@ void Customer::OnDestroy() {
 void Customer::Update() {
   if (characterState != CharacterState::Quene || isReach || !tarPoint) return;
   if (!pathMover || !pathMover->enabled()) return;
-  if (engine::Vec3::Distance(transform()->Position(), tarPoint->Position()) >= kReachDistance) return;
+  if (engine::Vec3::Distance(transform()->Position(), tarPoint->Position()) >= kReachDistance) {
+    // A route planned while the spot's cell was blocked ends at the nearest open cell,
+    // short of the spot: once the walking grid has changed, the way is asked again
+    // (else the whole queue behind waits for ever).
+    if (pathMover->reachedEndOfPath() && routeGridVersion_ != scene()->navigation.graph.version())
+      Move(tarPoint->Position());
+    return;
+  }
   isReach = true;
   OnIdle();
   characterState = CharacterState::Settle;
@@ -213,6 +220,7 @@ void Customer::ContinueWait() {
 void Customer::Move(const engine::Vec3& pos) {
   if (!pathMover || !pathRequester) return;
   pathMover->SetEnabled(true);
+  routeGridVersion_ = scene()->navigation.graph.version();
   pathRequester->StartPath(transform()->Position(), pos, [this](const engine::Path& p) { OnPathComplete(p); });
 }
 

@@ -85,4 +85,7 @@ class Customer : public Character {
   void Wait();
   void ContinueWait();
   void Ini();
+
+ private:
+  int routeGridVersion_ = -1;  // the walking grid's version when the last route was asked for
 };

@@ -97,4 +97,30 @@ TEST_F(CheckoutQueue, ACustomerThatVanishesFirstInLineLetsTheOthersMoveUp) {
   EXPECT_EQ(watch->mismatched, 0);
 }
 
+TEST_F(CheckoutQueue, ACustomerRoutedWhileItsSpotWasBlockedWalksOnOnceTheGridChanges) {
+  // The settle point's cell is blocked while the first customer is sent there (as while
+  // an area grows beside it): the route ends at the nearest open cell, short of the spot.
+  engine::GridGraph& grid = g.scene().navigation.graph;
+  g.Step(0.5f);  // the start-up scan has run
+  int x = 0, z = 0;
+  ASSERT_TRUE(grid.WorldToCell(counter->settlePoint->Position(), x, z));
+  grid.SetWalkable(x, z, false);
+  ASSERT_TRUE(g.StepUntil(
+      [&] {
+        const auto& q = counter->customerSettleQueneList;
+        return !q.empty() && q.front()->pathMover->reachedEndOfPath() && q.front()->tarPoint == counter->settlePoint;
+      },
+      240))
+      << "nobody came to the counter";
+  Customer* first = counter->customerSettleQueneList.front();
+  g.Step(1.0f);
+  ASSERT_FALSE(first->isReach) << "the customer reached a spot it could not be routed to";
+
+  grid.SetWalkable(x, z, true);
+  EXPECT_TRUE(g.StepUntil([&] { return first->isReach; }, 10)) << "the customer stands short of the spot for ever";
+  const int salesBefore = watch->sales;
+  g.WalkTo(settlePad);
+  EXPECT_TRUE(g.StepUntil([&] { return watch->sales > salesBefore; }, 30)) << "the queue never moves";
+}
+
 }  // namespace
