@@ -52,6 +52,7 @@ std::string LanguageList() {
 // word; empty when the flags go together.
 std::string ConflictOf(const Options& o) {
   if (o.declineAds && !o.autoplay) return "--decline-ads is for the built-in player: it needs --autoplay";
+  if (o.playerPaceGiven && !o.autoplay) return "--player-pace is for the built-in player: it needs --autoplay";
   if (!o.balanceReport.empty() && !o.autoplay)
     return "--balance-report reports on the built-in player's game: it needs --autoplay";
   if (!o.openPanel.empty() && o.screenshot.empty())
@@ -92,6 +93,7 @@ std::string UsageText() {
          "\n"
          "  --autoplay               let the built-in player play (with --screenshot: the picture of its game)\n"
          "  --decline-ads            with --autoplay: the built-in player declines every rewarded ad\n"
+         "  --player-pace quick|human  with --autoplay: answer at once (default) or at a person's pace\n"
          "  --balance-report DIR     with --autoplay: write balance.csv and balance.png to DIR\n"
          "  --help                   show this text\n";
 }
@@ -162,6 +164,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 "--shop: no shop " + v + " (1 to " + std::to_string(shops.size()) + ", or " + names + ")"};
       }
       o.shop = id;
+    } else if (a == "--player-pace") {
+      if (!(err = need(i, a, v)).empty()) return {std::nullopt, err};
+      if (!autoplay::ParsePlayerPace(v, o.playerPace))
+        return {std::nullopt, "--player-pace: unknown pace " + v + " (quick, human)"};
+      o.playerPaceGiven = true;
     } else if (a == "--language") {
       if (!(err = need(i, a, v)).empty()) return {std::nullopt, err};
       if (!LanguageFromString(v))

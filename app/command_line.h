@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay/human_pace.h"
+
 struct Options {
   bool headless = false;
   double seconds = 0;  // 0: run until the window closes (windowed) / 600 (headless)
@@ -19,6 +21,8 @@ struct Options {
   std::string screenshot;
   bool autoplay = false;
   bool declineAds = false;  // with autoplay: the built-in player takes no rewarded ad
+  autoplay::PlayerPace playerPace = autoplay::PlayerPace::Quick;  // with autoplay: how quickly it acts
+  bool playerPaceGiven = false;
   std::string balanceReport;
   std::string language;   // forces the interface language for this run
   std::string openPanel;  // opens a panel before a screenshot (for documentation shots)

@@ -50,6 +50,7 @@ std::unique_ptr<autoplay::AutoPlayer> MakeAutoPlayer(const Options& options, eng
   if (!options.autoplay) return nullptr;
   auto player = std::make_unique<autoplay::AutoPlayer>(scene);
   player->declineAds = options.declineAds;
+  player->SetPace(options.playerPace, options.seed);
   return player;
 }
 
@@ -181,7 +182,8 @@ class FrameLoop {
     std::string error;
     if (!autoplay::WriteBalanceReport(
             pacing, options_.balanceReport, options_.seed,
-            autoplay::AdModeName(options_.declineAds, options_.ads == "none", options_.isDisableAds.value_or(false)),
+            autoplay::AdModeName(options_.declineAds, options_.ads == "none", options_.isDisableAds.value_or(false)) +
+                (options_.playerPace == autoplay::PlayerPace::Human ? ", HUMAN PACE" : ""),
             &error)) {
       std::cerr << "farmtoshelf: --balance-report: " << error << "\n";
       return 1;

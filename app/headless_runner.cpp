@@ -30,6 +30,8 @@ int RunAutoplay(const Options& options, std::ostream& out) {
   session.declineAds = options.declineAds;
   std::vector<std::pair<std::string, autoplay::Pacing>> later;
   if (session.stopWhenDone) session.laterShops = &later;
+  session.pace = options.playerPace;
+  session.seed = options.seed;
   const autoplay::Pacing pacing = autoplay::RunSession(scene, session);
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   out << "autoplay: wall time " << std::fixed << std::setprecision(2) << wall << " s\n";
@@ -37,7 +39,8 @@ int RunAutoplay(const Options& options, std::ostream& out) {
     std::string error;
     if (!autoplay::WriteBalanceReport(
             pacing, options.balanceReport, options.seed,
-            autoplay::AdModeName(options.declineAds, options.ads == "none", options.isDisableAds.value_or(false)),
+            autoplay::AdModeName(options.declineAds, options.ads == "none", options.isDisableAds.value_or(false)) +
+                (options.playerPace == autoplay::PlayerPace::Human ? ", HUMAN PACE" : ""),
             &error)) {
       std::cerr << "farmtoshelf: --balance-report: " << error << "\n";
       return 1;

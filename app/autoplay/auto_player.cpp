@@ -40,9 +40,7 @@ namespace autoplay {
 
 namespace {
 
-constexpr double kTapPause = 0.35;         // unscaled seconds between two taps
 constexpr double kLookInterval = 0.25;     // how often the figures are looked for again
-constexpr double kErrandInterval = 0.5;    // how often the side bar is checked
 constexpr float kPadReach = 0.3f;          // how close to a pad's centre the walk ends
 constexpr double kBlindBoxInterval = 600;  // the blind box at most this often
 constexpr int kBlindBoxPrice = 100;
@@ -331,7 +329,7 @@ void AutoPlayer::BeforeFrame() {
   chasing_ = false;
   if (PickUpLooseMoney()) return;
   if (now >= nextErrandCheck_) {
-    nextErrandCheck_ = now + kErrandInterval;
+    nextErrandCheck_ = now + pace_.errandInterval();
     const bool paying = job_.kind == JobKind::Buy && job_.arrived;
     if (!paying && StartErrand()) return;
   }
@@ -348,7 +346,7 @@ bool AutoPlayer::TapOnce(const engine::GameObject* button) {
   const double now = scene_.time.unscaledTime;
   if (now < tapReadyAt_) return false;
   if (!finger_.Tap(button)) return false;
-  tapReadyAt_ = now + kTapPause;
+  tapReadyAt_ = now + pace_.tapPause();
   return true;
 }
 
@@ -606,12 +604,32 @@ void AutoPlayer::Begin(Job job, const std::string& why) {
 void AutoPlayer::RunJob() {
   const double t = playTime();
   if (job_.kind == JobKind::None) {
-    Job next = ChooseJob();
+    if (!pauseDrawn_) {
+      // A person takes a moment before the next thing, and sometimes walks off first.
+      pauseDrawn_ = true;
+      idleUntil_ = t + pace_.PauseBeforeJob();
+      wanderNext_ = pace_.WastesWalk();
+    }
+    if (t < idleUntil_) {
+      finger_.Release();
+      return;
+    }
+    Job next;
+    if (wanderNext_) {
+      wanderNext_ = false;
+      if (SpotToWander(next.spot)) {
+        next.kind = JobKind::StepOff;
+        Begin(next, "wanders off");
+        next = job_;
+      }
+    }
+    if (next.kind == JobKind::None) next = ChooseJob();
     if (next.kind == JobKind::None) {
       finger_.Release();
       return;
     }
     job_ = next;
+    pauseDrawn_ = false;
   }
   if (!job_.arrived) {
     const engine::Vec3 me = view_.playerPos();
@@ -841,6 +859,24 @@ bool AutoPlayer::ChooseUpgrade(Job& job) {
   Begin(job, best->character->SaveKey() + " for " + std::to_string(bestPrice));
   job = job_;
   return true;
+}
+
+bool AutoPlayer::SpotToWander(engine::Vec3& spot) {
+  const engine::GridGraph& graph = scene_.navigation.graph;
+  const std::vector<GroundRect> pads = view_.KeepOut();
+  const engine::Vec3 me = view_.playerPos();
+  for (int tries = 0; tries < 20; ++tries) {
+    const double angle = pace_.Uniform() * 6.283185307179586;
+    const double distance = 3.0 + 5.0 * pace_.Uniform();
+    const engine::Vec3 at{me.x + static_cast<float>(distance * std::cos(angle)), me.y,
+                          me.z + static_cast<float>(distance * std::sin(angle))};
+    int x = 0, z = 0;
+    if (!graph.WorldToCell(at, x, z) || !graph.IsWalkable(x, z)) continue;
+    if (std::any_of(pads.begin(), pads.end(), [&](const GroundRect& r) { return r.Contains(at, 0.5f); })) continue;
+    spot = at;
+    return true;
+  }
+  return false;
 }
 
 double AutoPlayer::IncomeRate() const {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/autoplay/finger.h"
+#include "app/autoplay/human_pace.h"
 #include "app/autoplay/scene_view.h"
 #include "app/autoplay/walker.h"
 #include "core/enums.h"
@@ -42,6 +43,8 @@ class AutoPlayer {
   bool moveOn = false;
   // One line per decision, when set (for watching what it does).
   std::function<void(const std::string&)> trace;
+  // Plays at a person's pace (see HumanPace) instead of answering at once.
+  void SetPace(PlayerPace pace, std::uint64_t seed) { pace_ = HumanPace(pace, seed); }
 
  private:
   enum class JobKind { None, Buy, Hire, Upgrade, BlindBox, Serve, Fetch, Deliver, Recycle, StepOff };
@@ -80,12 +83,18 @@ class AutoPlayer {
   void CountPurchases();
   // Money earned per second over the last few minutes.
   double IncomeRate() const;
+  // A free spot a few steps from the player, off every pad: where a wasted walk goes.
+  bool SpotToWander(engine::Vec3& spot);
 
   engine::Scene& scene_;
   SceneView view_;
   Finger finger_;
   Walker walker_;
   Job job_;
+  HumanPace pace_{PlayerPace::Quick, 1};
+  bool pauseDrawn_ = false;  // the pause before the next job is decided
+  bool wanderNext_ = false;  // a wasted walk comes before it
+  double idleUntil_ = 0;     // no new job before this play time
   Errand errand_ = Errand::None;
   double boundAt_ = 0;
   double nextLook_ = 0;

@@ -58,6 +58,7 @@ const Pacing& PacingRecorder::Finish(SceneView& view, double playTime) {
 Pacing RunSession(engine::Scene& scene, const SessionOptions& options) {
   AutoPlayer player(scene);
   player.declineAds = options.declineAds;
+  player.SetPace(options.pace, options.seed);
   if (options.trace) player.trace = [&options](const std::string& line) { *options.trace << line << '\n'; };
   scene.LoadScene(kLoadingSceneName);
   // The loading scene hands over to Scene1 after its 2 s bar.

@@ -4,11 +4,13 @@
 // runner (--autoplay) and the autoplay test; the window uses PacingRecorder alone.
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/autoplay/human_pace.h"
 #include "app/autoplay/pacing.h"
 
 namespace engine {
@@ -29,6 +31,8 @@ struct SessionOptions {
   // When set, the player moves on once a shop's quest line is done, and the record
   // of every later shop it plays to its last quest is added here.
   std::vector<std::pair<std::string, Pacing>>* laterShops = nullptr;
+  PlayerPace pace = PlayerPace::Quick;  // how quickly the player acts
+  std::uint64_t seed = 1;               // the seed of a human pace's hesitations
 };
 
 // Follows a run frame by frame: the purchases, the minute records with a progress
