@@ -53,6 +53,7 @@ std::string LanguageList() {
 std::string ConflictOf(const Options& o) {
   if (o.declineAds && !o.autoplay) return "--decline-ads is for the built-in player: it needs --autoplay";
   if (o.playerPaceGiven && !o.autoplay) return "--player-pace is for the built-in player: it needs --autoplay";
+  if (o.trace && !o.autoplay) return "--trace follows the built-in player: it needs --autoplay";
   if (!o.balanceReport.empty() && !o.autoplay)
     return "--balance-report reports on the built-in player's game: it needs --autoplay";
   if (!o.openPanel.empty() && o.screenshot.empty())
@@ -94,6 +95,7 @@ std::string UsageText() {
          "  --autoplay               let the built-in player play (with --screenshot: the picture of its game)\n"
          "  --decline-ads            with --autoplay: the built-in player declines every rewarded ad\n"
          "  --player-pace quick|human  with --autoplay: answer at once (default) or at a person's pace\n"
+         "  --trace                  with --autoplay: print every decision of the built-in player to stderr\n"
          "  --balance-report DIR     with --autoplay: write balance.csv and balance.png to DIR\n"
          "  --help                   show this text\n";
 }
@@ -116,6 +118,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.autoplay = true;
     } else if (a == "--decline-ads") {
       o.declineAds = true;
+    } else if (a == "--trace") {
+      o.trace = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--seconds") {

@@ -23,6 +23,7 @@ struct Options {
   bool declineAds = false;  // with autoplay: the built-in player takes no rewarded ad
   autoplay::PlayerPace playerPace = autoplay::PlayerPace::Quick;  // with autoplay: how quickly it acts
   bool playerPaceGiven = false;
+  bool trace = false;  // with autoplay: every decision of the built-in player on stderr
   std::string balanceReport;
   std::string language;   // forces the interface language for this run
   std::string openPanel;  // opens a panel before a screenshot (for documentation shots)

@@ -32,6 +32,7 @@ int RunAutoplay(const Options& options, std::ostream& out) {
   if (session.stopWhenDone) session.laterShops = &later;
   session.pace = options.playerPace;
   session.seed = options.seed;
+  if (options.trace) session.trace = &std::cerr;
   const autoplay::Pacing pacing = autoplay::RunSession(scene, session);
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   out << "autoplay: wall time " << std::fixed << std::setprecision(2) << wall << " s\n";

@@ -108,6 +108,7 @@ class PathMover : public Component {
   void ClearPath();
   bool hasPath() const { return !points_.empty(); }
   bool reachedEndOfPath() const { return reached_; }
+  const std::vector<Vec3>& route() const { return points_; }  // the points being walked, start first
   Vec3 velocity() const { return velocity_; }
   void Update() override;
 

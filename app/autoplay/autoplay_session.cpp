@@ -75,6 +75,7 @@ Pacing RunSession(engine::Scene& scene, const SessionOptions& options) {
     player.BeforeFrame();
     scene.Frame(options.frame);
     recorder.Observe(view, player.playTime());
+    if (options.afterFrame) options.afterFrame();
     if (options.stopWhenDone && recorder.questLineDone()) break;
   }
   const Pacing first = recorder.Finish(view, player.playTime());

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -33,6 +34,7 @@ struct SessionOptions {
   std::vector<std::pair<std::string, Pacing>>* laterShops = nullptr;
   PlayerPace pace = PlayerPace::Quick;  // how quickly the player acts
   std::uint64_t seed = 1;               // the seed of a human pace's hesitations
+  std::function<void()> afterFrame;     // called after every frame of play, when set
 };
 
 // Follows a run frame by frame: the purchases, the minute records with a progress

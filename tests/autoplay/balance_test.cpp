@@ -6,7 +6,7 @@
 // all 23 quests within 40 to 90 minutes of game time; declining: six minutes and 120.
 // Each mode and seed is a case of its own, so ctest runs them side by side; the ad
 // network's events reach the game at set frames, so every run is the same on every
-// machine. scripts/balance_modes.sh plays seeds 1 to 5 of each mode.
+// machine. scripts/balance_modes.sh plays 30 seeds of each mode, at two paces.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,6 +25,7 @@
 #include "engine/clock.h"
 #include "engine/prefs.h"
 #include "engine/scene.h"
+#include "route_watch.h"
 
 namespace {
 
@@ -72,9 +73,13 @@ class FreshSave {
     std::filesystem::remove_all(dir_, ec);
   }
   // Plays up to `seconds` of game time at the game's frame, as the headless runner does.
+  // With `routes`, every walker's route and standing is watched on the way.
   autoplay::Pacing Play(double seconds, bool stopWhenDone, std::ostream& progress,
-                        std::vector<std::pair<std::string, autoplay::Pacing>>* laterShops = nullptr) const {
+                        std::vector<std::pair<std::string, autoplay::Pacing>>* laterShops = nullptr,
+                        autoplay_test::RouteFindings* routes = nullptr) const {
     engine::Scene scene(options.seed);
+    autoplay_test::RouteFindings ignored;
+    autoplay_test::RouteWatch watch(scene, routes ? *routes : ignored);
     autoplay::SessionOptions session;
     session.seconds = seconds;
     session.stopWhenDone = stopWhenDone;
@@ -82,6 +87,7 @@ class FreshSave {
     session.progress = &progress;
     session.declineAds = options.declineAds;
     session.laterShops = laterShops;
+    if (routes) session.afterFrame = [&watch] { watch.Observe(); };
     return autoplay::RunSession(scene, session);
   }
   Options options;
@@ -97,7 +103,8 @@ TEST_P(AutoplayBalance, AFreshSaveBuysWithinAMinuteNeverWaitsLongAndEndsTheQuest
   FreshSave save(mode, GetParam().seed);
   ASSERT_FALSE(HasFailure());
   std::ostringstream progress;
-  const autoplay::Pacing pacing = save.Play(mode.mostMinutes, true, progress);
+  autoplay_test::RouteFindings routes;
+  const autoplay::Pacing pacing = save.Play(mode.mostMinutes, true, progress, nullptr, &routes);
   // The figures of the run, for the log.
   std::cout << mode.name << " seed " << GetParam().seed << ": ";
   autoplay::WriteSummary(pacing, std::cout);
@@ -112,6 +119,11 @@ TEST_P(AutoplayBalance, AFreshSaveBuysWithinAMinuteNeverWaitsLongAndEndsTheQuest
   EXPECT_EQ(pacing.minutes.back().quests, 23);
   EXPECT_EQ(pacing.minutes.back().areas, 24);
   EXPECT_EQ(pacing.minutes.back().staff, 4);
+  // Customers, staff and thieves walk on open ground, and no customer waits for ever
+  // short of its place in a queue.
+  EXPECT_GT(routes.routes, 100);
+  EXPECT_EQ(routes.blockedRoutes, 0) << routes.firstBlocked;
+  EXPECT_EQ(routes.stuck, "");
   // The simulated network shows the ads the player takes; a player who declines takes none.
   if (mode.adsShown)
     EXPECT_GT(engine::AdsSdk::ShowCount(), 0);
@@ -119,7 +131,7 @@ TEST_P(AutoplayBalance, AFreshSaveBuysWithinAMinuteNeverWaitsLongAndEndsTheQuest
     EXPECT_EQ(engine::AdsSdk::ShowCount(), 0);
 }
 
-// Two seeds of each mode here; the script plays all five.
+// Two seeds of each mode here; the script plays thirty, at the quick and the human pace.
 INSTANTIATE_TEST_SUITE_P(Modes, AutoplayBalance,
                          ::testing::Values(Run{&kSimulated, 1}, Run{&kSimulated, 2}, Run{&kNoNetwork, 1},
                                            Run{&kNoNetwork, 2}, Run{&kDecline, 1}, Run{&kDecline, 2}),

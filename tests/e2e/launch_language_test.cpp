@@ -59,6 +59,8 @@ TEST_F(LaunchLanguage, TheSavedChoiceElseTheDesktopLocaleElseEnglish) {
       {nullptr, {"de", "fr_FR.UTF-8", nullptr, nullptr}, Language::German},
       {nullptr, {"de", "C", nullptr, nullptr}, Language::English},
       {nullptr, {nullptr, "fr_FR.UTF-8", nullptr, "de_DE.UTF-8"}, Language::English},
+      {nullptr, {nullptr, "de_DE.UTF-8", "zh_CN.UTF-8", "ja_JP.UTF-8"}, Language::German},
+      {nullptr, {nullptr, nullptr, "de_DE.UTF-8", "zh_CN.UTF-8"}, Language::German},
       {nullptr, {nullptr, nullptr, nullptr, "ru_RU.UTF-8"}, Language::English},
       {nullptr, {nullptr, nullptr, nullptr, nullptr}, Language::English},
       {"Japanese", {nullptr, nullptr, nullptr, "de_DE.UTF-8"}, Language::Japanese},

@@ -91,6 +91,23 @@ TEST_F(NavigationFixture, AnEditedCellChangesTheWaysAlreadyFound) {
   EXPECT_EQ(straight.vectorPath.front(), nearby);
 }
 
+TEST_F(NavigationFixture, WalkersFromDifferentStartsToOneGoalEachGetARouteFromTheirOwnStart) {
+  // A wall across x = 5 with a gap at the top: from the left the way goes round it,
+  // from the right it is straight. Found ways are kept, so each is asked for twice.
+  Wall({5, 0, 4}, {0.5f, 1, 8});
+  scene.navigation.Scan(scene.physics);
+  const Vec3 goal{8, 0, 2};
+  const Vec3 starts[] = {{2, 0, 2}, {8, 0, 8}, {2, 0, 8}, {9, 0, 0.5f}, {1, 0, 1}, {6, 0, 2}};
+  for (int round = 0; round < 2; ++round)
+    for (const Vec3& start : starts) {
+      const Path p = graph.FindPath(start, goal);
+      ASSERT_FALSE(p.error) << p.errorLog;
+      EXPECT_EQ(p.vectorPath.front(), start) << "from (" << start.x << ", " << start.z << ")";
+      EXPECT_EQ(p.vectorPath.back(), goal);
+      EXPECT_TRUE(StaysOnWalkableCells(p)) << "from (" << start.x << ", " << start.z << ") the route crosses the wall";
+    }
+}
+
 TEST_F(NavigationFixture, AWalledInGoalIsAnError) {
   Wall({7, 0, 8}, {0.5f, 1, 3});
   Wall({9, 0, 8}, {0.5f, 1, 3});

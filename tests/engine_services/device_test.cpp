@@ -43,6 +43,11 @@ TEST_F(DeviceLanguageTest, TheFirstSetLocaleVariableDecides) {
       {nullptr, nullptr, "ja_JP.UTF-8", "en_US.UTF-8", "Japanese"},
       {nullptr, "C", nullptr, "de_DE.UTF-8", ""},
       {nullptr, "", "", "ko_KR.UTF-8", "Korean"},
+      // Several set at once: LC_ALL before LC_MESSAGES before LANG.
+      {nullptr, "de_DE.UTF-8", "ja_JP.UTF-8", nullptr, "German"},
+      {nullptr, "es_ES.UTF-8", "ko_KR.UTF-8", "ru_RU.UTF-8", "Spanish"},
+      {nullptr, nullptr, "ko_KR.UTF-8", "ru_RU.UTF-8", "Korean"},
+      {"", "fr_FR.UTF-8", "de_DE.UTF-8", "ja_JP.UTF-8", "French"},
       // A plain C locale turns the LANGUAGE list off; an empty entry of the list is skipped.
       {"de", "C", nullptr, nullptr, ""},
       {"de:fr", nullptr, nullptr, "POSIX", ""},
