@@ -113,12 +113,14 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
     return;
   }
   if (obj->GetComponent<Item>()) untaggedTouches_.emplace_back(other);
-  if (isCatch) return;
+  if (isCatch) {
+    if (obj->CompareTag("AreaGround") || obj->CompareTag("BuildArea")) HoldBack(other);
+    return;
+  }
   if (isBuild) {
     // Met while a new spot grows (often its own pad, appearing under the figure):
     // answered once the spot is ready, unless the player has left it by then.
-    if (std::find(heldBackTouches_.begin(), heldBackTouches_.end(), other) == heldBackTouches_.end())
-      heldBackTouches_.emplace_back(other);
+    HoldBack(other);
     return;
   }
   if (obj->CompareTag("AreaGround")) {
@@ -223,13 +225,23 @@ void PlayerController::Unlock() {
 
 void PlayerController::SwitchCollider(bool enabled) {
   isBuild = !enabled;
-  if (!enabled) return;
-  // The touches met while building, still going on (a touch that ended was dropped
-  // from the list, a collider switched off has none), answered now in the order met.
+  if (enabled) AnswerHeldBackTouches();
+}
+
+void PlayerController::HoldBack(engine::Collider* other) {
+  if (std::find(heldBackTouches_.begin(), heldBackTouches_.end(), other) == heldBackTouches_.end())
+    heldBackTouches_.emplace_back(other);
+}
+
+void PlayerController::AnswerHeldBackTouches() {
+  if (isBuild || isCatch) return;
+  // The touches held back, still going on (a touch that ended was dropped from the
+  // list, a collider switched off has none), answered now in the order met.
   const auto held = std::move(heldBackTouches_);
   heldBackTouches_.clear();
   for (const auto& c : held)
-    if (engine::Collider* other = c.Get(); other && other->isActiveAndEnabled() && !isBuild) OnTriggerEnter(other);
+    if (engine::Collider* other = c.Get(); other && other->isActiveAndEnabled() && !isBuild && !isCatch)
+      OnTriggerEnter(other);
 }
 
 void PlayerController::ShowPushMoneyEffect() { SetShown(pushMoneyEffect, true); }
@@ -250,10 +262,17 @@ void PlayerController::StartCatch() {
   const auto buildPads = std::move(standingBuildPads_);
   standingPads_.clear();
   standingBuildPads_.clear();
+  // Stood on still when the chase ends, they count again then.
   for (const auto& p : pads)
-    if (AreaGround* pad = p.Get()) pad->Exit(this);
+    if (AreaGround* pad = p.Get()) {
+      pad->Exit(this);
+      if (auto* c = pad->gameObject()->GetComponent<engine::BoxCollider>()) HoldBack(c);
+    }
   for (const auto& p : buildPads)
-    if (BuildArea* pad = p.Get()) pad->Exit();
+    if (BuildArea* pad = p.Get()) {
+      pad->Exit();
+      if (auto* c = pad->gameObject()->GetComponent<engine::BoxCollider>()) HoldBack(c);
+    }
   UpdateCarryState();
   SetShown(hand, false);
   SetShown(catchNet, true);
@@ -269,6 +288,7 @@ void PlayerController::StopCatch() {
   SetShown(hand, true);
   SetShown(catchNet, false);
   isCatch = false;
+  AnswerHeldBackTouches();
 }
 
 void PlayerController::Catch() {
@@ -285,6 +305,7 @@ void PlayerController::Catch() {
     SetShown(catchNet, false);
     if (animator) animator->SetTrigger("Idle");
     isCatch = false;
+    AnswerHeldBackTouches();
   });
 }
 

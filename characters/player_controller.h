@@ -97,7 +97,11 @@ class PlayerController : public Character {
   // a pad during the chase is not reported and the area would think it still stood on.
   std::vector<engine::WeakRef<AreaGround>> standingPads_;
   std::vector<engine::WeakRef<BuildArea>> standingBuildPads_;
-  // Touches begun while a spot was being built, answered when it is done.
+  // Touches begun while a spot was being built, answered when it is done; and pads
+  // stepped on during a chase, answered when the chase ends with the player still on
+  // them (a touch begins only once, so else the pad would ignore the player).
   std::vector<engine::WeakRef<engine::Collider>> heldBackTouches_;
+  void HoldBack(engine::Collider* other);
+  void AnswerHeldBackTouches();
   engine::TweenHandle badgeTween_;
 };

@@ -234,4 +234,43 @@ TEST_F(TwoThieves, ThiefCaughtAsItReachesTheStealPointStealsNothing) {
   EXPECT_EQ(Scene1Game::SavedArea("CheckoutCounter0")->getCount, 30);
 }
 
+// The net catches the second thief at a moment around its camera shot and the first
+// thief's escape (each delay a case), while the player is already chasing the first:
+// once both are caught the player is never left in catch mode with nobody to chase.
+class TwoThievesCaughtAfter : public TwoThieves, public ::testing::WithParamInterface<float> {};
+
+TEST_P(TwoThievesCaughtAfter, TheirTheftTheChaseEndsAndThePadsCountAgain) {
+  ASSERT_TRUE(g.StepUntil([&] { return second && second->isSteal; }, 30)) << "the second thief never robbed";
+  ASSERT_TRUE(first) << "the first thief got away before the second robbed";
+  const double stolenAt = g.scene().time.time;
+  const float delay = GetParam();
+  ASSERT_TRUE(g.StepUntil([&] { return g.scene().time.time - stolenAt >= delay; }, delay + 1));
+  ASSERT_TRUE(second);
+  NetOnto(*second.Get());
+  ASSERT_TRUE(g.StepUntil([&] { return !second || !second->pathMover->enabled(); }, 0.2f))
+      << "the net did not catch the second thief";
+  if (first) {
+    NetOnto(*first.Get());
+    ASSERT_TRUE(g.StepUntil([&] { return !first || !first->pathMover->enabled(); }, 0.2f))
+        << "the net did not catch the first thief";
+  }
+  // Past every camera shot and every drop.
+  g.Step(CharacterManager::kThiefShotTime + 3.0f);
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(second);
+  EXPECT_FALSE(g.player()->isCatch) << "catch mode with no thief left";
+  EXPECT_FALSE(g.player()->catchNet->activeSelf());
+  counter->curMoneyCount = 10;
+  counter->CreatMoneyObj();
+  g.WalkTo(counter->gameObject()->transform.Find("Model/AreaGround1")->gameObject());
+  g.Step(0.5f);
+  EXPECT_TRUE(counter->moneyObjStack.empty()) << "the money pad ignored the player";
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, TwoThievesCaughtAfter,
+                         ::testing::Values(0.1f, 0.5f, 0.8f, 0.9f, 0.97f, 1.03f, 1.5f, 1.9f, 1.97f, 2.05f, 2.5f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                           return std::to_string(static_cast<int>(info.param * 100)) + "cs";
+                         });
+
 }  // namespace
