@@ -1,5 +1,6 @@
 #include "staff/thief.h"
 
+#include <cmath>
 #include <vector>
 
 #include "characters/follow.h"
@@ -18,6 +19,20 @@
 namespace {
 
 constexpr float kHandSpacing = 0.1f;
+
+// Whether a bill at `at` can be walked to from `from` by a way not much longer than the
+// straight line: a bill over a wall would need the long way round, or none at all.
+bool WithinReach(engine::Scene& scene, engine::Vec3 from, engine::Vec3 at) {
+  const engine::GridGraph& grid = scene.navigation.graph;
+  int x = 0, z = 0;
+  if (!grid.WorldToCell(at, x, z) || !grid.IsWalkable(x, z)) return false;
+  const engine::Path way = grid.FindPath(from, at);
+  if (way.error) return false;
+  float length = 0;
+  for (std::size_t i = 1; i < way.vectorPath.size(); ++i)
+    length += std::hypot(way.vectorPath[i].x - way.vectorPath[i - 1].x, way.vectorPath[i].z - way.vectorPath[i - 1].z);
+  return length <= 2 * std::hypot(at.x - from.x, at.z - from.z) + 2;
+}
 
 bool PatrolOn() {
   const RandomEvent* events = RandomEvent::InstanceIfExists();
@@ -121,6 +136,7 @@ void Thief::Caught() {
 
   CommonUnit::Delay(this, kDropDelay, [this] {
     engine::Random& random = scene()->random;
+    const engine::Vec3 caughtAt = transform()->Position();
     for (Item* item : handItemList) {
       if (!item) continue;
       engine::GameObject* money = item->gameObject();
@@ -135,7 +151,14 @@ void Thief::Caught() {
       if (engine::Transform* trail = money->transform.Find("Trail"))
         if (auto* renderer = trail->gameObject()->GetComponent<engine::TrailRenderer>()) renderer->SetEnabled(true);
       // Tagged a moment later, so the player does not pick it up in mid-air at once.
-      CommonUnit::Delay(body, kMoneyTagDelay, [money] { money->tag = "Money"; });
+      // A bill flung over a wall or off the walking ground is put back where the
+      // thief was caught, so the player can always walk to it.
+      CommonUnit::Delay(body, kMoneyTagDelay, [money, caughtAt] {
+        money->tag = "Money";
+        if (!WithinReach(*money->scene(), caughtAt, money->transform.Position())) {
+          money->transform.SetPosition({caughtAt.x, money->transform.Position().y, caughtAt.z});
+        }
+      });
     }
     handItemList.clear();
     scene()->tweens.Scale(transform(), 0.0f, kShrinkDur).OnComplete([this] { scene()->Destroy(gameObject()); });

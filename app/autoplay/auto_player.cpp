@@ -44,8 +44,9 @@ constexpr double kLookInterval = 0.25;     // how often the figures are looked f
 constexpr float kPadReach = 0.3f;          // how close to a pad's centre the walk ends
 constexpr double kBlindBoxInterval = 600;  // the blind box at most this often
 constexpr int kBlindBoxPrice = 100;
-constexpr int kRedrawBelow = 60;       // a prize under this is drawn again by an ad
-constexpr double kIncomeWindow = 180;  // seconds of earnings the income rate looks back on
+constexpr int kRedrawBelow = 60;            // a prize under this is drawn again by an ad
+constexpr double kIncomeWindow = 180;       // seconds of earnings the income rate looks back on
+constexpr double kLooseMoneyPatience = 15;  // seconds of walking to one loose bill before leaving it
 
 bool Shown(const engine::GameObject* obj) { return obj && !obj->isDestroyed() && obj->activeInHierarchy(); }
 
@@ -574,6 +575,7 @@ bool AutoPlayer::PickUpLooseMoney() {
   engine::GameObject* nearest = nullptr;
   for (engine::GameObject* m : view_.looseMoney()) {
     if (m->transform.parent()) continue;  // already flying to the player
+    if (givenUpMoney_.count(m->id())) continue;
     if (!nearest || Flat(m->transform.Position(), me) < Flat(nearest->transform.Position(), me)) nearest = m;
   }
   if (!nearest) {
@@ -586,7 +588,17 @@ bool AutoPlayer::PickUpLooseMoney() {
   if (!pickingUp_ || !walker_.walking() || Flat(walker_.goal(), at) > 0.3f) {
     job_.arrived = false;
     walker_.GoTo(scene_.navigation.graph, view_.KeepOut(), me, at, 0.2f);
+    if (!pickingUp_ || pickingUpId_ != nearest->id()) pickingUpSince_ = playTime();
     pickingUp_ = true;
+    pickingUpId_ = nearest->id();
+  }
+  if (walker_.stuck() || playTime() - pickingUpSince_ > kLooseMoneyPatience) {
+    // A bill that cannot be reached (behind a wall, out of the walking ground) is left.
+    givenUpMoney_.insert(nearest->id());
+    Trace("leaves a bill it cannot reach");
+    walker_.Stop();
+    pickingUp_ = false;
+    return false;
   }
   walker_.Step(me, playTime());
   return true;

@@ -108,8 +108,11 @@ class AutoPlayer {
   bool eventTriggered_ = false;   // the event panel's trigger was tapped
   bool redrawUsed_ = false;
   bool pickingUp_ = false;  // walking to loose money
-  bool chasing_ = false;    // in catch mode, after a thief
-  int catchesSeen_ = 0;     // the player's catches when the chase began
+  std::uint64_t pickingUpId_ = 0;
+  double pickingUpSince_ = 0;
+  std::set<std::uint64_t> givenUpMoney_;  // loose bills it could not reach
+  bool chasing_ = false;                  // in catch mode, after a thief
+  int catchesSeen_ = 0;                   // the player's catches when the chase began
   double nextChasePlan_ = 0;
   std::deque<double> accidents_;  // when a circle or the blind box opened its panel unasked
   bool accidentCounted_ = false;
