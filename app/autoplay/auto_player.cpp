@@ -573,9 +573,11 @@ void AutoPlayer::Chase() {
 bool AutoPlayer::PickUpLooseMoney() {
   const engine::Vec3 me = view_.playerPos();
   engine::GameObject* nearest = nullptr;
+  int loose = 0;
   for (engine::GameObject* m : view_.looseMoney()) {
     if (m->transform.parent()) continue;  // already flying to the player
     if (givenUpMoney_.count(m->id())) continue;
+    ++loose;
     if (!nearest || Flat(m->transform.Position(), me) < Flat(nearest->transform.Position(), me)) nearest = m;
   }
   if (!nearest) {
@@ -583,18 +585,20 @@ bool AutoPlayer::PickUpLooseMoney() {
     pickingUp_ = false;
     return false;
   }
+  // Every bill picked up (or a new errand of picking up) restarts the patience.
+  if (!pickingUp_ || loose < looseLeft_) pickingUpSince_ = playTime();
+  looseLeft_ = loose;
   // Walked to like any spot, so no pad is crossed on the way.
   const engine::Vec3 at = nearest->transform.Position();
   if (!pickingUp_ || !walker_.walking() || Flat(walker_.goal(), at) > 0.3f) {
     job_.arrived = false;
     walker_.GoTo(scene_.navigation.graph, view_.KeepOut(), me, at, 0.2f);
-    if (!pickingUp_ || pickingUpId_ != nearest->id()) pickingUpSince_ = playTime();
     pickingUp_ = true;
-    pickingUpId_ = nearest->id();
   }
   if (walker_.stuck() || playTime() - pickingUpSince_ > kLooseMoneyPatience) {
     // A bill that cannot be reached (behind a wall, out of the walking ground) is left.
     givenUpMoney_.insert(nearest->id());
+    pickingUpSince_ = playTime();
     Trace("leaves a bill it cannot reach");
     walker_.Stop();
     pickingUp_ = false;

@@ -107,9 +107,9 @@ class AutoPlayer {
   std::size_t keepOutCount_ = 0;  // the pads kept out of when the walk was planned
   bool eventTriggered_ = false;   // the event panel's trigger was tapped
   bool redrawUsed_ = false;
-  bool pickingUp_ = false;  // walking to loose money
-  std::uint64_t pickingUpId_ = 0;
-  double pickingUpSince_ = 0;
+  bool pickingUp_ = false;                // walking to loose money
+  int looseLeft_ = 0;                     // loose bills to pick up, at the last look
+  double pickingUpSince_ = 0;             // since when no bill was picked up
   std::set<std::uint64_t> givenUpMoney_;  // loose bills it could not reach
   bool chasing_ = false;                  // in catch mode, after a thief
   int catchesSeen_ = 0;                   // the player's catches when the chase began
