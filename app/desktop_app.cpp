@@ -15,6 +15,7 @@
 #include "app/autoplay/balance_report.h"
 #include "app/panel_control.h"
 #include "app/player_controls.h"
+#include "app/window_input.h"
 #include "app/window_state.h"
 #include "characters/player_controller.h"
 #include "core/config.h"
@@ -151,9 +152,7 @@ class FrameLoop {
       RememberWindow(window);
       rememberAt_ = -1;
     }
-    if (!autoPlayer_)
-      controls_.Apply(
-          {ev.escapePresses, ev.settingsPresses, window.MoveDirection(), window.GamepadTilt(), window.pointerHeld()});
+    if (!autoPlayer_) controls_.Apply(ReadInput(ev, window), &scene);
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last_).count();
     last_ = now;

@@ -12,6 +12,7 @@
 #include "core/main_manager.h"
 #include "engine/ads_sdk.h"
 #include "engine/camera.h"
+#include "engine/scene.h"
 #include "progression/blind_box.h"
 #include "progression/main_quest_gird.h"
 #include "progression/main_quests.h"
@@ -30,10 +31,10 @@
 namespace {
 
 // The panels named as they are, without a kind after them.
-constexpr std::string_view kPlainPanelNames[] = {"settings",      "staff",          "upgrade",   "quests", "tasks",
-                                                 "signin",        "help",           "languages", "event",  "blindbox",
-                                                 "blindbox-draw", "blindbox-prize", "moneyman",  "tip",    "ad",
-                                                 "quest-go",      "theft",          "shops",     "none"};
+constexpr std::string_view kPlainPanelNames[] = {
+    "settings",  "staff",    "upgrade",  "quests",        "tasks",          "signin",        "help",
+    "languages", "event",    "blindbox", "blindbox-draw", "blindbox-prize", "moneyman",      "tip",
+    "ad",        "quest-go", "theft",    "shops",         "none",           "settings-focus"};
 
 // "stack:GOOD": the player holding a stack of that good.
 constexpr std::string_view kStackPrefix = "stack:";
@@ -139,8 +140,23 @@ std::string EventKindNames() {
   return names;
 }
 
+// The keyboard's focus ring on the music switch: one Tab at a time until it gets there.
+bool FocusOnFirstSwitch() {
+  MainManager* main = MainManager::Instance();
+  if (!main) return false;
+  engine::UIFocus& focus = main->scene()->ui.focus;
+  const engine::Button* b = focus.current();
+  // Held there a few frames, so the ring has followed the panel's growth to its size.
+  static int framesOnSwitch = 0;
+  if (focus.shown() && b && b->gameObject()->name == "Switch") return ++framesOnSwitch > 20;
+  framesOnSwitch = 0;
+  focus.Next();
+  return false;
+}
+
 bool PanelReadyForPicture(const std::string& name) {
   if (name == "blindbox-draw") return BlindBoxLit();
+  if (name == "settings-focus") return FocusOnFirstSwitch();
   if (name == "quest-go") return QuestTargetShown();
   if (name == "theft") return ThiefOnTheRun();
   return true;
@@ -199,7 +215,7 @@ bool CloseOpenPanel() {
 }
 
 bool OpenPanelByName(const std::string& name) {
-  if (name == "settings" && Setting::Instance) {
+  if ((name == "settings" || name == "settings-focus") && Setting::Instance) {
     Setting::Instance->SettingBtnOnclick();
   } else if (name == "staff") {
     if (auto* s = StaffManager::InstanceIfExists()) s->ShowHirePanel();

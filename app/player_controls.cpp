@@ -2,11 +2,22 @@
 
 #include "app/panel_control.h"
 #include "characters/player_controller.h"
+#include "core/main_manager.h"
+#include "engine/scene.h"
 
-void PlayerControls::Apply(const PlayerInput& input) {
+void PlayerControls::Apply(const PlayerInput& input, engine::Scene* scene) {
   for (int i = 0; i < input.closePresses; ++i) CloseOpenPanel();
   // As the side bar's settings button: it opens only from the game itself.
   if (input.settingsPresses > 0) OpenPanelByName("settings");
+  if (scene) {
+    engine::UIFocus& focus = scene->ui.focus;
+    for (int i = 0; i < input.focusNext; ++i) focus.Next();
+    for (int i = 0; i < input.focusPrevious; ++i) focus.Previous();
+    // With no panel open the arrows and the D-pad walk.
+    if (MainManager::curUIPanel != UIPanel::Main)
+      for (engine::FocusDirection d : input.focusMoves) focus.Move(d);
+    for (int i = 0; i < input.focusPress; ++i) focus.Press();
+  }
   PlayerController::keyboardDirection = input.keyDirection;
   gamepad_.Update(input.gamepadTilt, input.pointerHeld);
 }

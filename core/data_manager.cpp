@@ -1,7 +1,11 @@
 #include "core/data_manager.h"
 
+#include <algorithm>
+
+#include "engine/input_bindings.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/ui.h"
 
 namespace {
 
@@ -10,8 +14,24 @@ bool ReadFlag(const char* key) {
   return !prefs.HasKey(key) || prefs.GetInt(key) == 1;
 }
 
+int ReadPercent(const char* key) { return std::clamp(engine::Prefs::Global().GetInt(key, 100), 0, 100); }
+
+// A stored size that is not one of the three offered reads as the nearest one.
+int ReadTextSize() {
+  const int stored = engine::Prefs::Global().GetInt("textSize", 100);
+  int best = DataManager::kTextSizes[0];
+  for (int s : DataManager::kTextSizes)
+    if (std::abs(s - stored) < std::abs(best - stored)) best = s;
+  return best;
+}
+
+void ApplyTextSize() { engine::Text::sizeScale = static_cast<float>(DataManager::textSize) / 100.0f; }
+
 void ResetSettings() {
   DataManager::isMusicEnable = DataManager::isSoundEnable = DataManager::isVibrationEnable = true;
+  DataManager::musicVolume = DataManager::soundVolume = DataManager::textSize = 100;
+  DataManager::isReduceMotion = false;
+  ApplyTextSize();
   DataManager::taskTime = engine::DateTime::MinValue();
 }
 
@@ -26,6 +46,35 @@ void DataManager::ReadSettingData() {
   isMusicEnable = ReadFlag("isMusicEnable");
   isSoundEnable = ReadFlag("isSoundEnable");
   isVibrationEnable = ReadFlag("isVibrationEnable");
+  musicVolume = ReadPercent("musicVolume");
+  soundVolume = ReadPercent("soundVolume");
+  textSize = ReadTextSize();
+  ApplyTextSize();
+  isReduceMotion = engine::Prefs::Global().GetInt("isReduceMotion", 0) == 1;
+  engine::InputBindings::Load();
+}
+
+void DataManager::SaveMusicVolume(int percent) {
+  musicVolume = std::clamp(percent, 0, 100);
+  engine::Prefs::Global().SetInt("musicVolume", musicVolume);
+}
+
+void DataManager::SaveSoundVolume(int percent) {
+  soundVolume = std::clamp(percent, 0, 100);
+  engine::Prefs::Global().SetInt("soundVolume", soundVolume);
+}
+
+void DataManager::UpdateAndSaveTextSize() {
+  const int* end = std::end(kTextSizes);
+  const int* at = std::find(std::begin(kTextSizes), end, textSize);
+  textSize = (at == end || at + 1 == end) ? kTextSizes[0] : *(at + 1);
+  engine::Prefs::Global().SetInt("textSize", textSize);
+  ApplyTextSize();
+}
+
+void DataManager::UpdateAndSaveReduceMotion() {
+  isReduceMotion = !isReduceMotion;
+  engine::Prefs::Global().SetInt("isReduceMotion", isReduceMotion ? 1 : 0);
 }
 
 void DataManager::ReadTaskData() {

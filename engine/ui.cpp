@@ -42,6 +42,25 @@ void Button::Click() {
 
 void Slider::SetValue(float v) { value = std::clamp(v, minValue, maxValue); }
 
+void Slider::ChangeValue(float v) {
+  const float before = value;
+  SetValue(v);
+  if (value != before && onValueChanged) onValueChanged(value);
+}
+
+void SliderDrag::Set(Vec2 p) {
+  auto* slider = gameObject()->GetComponent<Slider>();
+  auto* rect = gameObject()->GetComponent<UIRect>();
+  if (!slider || !rect) return;
+  Vec2 mn, mx;
+  rect->ScreenRect(mn, mx);
+  if (mx.x - mn.x <= 0) return;
+  float share = std::clamp((p.x - mn.x) / (mx.x - mn.x), 0.0f, 1.0f);
+  const Canvas* canvas = gameObject()->GetComponentInParent<Canvas>();
+  if (canvas && canvas->mirrored) share = 1 - share;
+  slider->ChangeValue(slider->minValue + share * (slider->maxValue - slider->minValue));
+}
+
 float Slider::Normalized() const { return maxValue > minValue ? (value - minValue) / (maxValue - minValue) : 0.0f; }
 
 float UISystem::EffectiveAlpha(const GameObject* obj) {
@@ -101,7 +120,11 @@ GameObject* UISystem::HitTest(Vec2 p) const {
 void UISystem::ProcessInput() {
   auto events = std::move(queued_);
   queued_.clear();
-  for (const auto& e : events) Route(e);
+  for (const auto& e : events) {
+    if (e.kind == PointerEvent::Kind::Down) focus.Hide();
+    Route(e);
+  }
+  focus.Refresh();
 }
 
 void UISystem::Route(const PointerEvent& e) {

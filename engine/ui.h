@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/ui_focus.h"
 
 namespace engine {
 
@@ -65,6 +66,9 @@ class Text : public Component {
   float fontSize = 40;
   TextAlign align = TextAlign::Center;
   bool bold = false;
+  // The player's text size for every text (1, 1.25 or 1.5): the front end draws each
+  // text this much larger, as far as its rectangle holds it.
+  static inline float sizeScale = 1.0f;
   // What the player sees now (re-read every time, so a language switch shows at once).
   std::string DisplayText() const;
 };
@@ -81,7 +85,11 @@ class Button : public Component {
 class Slider : public Component {
  public:
   float minValue = 0, maxValue = 1, value = 0;
+  // Called when the player moves the slider (ChangeValue), with the new value.
+  std::function<void(float)> onValueChanged;
   void SetValue(float v);
+  // Sets the value as the player does: clamped, and told to onValueChanged when it moved.
+  void ChangeValue(float v);
   float Normalized() const;
 };
 
@@ -102,6 +110,17 @@ class PointerHandler {
   virtual void OnPointerUp(Vec2) {}
 };
 
+// Lets the pointer move the slider on the same object: a press or a drag sets the
+// value from where the pointer is along the slider (from the right on a mirrored canvas).
+class SliderDrag : public Component, public PointerHandler {
+ public:
+  void OnPointerDown(Vec2 p) override { Set(p); }
+  void OnDrag(Vec2 p) override { Set(p); }
+
+ private:
+  void Set(Vec2 p);
+};
+
 struct PointerEvent {
   enum class Kind { Down, Move, Up } kind;
   Vec2 position;  // reference units
@@ -109,7 +128,7 @@ struct PointerEvent {
 
 class UISystem {
  public:
-  explicit UISystem(Scene* scene) : scene_(scene) {}
+  explicit UISystem(Scene* scene) : focus(scene, this), scene_(scene) {}
   // Queued input, routed at the start of the next frame.
   void Push(const PointerEvent& e) { queued_.push_back(e); }
   void PointerDown(Vec2 p) { Push({PointerEvent::Kind::Down, p}); }
@@ -119,6 +138,8 @@ class UISystem {
   // The top-most element under the point that takes the pointer, or null.
   GameObject* HitTest(Vec2 p) const;
   float dragThreshold = 10.0f;
+  // The keyboard and gamepad focus ring; a pointer press hides it.
+  UIFocus focus;
 
   // Opacity of an element including its fade groups.
   static float EffectiveAlpha(const GameObject* obj);

@@ -90,6 +90,9 @@ std::map<std::string, SpriteLook, std::less<>> BuildTable() {
   t["row_light"] = Look({Part(Prim::RoundRect, 0, 0, 1, 1, Rgb(252, 246, 236), 0.4f)});
   t["row_selected"] = Look({Part(Prim::RoundRect, 0, 0, 1, 1, Rgb(255, 228, 200), 0.4f),
                             Part(Prim::RoundRectBorder, 0, 0, 1, 1, Rgb(255, 110, 110), 0.4f, 0, 0.1f)});
+  // The keyboard / gamepad focus ring's sides: bright yellow over a dark edge, seen on any face.
+  t["focus_edge"] = Look({Part(Prim::RoundRect, 0, 0, 1, 1, Rgb(40, 20, 60), 1)});
+  t["focus_bar"] = Look({Part(Prim::RoundRect, 0, 0, 1, 1, Rgb(255, 214, 0), 1)});
   t["panel_money"] = Look({Part(Prim::RoundRect, 0, 0, 1, 1, kWhite, 1)});
   t["plate"] = Look({Part(Prim::RoundRect, 0, 0, 1, 1, kWhite, 1)});
   t["slider"] = Look({Part(Prim::RoundRect, 0, 0, 1, 1, kWhite, 1)});

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+
+#include "engine/input_bindings.h"
 
 #include "render/gl.h"
 
@@ -171,9 +174,60 @@ void Window::ToggleFullscreen() {
 }
 
 engine::Vec2 Window::MoveDirection() const {
-  const Uint8* k = SDL_GetKeyboardState(nullptr);
-  return DirectionFromKeys(k[SDL_SCANCODE_LEFT] || k[SDL_SCANCODE_A], k[SDL_SCANCODE_RIGHT] || k[SDL_SCANCODE_D],
-                           k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W], k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S]);
+  using engine::InputAction;
+  auto held = [this](const char* arrow, InputAction walk) {
+    return heldKeys_.count(arrow) > 0 || heldKeys_.count(engine::InputBindings::Key(walk)) > 0;
+  };
+  return DirectionFromKeys(held("Left", InputAction::WalkLeft), held("Right", InputAction::WalkRight),
+                           held("Up", InputAction::WalkUp), held("Down", InputAction::WalkDown));
+}
+
+namespace {
+
+// A key's name as the player's bindings name it: SDL's name, after "Shift+" while a
+// Shift key is held (and the key is not itself a modifier).
+std::string KeyName(const SDL_Keysym& key) {
+  const std::string base = SDL_GetKeyName(key.sym);
+  const bool modifier = key.sym == SDLK_LSHIFT || key.sym == SDLK_RSHIFT || key.sym == SDLK_LCTRL ||
+                        key.sym == SDLK_RCTRL || key.sym == SDLK_LALT || key.sym == SDLK_RALT || key.sym == SDLK_LGUI ||
+                        key.sym == SDLK_RGUI;
+  return (key.mod & KMOD_SHIFT) && !modifier ? "Shift+" + base : base;
+}
+
+// A key that went down, as what it does: the player's own keys first (with Shift,
+// then without), then the keys that always do their job.
+void MapKey(const SDL_Keysym& key, const std::string& name, WindowEvents& out) {
+  using engine::InputAction;
+  std::optional<InputAction> action = engine::InputBindings::ActionOf(name);
+  if (!action) action = engine::InputBindings::ActionOf(SDL_GetKeyName(key.sym));
+  if (action == InputAction::Close || key.sym == SDLK_AC_BACK) ++out.escapePresses;
+  if (action == InputAction::FocusNext) ++out.focusNext;
+  if (action == InputAction::FocusPrevious) ++out.focusPrevious;
+  if (action == InputAction::FocusPress || key.sym == SDLK_SPACE || key.sym == SDLK_KP_ENTER) ++out.focusPress;
+  switch (key.sym) {
+    case SDLK_UP:
+      out.focusMoves.push_back(engine::FocusDirection::Up);
+      break;
+    case SDLK_DOWN:
+      out.focusMoves.push_back(engine::FocusDirection::Down);
+      break;
+    case SDLK_LEFT:
+      out.focusMoves.push_back(engine::FocusDirection::Left);
+      break;
+    case SDLK_RIGHT:
+      out.focusMoves.push_back(engine::FocusDirection::Right);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void Window::Rumble(float strength, int milliseconds) {
+  const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 65535.0f);
+  for (auto& [id, controller] : handles_->controllers)
+    SDL_GameControllerRumble(controller, level, level, static_cast<Uint32>(std::max(0, milliseconds)));
 }
 
 engine::Vec2 Window::GamepadTilt() const {
@@ -208,6 +262,8 @@ WindowEvents Window::PollEvents(engine::UISystem* ui) {
           // A size the person chose; the full-screen size is not one to come back to.
           if (!fullscreen()) windowedWidth_ = winW, windowedHeight_ = winH;
         }
+        // Keys let go while another window had the keyboard never report their release.
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) heldKeys_.clear();
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pointerHeld_) {
           // A press that loses the window would otherwise hold the joystick forever.
           int x = 0, y = 0;
@@ -217,13 +273,26 @@ WindowEvents Window::PollEvents(engine::UISystem* ui) {
           fingerId_ = -1;
         }
         break;
-      case SDL_KEYDOWN:
-        if (ev.key.repeat) break;
-        if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) ++out.escapePresses;
+      case SDL_KEYDOWN: {
+        heldKeys_.insert(SDL_GetKeyName(ev.key.keysym.sym));
+        // A held arrow repeats: the focus keeps moving, as in any list.
+        if (ev.key.repeat) {
+          if (ev.key.keysym.sym == SDLK_UP || ev.key.keysym.sym == SDLK_DOWN || ev.key.keysym.sym == SDLK_LEFT ||
+              ev.key.keysym.sym == SDLK_RIGHT || ev.key.keysym.sym == SDLK_TAB)
+            MapKey(ev.key.keysym, KeyName(ev.key.keysym), out);
+          break;
+        }
+        const std::string name = KeyName(ev.key.keysym);
+        out.keysPressed.push_back(name);
+        MapKey(ev.key.keysym, name, out);
         if (ev.key.keysym.sym == SDLK_F11) {
           ToggleFullscreen();
           out.fullscreenToggled = true;
         }
+        break;
+      }
+      case SDL_KEYUP:
+        heldKeys_.erase(SDL_GetKeyName(ev.key.keysym.sym));
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || pointerHeld_) break;
@@ -270,17 +339,31 @@ WindowEvents Window::PollEvents(engine::UISystem* ui) {
         const bool down = ev.type == SDL_CONTROLLERBUTTONDOWN;
         Pad& pad = pads_[ev.cbutton.which];
         switch (ev.cbutton.button) {
+          // The D-pad walks, and while a panel is open moves the focus.
           case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
             pad.left = down;
+            if (down) out.focusMoves.push_back(engine::FocusDirection::Left);
             break;
           case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
             pad.right = down;
+            if (down) out.focusMoves.push_back(engine::FocusDirection::Right);
             break;
           case SDL_CONTROLLER_BUTTON_DPAD_UP:
             pad.up = down;
+            if (down) out.focusMoves.push_back(engine::FocusDirection::Up);
             break;
           case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
             pad.down = down;
+            if (down) out.focusMoves.push_back(engine::FocusDirection::Down);
+            break;
+          case SDL_CONTROLLER_BUTTON_A:
+            if (down) ++out.focusPress;
+            break;
+          case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            if (down) ++out.focusPrevious;
+            break;
+          case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            if (down) ++out.focusNext;
             break;
           case SDL_CONTROLLER_BUTTON_B:
           case SDL_CONTROLLER_BUTTON_BACK:

@@ -9,7 +9,9 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/math.h"
 #include "engine/ui.h"
@@ -33,6 +35,15 @@ struct WindowEvents {
   int settingsPresses = 0;  // a gamepad's Start went down
   bool resized = false;
   bool fullscreenToggled = false;  // F11 went down
+  // The focus ring (engine::UIFocus): the player's focus keys (Tab, Shift+Tab, Enter
+  // and Space by default; see engine::InputBindings) and a gamepad's shoulder buttons
+  // and A.
+  int focusNext = 0, focusPrevious = 0, focusPress = 0;
+  // Arrow keys and D-pad presses, in order: they move the focus while a panel is open.
+  std::vector<engine::FocusDirection> focusMoves;
+  // Every key that went down, by name ("W", "Escape", "Shift+Tab"): a key being
+  // chosen in the settings' Controls section takes the first.
+  std::vector<std::string> keysPressed;
 };
 
 class Window {
@@ -46,12 +57,15 @@ class Window {
 
   // Pumps the SDL events. Pointer input goes to `ui` (may be null) as reference units.
   WindowEvents PollEvents(engine::UISystem* ui);
-  // Arrow keys / WASD: x right, y forward (up the screen); zero or unit length.
+  // Arrow keys and the player's walking keys (W A S D by default): x right, y forward
+  // (up the screen); zero or unit length.
   engine::Vec2 MoveDirection() const;
   // The gamepads' walking input: a held D-pad as a unit direction, else the left stick
   // past its dead zone (length up to 1); x right, y forward. Zero with no pad.
   engine::Vec2 GamepadTilt() const;
   int gamepadsConnected() const { return static_cast<int>(pads_.size()); }
+  // A short rumble on every gamepad that has one (engine::Device's vibration).
+  void Rumble(float strength, int milliseconds);
   // Full screen on the desktop's resolution, or back to the window size it had before.
   void ToggleFullscreen();
   void SwapBuffers();
@@ -81,7 +95,8 @@ class Window {
   struct Handles;
   std::unique_ptr<Handles> handles_;
   int windowedWidth_ = 0, windowedHeight_ = 0;
-  std::map<int, Pad> pads_;  // by SDL joystick instance id
+  std::map<int, Pad> pads_;         // by SDL joystick instance id
+  std::set<std::string> heldKeys_;  // keys held down, by name without modifiers
   bool pointerHeld_ = false;
   long long fingerId_ = -1;  // the finger that owns the pointer, -1 for none or the mouse
 };

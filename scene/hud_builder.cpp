@@ -25,6 +25,7 @@
 #include "store/checkout_counter.h"
 #include "store/rack.h"
 #include "ui/btn_ani.h"
+#include "ui/focus_ring_view.h"
 #include "ui/fold_fit.h"
 #include "ui/guide_pointer.h"
 #include "ui/help.h"
@@ -433,4 +434,19 @@ void BuildHud(HudContext& hud) {
   notice->text = MakeText(scene, notice->plate->transform, "Text", {0, 0}, "", 32, kWhite, {980, 120});
   notice->text->outlineColor = {0, 0, 0, 0.8f};
   notice->plate->SetActive(false);
+
+  // The keyboard / gamepad focus ring, over everything; never hit by the pointer.
+  engine::GameObject* focus = MakeCanvas(scene, "Focus", 200);
+  auto* ring = focus->AddComponent<FocusRingView>();
+  static const char* kSides[4] = {"Top", "Bottom", "Left", "Right"};
+  for (std::size_t i = 0; i < 4; ++i) {
+    ring->edges[i] = MakeImage(scene, focus->transform, std::string("FocusEdge") + kSides[i], {0, 0}, {10, 10},
+                               "focus_edge", kWhite);
+    ring->edges[i]->SetActive(false);
+  }
+  for (std::size_t i = 0; i < 4; ++i) {
+    ring->bars[i] =
+        MakeImage(scene, focus->transform, std::string("FocusRing") + kSides[i], {0, 0}, {10, 10}, "focus_bar", kWhite);
+    ring->bars[i]->SetActive(false);
+  }
 }

@@ -46,7 +46,7 @@ shot shop2-fresh shop2-fresh --shop 2 --seconds 2 --open-panel none &
 built2() { python3 "$root/scripts/make_built_save.py" "$tmp/$1" 800 Scene2 "$2" >/dev/null; }
 built2 shop2-busy 24 && { shot shop2-busy shop2-busy --seconds 60 --open-panel none & }
 built2 shop2-panel 24 && { shot panel-shops shop2-panel --seconds 3 --open-panel shops & }
-for panel in staff upgrade quests tasks signin help settings languages moneyman tip ad \
+for panel in staff upgrade quests tasks signin help settings settings-focus languages moneyman tip ad \
   blindbox blindbox-draw blindbox-prize; do
   wait_slot
   # The tip's refusal: a wallet short of every upgrade, so each button shows grey.

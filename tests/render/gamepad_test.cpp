@@ -9,6 +9,7 @@
 
 #include "app/panel_control.h"
 #include "app/player_controls.h"
+#include "app/window_input.h"
 #include "e2e/scene1_game.h"
 #include "render/window.h"
 
@@ -49,8 +50,7 @@ class GamepadPlay : public ::testing::Test {
   // One frame as the desktop loop runs it: the window's events, the controls, the scene.
   void Frame() {
     const render::WindowEvents ev = window->PollEvents(&game.scene().ui);
-    controls.Apply(
-        {ev.escapePresses, ev.settingsPresses, window->MoveDirection(), window->GamepadTilt(), window->pointerHeld()});
+    controls.Apply(ReadInput(ev, *window), &game.scene());
     game.Frame();
   }
   void Frames(float seconds) {
