@@ -133,7 +133,13 @@ class FrameLoop {
         // the keys and Esc are left to it.
         autoPlayer_(MakeAutoPlayer(options, *scene_)),
         recorder_(&std::cout),
-        last_(std::chrono::steady_clock::now()) {}
+        last_(std::chrono::steady_clock::now()) {
+    // The game's vibrations rumble the gamepads, for as long as the window is open.
+    engine::Device::SetVibrator([w = window_.get()](float strength, int ms) { w->Rumble(strength, ms); });
+  }
+  ~FrameLoop() { engine::Device::SetVibrator({}); }
+  FrameLoop(const FrameLoop&) = delete;
+  FrameLoop& operator=(const FrameLoop&) = delete;
 
   // Runs one frame; false once the game is to end.
   bool Step() {

@@ -23,6 +23,7 @@
 #include "staff/staff_manager.h"
 #include "staff/thief_arrow.h"
 #include "store/character_manager.h"
+#include "ui/controls_section.h"
 #include "ui/help.h"
 #include "ui/setting.h"
 #include "ui/shops_panel.h"
@@ -32,9 +33,9 @@ namespace {
 
 // The panels named as they are, without a kind after them.
 constexpr std::string_view kPlainPanelNames[] = {
-    "settings",  "staff",    "upgrade",  "quests",        "tasks",          "signin",        "help",
-    "languages", "event",    "blindbox", "blindbox-draw", "blindbox-prize", "moneyman",      "tip",
-    "ad",        "quest-go", "theft",    "shops",         "none",           "settings-focus"};
+    "settings",  "staff",    "upgrade",  "quests",        "tasks",          "signin",         "help",
+    "languages", "event",    "blindbox", "blindbox-draw", "blindbox-prize", "moneyman",       "tip",
+    "ad",        "quest-go", "theft",    "shops",         "none",           "settings-focus", "controls"};
 
 // "stack:GOOD": the player holding a stack of that good.
 constexpr std::string_view kStackPrefix = "stack:";
@@ -231,6 +232,9 @@ bool OpenPanelByName(const std::string& name) {
     if (auto* s = SignIn::InstanceIfExists()) s->SignInBtnOnclick();
   } else if (name == "help") {
     if (auto* h = Help::InstanceIfExists()) h->HelpBtnOnclick();
+  } else if (name == "controls" && Setting::Instance) {
+    Setting::Instance->SettingBtnOnclick();
+    if (ControlsSection* c = ControlsSection::InstanceIfExists()) c->ControlsBtnOnclick();
   } else if (name == "languages" && Setting::Instance) {
     Setting::Instance->SettingBtnOnclick();
     Setting::Instance->LanguageBtnOnclick();

@@ -15,7 +15,8 @@ bool PanelClosingRefused();
 // documentation pictures also "languages" (settings with the list open), "event" (the
 // next event on offer), "event:KIND" (that event's panel), "event-active:KIND" (that
 // event taken, its countdown bar running), "blindbox", "blindbox-draw",
-// "blindbox-prize", "settings-focus" (the keyboard's focus ring on a switch), "moneyman", "tip" (a money tip over the
+// "blindbox-prize", "settings-focus" (the keyboard's focus ring on a switch), "controls"
+// (the settings' Controls page), "moneyman", "tip" (a money tip over the
 // staff panel), "ad" (a simulated rewarded ad), "quest-go" (the first quest's Go tapped), "theft" (a thief sent in) and
 // "stack:GOOD" (the player holding a stack of GOOD, an item type's name). KIND is one of EventKindNames(). False when
 // unknown.

@@ -4,8 +4,22 @@
 #include "characters/player_controller.h"
 #include "core/main_manager.h"
 #include "engine/scene.h"
+#include "ui/controls_section.h"
 
 void PlayerControls::Apply(const PlayerInput& input, engine::Scene* scene) {
+  // A key being chosen on the settings' Controls page takes the first key pressed, and
+  // nothing else of this frame's keys acts; a gamepad's B gives up choosing.
+  ControlsSection* page = ControlsSection::InstanceIfExists();
+  const bool choosing = page && page->isWaitingForKey();
+  if (choosing) {
+    if (!input.keysPressed.empty())
+      page->KeyPressed(input.keysPressed.front());
+    else if (input.closePresses > 0)
+      page->CancelWaiting();
+    PlayerController::keyboardDirection = {};
+    gamepad_.Update(input.gamepadTilt, input.pointerHeld);
+    return;
+  }
   for (int i = 0; i < input.closePresses; ++i) CloseOpenPanel();
   // As the side bar's settings button: it opens only from the game itself.
   if (input.settingsPresses > 0) OpenPanelByName("settings");

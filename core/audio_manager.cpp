@@ -1,6 +1,7 @@
 #include "core/audio_manager.h"
 
 #include "core/data_manager.h"
+#include "engine/device.h"
 #include "engine/scene.h"
 
 namespace {
@@ -20,8 +21,15 @@ void PlayOverlapping(const std::string AudioManager::*clip) {
   engine::GameObject* obj = scene->CreateObject(audio->*clip, &audio->soundParent->transform);
   auto* source = obj->AddComponent<engine::AudioSource>();
   source->clip = audio->*clip;
+  source->volume = static_cast<float>(DataManager::soundVolume) / 100.0f;
   source->Play();
   scene->Destroy(obj, 1.0f);
+}
+
+// A short vibration, as a phone game gives at a purchase, a theft, a catch and a
+// reward: only while the vibration switch is on. Strength and length by moment.
+void Vibrate(float strength, int milliseconds) {
+  if (DataManager::isVibrationEnable) engine::Device::Vibrate(strength, milliseconds);
 }
 
 }  // namespace
@@ -32,14 +40,31 @@ void AudioManager::Start() {
   PlayBGM();
 }
 
+float AudioManager::BaseVolume(engine::AudioSource* source) {
+  return baseVolumes_.try_emplace(source, source->volume).first->second;
+}
+
+// Off mutes; the volume is kept for when it is on again.
 void AudioManager::UpdateMusicState() {
   AudioManager* audio = Instance();
-  if (audio && audio->BGMSource) audio->BGMSource->SetMute(!DataManager::isMusicEnable);
+  if (!audio || !audio->BGMSource) return;
+  audio->BGMSource->SetVolume(audio->BaseVolume(audio->BGMSource) * static_cast<float>(DataManager::musicVolume) /
+                              100.0f);
+  audio->BGMSource->SetMute(!DataManager::isMusicEnable);
 }
 
 void AudioManager::UpdateSoundState() {
   AudioManager* audio = Instance();
-  if (audio && audio->soundParent) audio->soundParent->SetActive(DataManager::isSoundEnable);
+  if (!audio || !audio->soundParent) return;
+  const float share = static_cast<float>(DataManager::soundVolume) / 100.0f;
+  for (engine::Transform* child : audio->soundParent->transform.children())
+    for (const auto& c : child->gameObject()->components())
+      if (auto* source = dynamic_cast<engine::AudioSource*>(c.get())) {
+        // The overlapping effects are made at the volume of their moment.
+        if (child->gameObject()->name == audio->pushMoney || child->gameObject()->name == audio->packed) continue;
+        source->SetVolume(audio->BaseVolume(source) * share);
+      }
+  audio->soundParent->SetActive(DataManager::isSoundEnable);
 }
 
 void AudioManager::PlayBGM() {
@@ -73,17 +98,32 @@ void AudioManager::ContinueSound() {
 
 void AudioManager::PlayClickSound() { Restart(&AudioManager::clickSource); }
 void AudioManager::PlayWarmingSound() { Restart(&AudioManager::warmingSource); }
-void AudioManager::PlayRewardSound() { Restart(&AudioManager::rewardSource); }
+void AudioManager::PlayRewardSound() {
+  Restart(&AudioManager::rewardSource);
+  Vibrate(0.5f, 150);  // a reward
+}
 void AudioManager::PlayLostSound() { Restart(&AudioManager::rewardSource); }
 void AudioManager::PlayGetMoneySound() { Restart(&AudioManager::getMoneySource); }
 void AudioManager::PlayBoxOpenSound() { Restart(&AudioManager::boxOpenSource); }
 void AudioManager::PlayBoxSelectSound() { Restart(&AudioManager::boxSelectSource); }
-void AudioManager::PlayUnlockSound() { Restart(&AudioManager::unlockSource); }
-void AudioManager::PlayUpgradeSound() { Restart(&AudioManager::upgradeSource); }
-void AudioManager::PlayAlarmSound() { Restart(&AudioManager::alarmSource); }
+void AudioManager::PlayUnlockSound() {
+  Restart(&AudioManager::unlockSource);
+  Vibrate(0.6f, 120);  // a purchase: a spot built, a staff member hired
+}
+void AudioManager::PlayUpgradeSound() {
+  Restart(&AudioManager::upgradeSource);
+  Vibrate(0.6f, 120);  // a purchase: an upgrade
+}
+void AudioManager::PlayAlarmSound() {
+  Restart(&AudioManager::alarmSource);
+  Vibrate(1.0f, 300);  // a theft
+}
 void AudioManager::PlayPushSound() { Restart(&AudioManager::pushSource); }
 void AudioManager::PlayGetSound() { Restart(&AudioManager::getSource); }
-void AudioManager::PlayCatchSound() { Restart(&AudioManager::catchSource); }
+void AudioManager::PlayCatchSound() {
+  Restart(&AudioManager::catchSource);
+  Vibrate(0.8f, 200);  // a thief caught
+}
 void AudioManager::PlaySpinachSound() { Restart(&AudioManager::spinachSource); }
 void AudioManager::PlayShoppingSound() { Restart(&AudioManager::shoppingSource); }
 void AudioManager::PlayFitnessSound() { Restart(&AudioManager::fitnessSource); }

@@ -2,6 +2,7 @@
 // and sound settings. Its play operations are static and act on the single instance.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,4 +53,9 @@ class AudioManager : public Singleton<AudioManager> {
   static void PlayerMusicSound();
   static void PlayPushMoneySound();
   static void PlayPackedSound();
+
+ private:
+  // Each source's own volume (scene data), which the player's volume scales.
+  float BaseVolume(engine::AudioSource* source);
+  std::map<const engine::AudioSource*, float> baseVolumes_;
 };

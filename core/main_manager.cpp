@@ -3,6 +3,7 @@
 #include "characters/gesture_base_controller.h"
 #include "characters/gesture_controller.h"
 #include "core/common_unit.h"
+#include "core/data_manager.h"
 #include "core/statics.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
@@ -27,6 +28,7 @@ void MainManager::Awake() {
 void MainManager::Start() {
   if (mainBrain)
     if (auto blends = engine::Resources::LoadText("CVCBlenderSettings")) mainBrain->LoadBlends(*blends);
+  ApplyReduceMotion();
   if (leftBar) leftPos = leftBar->localPosition().x;
   if (rightBar) rightPos = rightBar->localPosition().x;
   // The start-up trigger: the button's handlers run once, as if it had been tapped.
@@ -56,6 +58,11 @@ void MainManager::ShowLeftRightBar() {
 void MainManager::HideLeftRightBar() {
   if (leftBar) scene()->tweens.LocalMoveX(leftBar, leftPos - kBarShift, 0.1f).SetUpdate(true);
   if (rightBar) scene()->tweens.LocalMoveX(rightBar, rightPos + kBarShift, 0.1f).SetUpdate(true);
+}
+
+void MainManager::ApplyReduceMotion() {
+  if (MainManager* main = Instance(); main && main->mainBrain)
+    main->mainBrain->cutEveryBlend = DataManager::isReduceMotion;
 }
 
 void MainManager::StartCVC() {

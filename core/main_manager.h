@@ -25,6 +25,8 @@ class MainManager : public Singleton<MainManager> {
   void ShowLeftRightBar();
   void HideLeftRightBar();
   void StartCVC();
+  // Camera shots cut instead of flying while the player's calmer motion is on.
+  static void ApplyReduceMotion();
   void StopCVC();
   void ShowEventCVC(const engine::Vec3& position);
 };

@@ -8,10 +8,11 @@ void NullAudioBackend::Record(Event e) {
   if (events.size() >= kMaxEvents) events.pop_front();
   events.push_back(std::move(e));
 }
-void NullAudioBackend::Play(std::uint64_t voice, const std::string& clip, bool, float) {
+void NullAudioBackend::Play(std::uint64_t voice, const std::string& clip, bool, float volume) {
   ++playCounts_[clip];
-  Record({"play", voice, clip});
+  Record({"play", voice, clip, volume});
 }
+void NullAudioBackend::SetVolume(std::uint64_t voice, float volume) { Record({"volume", voice, "", volume}); }
 void NullAudioBackend::Stop(std::uint64_t voice) { Record({"stop", voice, ""}); }
 void NullAudioBackend::SetPaused(std::uint64_t voice, bool paused) { Record({paused ? "pause" : "resume", voice, ""}); }
 void NullAudioBackend::SetMuted(std::uint64_t voice, bool muted) { Record({muted ? "mute" : "unmute", voice, ""}); }
@@ -69,6 +70,13 @@ void AudioSource::SetMute(bool value) {
   mute_ = value;
   if (playing_)
     if (AudioSystem* sys = system()) sys->backend().SetMuted(voice_, value);
+}
+
+void AudioSource::SetVolume(float value) {
+  if (volume == value) return;
+  volume = value;
+  if (playing_)
+    if (AudioSystem* sys = system()) sys->backend().SetVolume(voice_, value);
 }
 
 void AudioSource::OnDisable() { Stop(); }

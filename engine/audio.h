@@ -25,20 +25,24 @@ class AudioBackend {
   virtual void SetPaused(std::uint64_t voice, bool paused) = 0;
   virtual void SetMuted(std::uint64_t voice, bool muted) = 0;
   virtual void SetListenerPaused(bool paused) = 0;
+  // A new volume for a running voice (0..1); a backend without volumes ignores it.
+  virtual void SetVolume(std::uint64_t /*voice*/, float /*volume*/) {}
 };
 
 class NullAudioBackend : public AudioBackend {
  public:
   struct Event {
-    std::string what;  // "play", "stop", "pause", "resume", "mute", "unmute"
+    std::string what;  // "play", "stop", "pause", "resume", "mute", "unmute", "volume"
     std::uint64_t voice;
     std::string clip;
+    float volume = 1;  // "play" and "volume": the voice's volume
   };
   void Play(std::uint64_t voice, const std::string& clip, bool loop, float volume) override;
   void Stop(std::uint64_t voice) override;
   void SetPaused(std::uint64_t voice, bool paused) override;
   void SetMuted(std::uint64_t voice, bool muted) override;
   void SetListenerPaused(bool paused) override { listenerPaused = paused; }
+  void SetVolume(std::uint64_t voice, float volume) override;
 
   static constexpr std::size_t kMaxEvents = 1024;  // older events are dropped
   std::deque<Event> events;                        // the latest kMaxEvents, oldest first
@@ -85,6 +89,8 @@ class AudioSource : public Component {
   void Pause();
   void UnPause();
   void SetMute(bool value);
+  // Changes the volume, of the sound playing now too.
+  void SetVolume(float value);
   bool mute() const { return mute_; }
   bool isPlaying() const { return playing_ && !paused_; }
   bool isPaused() const { return paused_; }

@@ -66,7 +66,8 @@ void CameraDirector::LateUpdate() {
     blendFromPos_ = self->Position();
     blendFromRot_ = self->Rotation();
     blendFromFov_ = cam ? cam->fieldOfView : next->fieldOfView;
-    blendTime_ = prev ? BlendFor(prev->gameObject()->name, next->gameObject()->name, blendEase_) : 0.0f;
+    blendTime_ =
+        prev && !cutEveryBlend ? BlendFor(prev->gameObject()->name, next->gameObject()->name, blendEase_) : 0.0f;
     blendElapsed_ = 0;
     live_.Reset(next);
   }

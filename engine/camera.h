@@ -41,6 +41,8 @@ class CameraDirector : public Component {
   std::vector<CameraBlend> customBlends;
   CameraBlend defaultBlend{"*", "*", 1.0f, Ease::InOutQuad};
   bool ignoreTimeScale = false;
+  // Every switch is a cut (the player's calmer motion): shots keep their hold, not their flight.
+  bool cutEveryBlend = false;
 
   void LateUpdate() override;
   VirtualCamera* liveCamera() const { return live_.Get(); }

@@ -9,6 +9,25 @@ namespace engine {
 
 namespace {
 
+Device::Vibrator& TheVibrator() {
+  static Device::Vibrator vibrator;
+  return vibrator;
+}
+int vibrationsAsked_ = 0;
+
+}  // namespace
+
+void Device::SetVibrator(Vibrator vibrator) { TheVibrator() = std::move(vibrator); }
+
+void Device::Vibrate(float strength, int milliseconds) {
+  ++vibrationsAsked_;
+  if (TheVibrator()) TheVibrator()(strength, milliseconds);
+}
+
+int Device::vibrationsAsked() { return vibrationsAsked_; }
+
+namespace {
+
 std::optional<std::string> gLanguageOverride;
 int gScreenWidth = 1080;
 int gScreenHeight = 1920;

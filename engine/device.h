@@ -1,7 +1,9 @@
-// The device: its language (from the process locale), the screen size, and the
-// keep-awake and run-in-background settings the loader asks for.
+// The device: its language (from the process locale), the screen size, the
+// keep-awake and run-in-background settings the loader asks for, and vibration (the
+// front end gives it a way to vibrate: a gamepad's rumble).
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -19,6 +21,14 @@ class Device {
   static void SetScreenSize(int w, int h);
   static bool keepAwake;
   static bool runInBackground;
+
+  // Vibrates briefly (strength 0..1) through the front end's vibrator; nothing happens
+  // without one (headless runs, a desktop with no rumbling pad).
+  using Vibrator = std::function<void(float strength, int milliseconds)>;
+  static void SetVibrator(Vibrator vibrator);
+  static void Vibrate(float strength, int milliseconds);
+  // How many times the game asked to vibrate since the start (tests).
+  static int vibrationsAsked();
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "core/audio_manager.h"
 #include "core/common.h"
 #include "core/common_unit.h"
+#include "core/data_manager.h"
 #include "core/main_manager.h"
 #include "ui/tip.h"
 
@@ -110,10 +111,14 @@ void BlindBox::Draw() {
     CommonUnit::Delay(
         this, static_cast<float>(i) * kStepTime,
         [this, i, last] {
-          for (int b = 0; b < 3; ++b) SetOutline(b, b == i % 3 ? selectColor : defaultColor);
+          // Calmer motion: no running light and no blink; the chosen box lights once
+          // and stays lit, the draw taking as long as ever.
+          const bool calm = DataManager::isReduceMotion;
+          if (!calm)
+            for (int b = 0; b < 3; ++b) SetOutline(b, b == i % 3 ? selectColor : defaultColor);
           AudioManager::PlayBoxSelectSound();
           if (i != last) return;
-          for (int b = 0; b < 3; ++b) SetOutline(b, defaultColor);
+          for (int b = 0; b < 3; ++b) SetOutline(b, calm && b == selectNum ? selectColor : defaultColor);
           // The blink of the chosen box, timed from this last step.
           for (int j = 0; j < kBlinkSteps; ++j) {
             CommonUnit::Delay(
@@ -122,7 +127,7 @@ void BlindBox::Draw() {
                   if (j % 2 == 0) {
                     SetOutline(selectNum, selectColor);
                     AudioManager::PlayBoxSelectSound();
-                  } else {
+                  } else if (!DataManager::isReduceMotion) {
                     SetOutline(selectNum, defaultColor);
                   }
                   if (j != kBlinkSteps - 1) return;

@@ -4,6 +4,7 @@
 
 #include "ads/ads_manager.h"
 #include "core/audio_manager.h"
+#include "core/data_manager.h"
 #include "engine/scene.h"
 #include "ui/tip.h"
 
@@ -55,6 +56,7 @@ void DayBtn::OnSignIn() {
   lightImg->SetLocalScale(engine::Vec3{1.3f, 1.3f, 1.3f});
   if (auto* glow = lightImg->gameObject()->GetComponent<engine::Image>()) glow->color = kGlow;
   engine::Transform* light = lightImg;
+  if (DataManager::isReduceMotion) return;  // calmer motion: the glow stands still
   lightTween = scene()
                    ->tweens.LocalSpinZ(light, 0, -360, 1.0f)
                    .SetEase(engine::Ease::Linear)

@@ -7,6 +7,7 @@
 #include "core/audio_manager.h"
 #include "core/common.h"
 #include "core/common_unit.h"
+#include "core/data_manager.h"
 #include "core/main_manager.h"
 
 namespace {
@@ -37,23 +38,26 @@ void MoneyMan::ShowMoneyManBtn() {
     engine::GameObject* obj = MoneyManBtn->gameObject();
     engine::Transform* t = &obj->transform;
     t->SetLocalPosition({125, t->localPosition().y, 0});
-    t->SetLocalEulerAngles({0, 0, -90});
     obj->SetActive(true);
     engine::Scene* s = scene();
-    s->tweens.Float(-90, 0, 0.5f,
-                    [t](float z) {
-                      t->SetLocalEulerAngles({0, 0, z});
-                    })
-        .SetUpdate(true)
-        .SetTarget(obj)
-        .OnComplete([this, s, t, obj] {
-          moveTween.Kill();
-          moveTween = s->tweens.LocalMoveX(t, 100, 0.5f)
-                          .SetLoops(-1, engine::LoopType::Yoyo)
-                          .SetUpdate(true)
-                          .SetTarget(obj)
-                          .SetDecoration();
-        });
+    // Calmer motion: the button is simply there, without swinging in or rocking.
+    const bool calm = DataManager::isReduceMotion;
+    t->SetLocalEulerAngles({0, 0, calm ? 0.0f : -90.0f});
+    if (!calm)
+      s->tweens.Float(-90, 0, 0.5f,
+                      [t](float z) {
+                        t->SetLocalEulerAngles({0, 0, z});
+                      })
+          .SetUpdate(true)
+          .SetTarget(obj)
+          .OnComplete([this, s, t, obj] {
+            moveTween.Kill();
+            moveTween = s->tweens.LocalMoveX(t, 100, 0.5f)
+                            .SetLoops(-1, engine::LoopType::Yoyo)
+                            .SetUpdate(true)
+                            .SetTarget(obj)
+                            .SetDecoration();
+          });
   }
   const int a = random.Range(30, 61);
   const int b = random.Range(15, 31);

@@ -1,6 +1,7 @@
 #include "progression/random_event_btn.h"
 
 #include "core/audio_manager.h"
+#include "core/data_manager.h"
 #include "engine/scene.h"
 
 void RandomEventBtn::Ini(RandomEventType eventType) {
@@ -10,8 +11,13 @@ void RandomEventBtn::Ini(RandomEventType eventType) {
     if (eventImg && index < events->eventIcons.size()) eventImg->sprite = events->eventIcons[index];
   }
   engine::Transform* t = transform();
-  t->SetLocalEulerAngles({0, 0, -20});
   swingTween_.Kill();
+  // Calmer motion: the button stands upright instead of rocking.
+  if (DataManager::isReduceMotion) {
+    t->SetLocalEulerAngles({0, 0, 0});
+    return;
+  }
+  t->SetLocalEulerAngles({0, 0, -20});
   swingTween_ = scene()
                     ->tweens.LocalSpinZ(t, -20, 20, 1.0f)
                     .SetEase(engine::Ease::Linear)

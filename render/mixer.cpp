@@ -70,6 +70,11 @@ void Mixer::SetMuted(std::uint64_t voice, bool muted) {
   if (Voice* v = Find(voice)) v->muted = muted;
 }
 
+void Mixer::SetVolume(std::uint64_t voice, float volume) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (Voice* v = Find(voice)) v->volume = std::clamp(volume, 0.0f, 1.0f);
+}
+
 void Mixer::SetListenerPaused(bool paused) {
   std::lock_guard<std::mutex> lock(mutex_);
   listenerPaused_ = paused;

@@ -22,6 +22,7 @@ class Mixer {
   // A muted voice keeps running silently (music switched off resumes mid-track).
   void SetMuted(std::uint64_t voice, bool muted);
   void SetListenerPaused(bool paused);
+  void SetVolume(std::uint64_t voice, float volume);
 
   // Fills `frames` frames of `channels` interleaved floats (the same sound on each).
   void Mix(float* out, int frames, int channels);

@@ -54,5 +54,6 @@ void SdlAudioBackend::Stop(std::uint64_t voice) { mixer_->Stop(voice); }
 void SdlAudioBackend::SetPaused(std::uint64_t voice, bool paused) { mixer_->SetPaused(voice, paused); }
 void SdlAudioBackend::SetMuted(std::uint64_t voice, bool muted) { mixer_->SetMuted(voice, muted); }
 void SdlAudioBackend::SetListenerPaused(bool paused) { mixer_->SetListenerPaused(paused); }
+void SdlAudioBackend::SetVolume(std::uint64_t voice, float volume) { mixer_->SetVolume(voice, volume); }
 
 }  // namespace render

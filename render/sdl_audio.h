@@ -24,6 +24,7 @@ class SdlAudioBackend : public engine::AudioBackend {
   void SetPaused(std::uint64_t voice, bool paused) override;
   void SetMuted(std::uint64_t voice, bool muted) override;
   void SetListenerPaused(bool paused) override;
+  void SetVolume(std::uint64_t voice, float volume) override;
 
   bool isOpen() const { return device_ != 0; }
   Mixer& mixer() { return *mixer_; }

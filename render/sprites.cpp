@@ -112,6 +112,10 @@ std::map<std::string, SpriteLook, std::less<>> BuildTable() {
   t["btn_green"] = Button(Rgb(88, 196, 72));
   t["btn_blue"] = Button(Rgb(64, 150, 235));
   t["btn_gray"] = Button(Rgb(165, 165, 170));
+  // Not to be had yet (short of money, or not unlocked): grey and, not by colour alone,
+  // a lock on its corner.
+  t["btn_locked"] = Button(Rgb(165, 165, 170));
+  t["btn_locked"].parts.push_back(IconPart("🔒", 0.8f, 0.55f, 1.05f, 1.15f));
   t["btn_close"] = Look({Part(Prim::Ellipse, 0.04f, 0.04f, 0.96f, 0.96f, Rgb(228, 72, 60)),
                          Part(Prim::Ring, 0.04f, 0.04f, 0.96f, 0.96f, kWhite, 0, 0, 0.12f)});
   // An ad button: purple, with a small television in its corner that says "this plays an ad".

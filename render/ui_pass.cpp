@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "render/gl_program.h"
 #include "render/label_slide.h"
+#include "render/text_fit.h"
 
 namespace render {
 
@@ -282,6 +283,19 @@ void UiPass::AddText(const UiElement& e, const Placement& place, engine::Vec2 mn
     style.align = t->align == engine::TextAlign::Left ? engine::TextAlign::Right : engine::TextAlign::Left;
   style.bold = t->bold;
   style.wrapWidth = hasRect ? std::max(0, static_cast<int>((mx.x - mn.x) * used)) : 0;
+  // The player's text size: larger, as far as the text's rectangle holds it.
+  if (engine::Text::sizeScale > 1.0f) {
+    const int maxHeight = hasRect ? static_cast<int>((mx.y - mn.y) * used) : 0;
+    TextStyle trial = style;
+    style.pixelSize = FittedPixelSize(style.pixelSize, engine::Text::sizeScale, style.wrapWidth, maxHeight,
+                                      [&](int px, int& w, int& h) {
+                                        trial.pixelSize = px;
+                                        const TextImage* i = text.Get(s, trial);
+                                        if (!i) return false;
+                                        w = i->width, h = i->height;
+                                        return true;
+                                      });
+  }
   const TextImage* img = text.Get(s, style);
   if (!img) return;
   const float w = static_cast<float>(img->width) / used, h = static_cast<float>(img->height) / used;

@@ -12,6 +12,7 @@
 #include "core/enums.h"
 #include "core/main_manager.h"
 #include "engine/camera.h"
+#include "engine/input_bindings.h"
 #include "progression/main_quest_gird.h"
 #include "progression/main_quests.h"
 #include "scene/panels_builder.h"
@@ -25,6 +26,7 @@
 #include "store/checkout_counter.h"
 #include "store/rack.h"
 #include "ui/btn_ani.h"
+#include "ui/controls_section.h"
 #include "ui/focus_ring_view.h"
 #include "ui/fold_fit.h"
 #include "ui/guide_pointer.h"
@@ -297,6 +299,58 @@ void BuildQuests(HudContext& hud, engine::Transform& canvas, engine::Transform& 
   quests->questsCVC->SetActive(false);
 }
 
+// A switch: a label, the switch and its knob (the knob is the switch's first child).
+engine::Button* MakeSwitch(engine::Scene& scene, engine::Transform& panel, const std::string& term, float y,
+                           float labelWidth, std::function<void()> click) {
+  MakeTermText(scene, panel, "Label", {-450 + labelWidth / 2, y}, term, 42, kDark, {labelWidth, 80});
+  engine::Button* sw = MakeButton(scene, panel, "Switch", {310, y}, {220, 90}, "switch_on", kWhite, std::move(click));
+  MakeImage(scene, sw->gameObject()->transform, "Knob", {70, 0}, {80, 80}, "knob", kWhite);
+  return sw;
+}
+
+// A volume slider the pointer drags and the focus ring moves (left / right), with its
+// value written on it.
+engine::Slider* MakeVolumeSlider(engine::Scene& scene, engine::Transform& panel, float y, engine::Text** valueText,
+                                 std::function<void(float)> changed) {
+  engine::Slider* slider = MakeSlider(scene, panel, "Volume", {-10, y}, {360, 60});
+  slider->minValue = 0;
+  slider->maxValue = 100;
+  slider->onValueChanged = std::move(changed);
+  engine::GameObject* g = slider->gameObject();
+  g->GetComponent<engine::UIRect>()->raycastTarget = true;
+  g->AddComponent<engine::SliderDrag>();
+  g->AddComponent<engine::Button>();  // takes the focus ring; a press does nothing more
+  engine::Text* t = MakeText(scene, g->transform, "Value", {0, 0}, "100 %", 34, kWhite, {340, 56});
+  t->bold = true;
+  t->outlineColor = {0.15f, 0.1f, 0.15f, 0.9f};
+  *valueText = t;
+  return slider;
+}
+
+// The Controls page: each action's key on a button, a line for refusals, Reset.
+void BuildControls(engine::Scene& scene, engine::Transform& canvas, Setting* setting) {
+  auto* controls = scene.CreateObject("ControlsSection")->AddComponent<ControlsSection>();
+  controls->settingPanel = setting->settingPanel;
+  const Vec2 size{940, 1260};
+  controls->panel = MakePanel(scene, canvas, "ControlsPanel", size, "StrControls");
+  MakeCloseButton(scene, controls->panel, size, [controls] { controls->CloseBtnOnclick(); });
+  auto& panel = controls->panel->transform;
+  float y = size.y / 2 - 200;
+  for (int i = 0; i < engine::kInputActionCount; ++i, y -= 105) {
+    const auto action = static_cast<engine::InputAction>(i);
+    MakeTermText(scene, panel, "Label", {-205, y}, ControlsSection::TermOf(action), 40, kDark, {490, 80});
+    engine::Button* key = MakeButton(scene, panel, "KeyBtn", {250, y}, {380, 90}, "row", {0.95f, 0.9f, 0.8f, 1},
+                                     [controls, action] { controls->KeyBtnOnclick(action); });
+    controls->keyTexts[static_cast<std::size_t>(i)] =
+        MakeText(scene, key->gameObject()->transform, "Key", {0, 0}, "", 38, kDark, {360, 80});
+  }
+  controls->messageText = MakeText(scene, panel, "Message", {0, y}, "", 36, {0.75f, 0.15f, 0.1f, 1}, {860, 80});
+  MakeTextButton(scene, panel, "ResetBtn", {0, y - 110}, {420, 100}, "StrReset", "btn_green", kGreen,
+                 [controls] { controls->ResetBtnOnclick(); });
+  controls->panel->SetActive(false);
+  controls->Refresh();
+}
+
 void BuildSettings(HudContext& hud, engine::Transform& leftBar) {
   engine::Scene& scene = hud.scene;
   engine::GameObject* canvasObj = MakeCanvas(scene, "SettingCanvas", 20);
@@ -307,23 +361,37 @@ void BuildSettings(HudContext& hud, engine::Transform& leftBar) {
   btn->AddListener([setting] { setting->SettingBtnOnclick(); });
   auto& canvas = canvasObj->transform;
   setting->bg = MakePanelBG(scene, canvas);
-  // Tall enough for the three switches and the open language list of two columns; with
-  // the list shut it folds to the switches and the list's header (FoldFit below).
-  Vec2 size{940, 1400};
+  // Tall enough for the switches, the volumes, the text size, the Controls button and
+  // the open language list of two columns; with the list shut it folds to everything
+  // above the list (FoldFit below).
+  Vec2 size{940, 1580};
+  const float top = size.y / 2;
   setting->settingPanel = MakePanel(scene, canvas, "SettingPanel", size, "StrSettingTitle");
   setting->settingPanel->SetActive(true);
   MakeCloseButton(scene, setting->settingPanel, size, [setting] { setting->SettingCloseBtnOnclick(); });
   auto& panel = setting->settingPanel->transform;
-  auto makeSwitch = [&](const std::string& term, float y, std::function<void()> click) {
-    MakeTermText(scene, panel, "Label", {-170, y}, term, 42, kDark, {400, 70});
-    engine::Button* sw = MakeButton(scene, panel, "Switch", {220, y}, {220, 90}, "switch_on", kWhite, std::move(click));
-    MakeImage(scene, sw->gameObject()->transform, "Knob", {70, 0}, {80, 80}, "knob", kWhite);
-    return sw;
-  };
-  setting->musicBtn = makeSwitch("StrMusic", 490, [setting] { setting->MusicBtnOnclick(); });
-  setting->soundBtn = makeSwitch("StrSound", 370, [setting] { setting->SoundBtnOnclick(); });
-  setting->vibrationBtn = makeSwitch("StrVibration", 250, [setting] { setting->VibrationBtnOnclick(); });
-  engine::Button* header = MakeButton(scene, panel, "LanguageHeader", {0, 120}, {820, 100}, "row",
+  // Rows from the top: music and sound with their volumes beside the switch.
+  setting->musicBtn = MakeSwitch(scene, panel, "StrMusic", top - 200, 240, [setting] { setting->MusicBtnOnclick(); });
+  setting->musicSlider = MakeVolumeSlider(scene, panel, top - 200, &setting->musicVolumeText,
+                                          [setting](float v) { setting->MusicVolumeChanged(v); });
+  setting->soundBtn = MakeSwitch(scene, panel, "StrSound", top - 305, 240, [setting] { setting->SoundBtnOnclick(); });
+  setting->soundSlider = MakeVolumeSlider(scene, panel, top - 305, &setting->soundVolumeText,
+                                          [setting](float v) { setting->SoundVolumeChanged(v); });
+  setting->vibrationBtn =
+      MakeSwitch(scene, panel, "StrVibration", top - 410, 620, [setting] { setting->VibrationBtnOnclick(); });
+  setting->reduceMotionBtn =
+      MakeSwitch(scene, panel, "StrReduceMotion", top - 515, 620, [setting] { setting->ReduceMotionBtnOnclick(); });
+  MakeTermText(scene, panel, "Label", {-140, top - 620}, "StrTextSize", 42, kDark, {620, 80});
+  engine::Button* textSize = MakeButton(scene, panel, "TextSizeBtn", {310, top - 620}, {220, 90}, "row",
+                                        {0.95f, 0.9f, 0.8f, 1}, [setting] { setting->TextSizeBtnOnclick(); });
+  setting->textSizeText =
+      MakeText(scene, textSize->gameObject()->transform, "Size", {0, 0}, "100 %", 40, kDark, {200, 80});
+  MakeTextButton(scene, panel, "ControlsBtn", {0, top - 730}, {820, 100}, "StrControls", "btn_green", kGreen, {})
+      ->AddListener([] {
+        if (ControlsSection* c = ControlsSection::InstanceIfExists()) c->ControlsBtnOnclick();
+      });
+  const float headerY = top - 845;
+  engine::Button* header = MakeButton(scene, panel, "LanguageHeader", {0, headerY}, {820, 100}, "row",
                                       {0.95f, 0.9f, 0.8f, 1}, [setting] { setting->LanguageBtnOnclick(); });
   MakeTermText(scene, header->gameObject()->transform, "Label", {-60, 0}, "StrLanguage", 40, kDark, {560, 80});
   engine::GameObject* arrow =
@@ -331,14 +399,14 @@ void BuildSettings(HudContext& hud, engine::Transform& leftBar) {
   arrow->transform.SetLocalScale({1, -1, 1});
   setting->languageArrowTrans = &arrow->transform;
   // The thirteen entries in two columns of seven: all of them inside the panel.
-  engine::GameObject* content = MakeRect(scene, panel, "LanguageContent", {0, 60}, {820, 10});
+  engine::GameObject* content = MakeRect(scene, panel, "LanguageContent", {0, headerY - 60}, {820, 10});
   content->transform.SetLocalScale({1, 0, 1});
   setting->languageBtnContentTrans = &content->transform;
   // Everything is laid out for the open height and hangs from the panel's top edge.
   auto* fit = setting->settingPanel->AddComponent<FoldFit>();
   fit->list = &content->transform;
   fit->openHeight = size.y;
-  fit->closedHeight = 700;  // the title, the three switches and the list's header
+  fit->closedHeight = top - headerY + 100;  // everything down to the list's header
   // The thirteen languages, each named in its own language.
   static const char* kNames[13] = {"English",          "简体中文", "繁體中文", "Русский",   "Deutsch",
                                    "Français",         "Español",  "العربية",  "Português", "日本語",
@@ -355,6 +423,7 @@ void BuildSettings(HudContext& hud, engine::Transform& leftBar) {
     setting->languageBtns.push_back(lb);
   }
   setting->settingPanel->SetActive(true);
+  BuildControls(scene, canvas, setting);
 }
 
 void BuildHelp(HudContext& hud, engine::Transform& canvas, engine::Transform& leftBar) {

@@ -335,7 +335,9 @@ engine::Button* MakeBarButton(engine::Scene& scene, engine::Transform& bar, cons
                               const std::string& sprite, const std::string& termKey, std::function<void()> onClick) {
   engine::Button* b = MakeButton(scene, bar, name, pos, {130, 130}, sprite, kWhite, std::move(onClick));
   b->gameObject()->AddComponent<BtnAni>();
-  MakeTermText(scene, b->gameObject()->transform, "Label", {0, -82}, termKey, 28, kWhite, {200, 40})->outlineColor = {
+  // As tall as a line of the tallest script (Arabic) needs, so the label holds its name
+  // at every text size.
+  MakeTermText(scene, b->gameObject()->transform, "Label", {0, -82}, termKey, 28, kWhite, {200, 72})->outlineColor = {
       0, 0, 0, 0.7f};
   return b;
 }

@@ -5,7 +5,8 @@
 # event (its panel and its countdown), the blind box (offer, draw, prize), the offline
 # reward, the money man, the ad overlay, a tip over a panel, a quest's Go (before and
 # after), the built-in player's first minute, the second shop (fresh, busy, its Shops
-# panel), and the settings and quest panels in each language.
+# panel), the settings and quest panels in each language, the keyboard's focus
+# ring, the Controls page, and the largest text size in German, Russian and Indonesian.
 # Usage: scripts/make_screenshots.sh [OUT_DIR]   (default build/gallery); the README's
 # chosen few are then copied into docs/screenshots.
 set -euo pipefail
@@ -46,7 +47,7 @@ shot shop2-fresh shop2-fresh --shop 2 --seconds 2 --open-panel none &
 built2() { python3 "$root/scripts/make_built_save.py" "$tmp/$1" 800 Scene2 "$2" >/dev/null; }
 built2 shop2-busy 24 && { shot shop2-busy shop2-busy --seconds 60 --open-panel none & }
 built2 shop2-panel 24 && { shot panel-shops shop2-panel --seconds 3 --open-panel shops & }
-for panel in staff upgrade quests tasks signin help settings settings-focus languages moneyman tip ad \
+for panel in staff upgrade quests tasks signin help settings settings-focus controls languages moneyman tip ad \
   blindbox blindbox-draw blindbox-prize; do
   wait_slot
   # The tip's refusal: a wallet short of every upgrade, so each button shows grey.
@@ -95,10 +96,22 @@ for lang in English ChineseSimplified ChineseTraditional Russian German French S
   built "q-$lang"
   shot "quests-$lang" "q-$lang" --seconds 3 --language "$lang" --open-panel quests &
 done
+# The largest text size (150 %) in three languages with long words: the settings,
+# the quests and the staff panel.
+large_text() { python3 -c "import sys; sys.path.insert(0, '$root/scripts'); from save_writer import Save
+s = Save(sys.argv[1]); s.put('textSize', 0, 150); s.commit()" "$tmp/$1"; }
+for lang in German Russian Indonesian; do
+  for panel in settings quests staff; do
+    wait_slot
+    built "t-$panel-$lang" 150 && large_text "t-$panel-$lang"
+    shot "large-text-$panel-$lang" "t-$panel-$lang" --seconds 3 --language "$lang" --open-panel "$panel" &
+  done
+done
 wait
 # The README shows a chosen few.
 for name in fresh-start busy-shop theft stack-Honey stack-Bread shop2-fresh shop2-busy panel-shops panel-staff panel-upgrade panel-tasks panel-languages panel-event-spinach \
-  panel-blindbox-prize panel-tip settings-Arabic quests-Hindi panel-ad; do
+  panel-blindbox-prize panel-tip settings-Arabic quests-Hindi panel-ad panel-settings-focus panel-controls \
+  large-text-settings-German large-text-staff-Russian large-text-quests-Indonesian; do
   [ -f "$out/$name.png" ] && cp "$out/$name.png" "$root/docs/screenshots/$name.png"
 done
 echo "written to $out ($(ls "$out"/*.png | wc -l) pictures); README pictures in docs/screenshots"

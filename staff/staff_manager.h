@@ -24,7 +24,7 @@ class StaffManager : public Singleton<StaffManager> {
   engine::GameObject* upgradeCircle = nullptr;  // trigger tagged "UpgradeCircle"
   engine::GameObject* staffCVC = nullptr;       // virtual camera aimed at the hire circle
   engine::ParticleEffect* unlockEffect = nullptr;
-  std::vector<std::string> btnSprites{"btn_gray", "btn_green"};  // 0 unavailable, 1 available
+  std::vector<std::string> btnSprites{"btn_locked", "btn_green"};  // 0 unavailable (with a lock), 1 available
 
   static constexpr float kStaffShot = 1.0f;
 

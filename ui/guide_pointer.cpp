@@ -4,6 +4,7 @@
 
 #include "areas/area.h"
 #include "characters/player_controller.h"
+#include "core/data_manager.h"
 #include "engine/scene.h"
 #include "store/checkout_counter.h"
 #include "store/rack.h"
@@ -80,7 +81,10 @@ void GuidePointer::LateUpdate() {
     if (counter->collections > collectionsBefore_) return Finish();  // taken
   }
   const int shown = ShownMarker();
-  const float bob = kBobHeight * 0.5f * (1.0f + std::sin(static_cast<float>(scene()->time.unscaledTime) * 5.0f));
+  // Calmer motion: the arrows stand still at the middle of their bob.
+  const float bob = DataManager::isReduceMotion
+                        ? kBobHeight * 0.5f
+                        : kBobHeight * 0.5f * (1.0f + std::sin(static_cast<float>(scene()->time.unscaledTime) * 5.0f));
   auto show = [bob](engine::GameObject* marker, bool on) {
     if (!marker) return;
     if (marker->activeSelf() != on) marker->SetActive(on);

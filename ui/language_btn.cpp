@@ -4,7 +4,10 @@
 #include "ui/setting.h"
 
 void LanguageBtn::UpdateBtn() {
-  if (languageText) languageText->color = language == Config::curLanguage ? CurrentColor() : OtherColor();
+  const bool current = language == Config::curLanguage;
+  if (languageText) languageText->color = current ? CurrentColor() : OtherColor();
+  // Not by colour alone: the chosen entry is framed too.
+  if (auto* image = gameObject()->GetComponent<engine::Image>()) image->sprite = current ? "row_selected" : "row_light";
 }
 
 void LanguageBtn::LanguageBtnOnclick() {

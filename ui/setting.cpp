@@ -1,5 +1,8 @@
 #include "ui/setting.h"
 
+#include <cmath>
+#include <string>
+
 #include "core/audio_manager.h"
 #include "core/common.h"
 #include "core/common_unit.h"
@@ -10,6 +13,7 @@
 #include "engine/localization.h"
 #include "engine/prefs.h"
 #include "engine/scene.h"
+#include "ui/controls_section.h"
 #include "ui/language_btn.h"
 
 namespace {
@@ -59,11 +63,53 @@ engine::TweenHandle SlideSwitch(const Setting& setting, engine::Button* btn, boo
 
 }  // namespace
 
+namespace {
+
+std::string Percent(int value) { return std::to_string(value) + " %"; }
+
+void ShowVolume(engine::Slider* slider, engine::Text* text, int percent) {
+  if (slider) slider->SetValue(static_cast<float>(percent));
+  if (text) text->text = Percent(percent);
+}
+
+}  // namespace
+
 void Setting::Ini() {
   ShowSwitch(*this, musicBtn, DataManager::isMusicEnable);
   ShowSwitch(*this, soundBtn, DataManager::isSoundEnable);
   ShowSwitch(*this, vibrationBtn, DataManager::isVibrationEnable);
+  ShowSwitch(*this, reduceMotionBtn, DataManager::isReduceMotion);
+  ShowVolume(musicSlider, musicVolumeText, DataManager::musicVolume);
+  ShowVolume(soundSlider, soundVolumeText, DataManager::soundVolume);
+  if (textSizeText) textSizeText->text = Percent(DataManager::textSize);
   UpdateLanguageBtn();
+}
+
+void Setting::MusicVolumeChanged(float percent) {
+  DataManager::SaveMusicVolume(static_cast<int>(std::lround(percent)));
+  ShowVolume(nullptr, musicVolumeText, DataManager::musicVolume);
+  AudioManager::UpdateMusicState();
+}
+
+void Setting::SoundVolumeChanged(float percent) {
+  DataManager::SaveSoundVolume(static_cast<int>(std::lround(percent)));
+  ShowVolume(nullptr, soundVolumeText, DataManager::soundVolume);
+  AudioManager::UpdateSoundState();
+  AudioManager::PlayClickSound();  // heard at the new volume
+}
+
+void Setting::ReduceMotionBtnOnclick() {
+  reduceMotionTween.Kill();
+  DataManager::UpdateAndSaveReduceMotion();
+  reduceMotionTween = SlideSwitch(*this, reduceMotionBtn, DataManager::isReduceMotion);
+  MainManager::ApplyReduceMotion();
+  AudioManager::PlayClickSound();
+}
+
+void Setting::TextSizeBtnOnclick() {
+  DataManager::UpdateAndSaveTextSize();
+  if (textSizeText) textSizeText->text = Percent(DataManager::textSize);
+  AudioManager::PlayClickSound();
 }
 
 void Setting::SettingBtnOnclick() {
@@ -82,6 +128,11 @@ void Setting::SettingBtnOnclick() {
 
 void Setting::SettingCloseBtnOnclick() {
   if (MainManager::curUIPanel != UIPanel::Setting) return;
+  // From the Controls page the close key goes back to the settings first.
+  if (ControlsSection* controls = ControlsSection::InstanceIfExists(); controls && controls->isOpen()) {
+    controls->CloseBtnOnclick();
+    return;
+  }
   AudioManager::PlayClickSound();
   MainManager::curUIPanel = UIPanel::Main;
   CommonUnit::ContinueGame();

@@ -1,5 +1,6 @@
-// Setting: the settings panel — music, sound and vibration switches and the
-// drop-down list of interface languages. Opened from the side bar (panel protocol).
+// Setting: the settings panel — music, sound and vibration switches, the music and
+// sound volumes, calmer motion, the text size, the Controls page and the drop-down
+// list of interface languages. Opened from the side bar (panel protocol).
 #pragma once
 
 #include <array>
@@ -27,6 +28,11 @@ class Setting : public engine::Component {
   std::array<std::string, 2> switchSprites{"switch_off", "switch_on"};  // index 0 off, 1 on
   engine::TweenHandle musicTween, soundTween, vibrationTween, languageTween;
   bool isLanguageExtand = false;
+  engine::Slider *musicSlider = nullptr, *soundSlider = nullptr;        // volumes, 0-100
+  engine::Text *musicVolumeText = nullptr, *soundVolumeText = nullptr;  // "80 %" on the sliders
+  engine::Button* reduceMotionBtn = nullptr;                            // a switch like the three
+  engine::TweenHandle reduceMotionTween;
+  engine::Text* textSizeText = nullptr;  // "125 %" on the text size button
 
   static constexpr float kKnobX = 70.0f;  // knob's local x when on (-70 when off)
 
@@ -42,4 +48,8 @@ class Setting : public engine::Component {
   void LanguageBtnOnclick();
   void LanguageTypeBtnOnclick(Language language);
   void UpdateLanguageBtn();
+  void MusicVolumeChanged(float percent);
+  void SoundVolumeChanged(float percent);
+  void ReduceMotionBtnOnclick();
+  void TextSizeBtnOnclick();
 };

@@ -118,7 +118,7 @@ TEST_F(FocusNavigation, EverySideBarPanelOpensUsesAndClosesByKeys) {
 TEST_F(FocusNavigation, PanelsTheGameOpensTakeTheRingAndCloseByKeys) {
   // Panels opened by walking onto a circle or by the game itself, and the settings'
   // language list, which the ring must reach too.
-  const char* names[] = {"staff", "upgrade", "event", "blindbox", "moneyman", "languages"};
+  const char* names[] = {"staff", "upgrade", "event", "blindbox", "moneyman", "languages", "controls"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     Tab();  // the ring shows
@@ -132,8 +132,11 @@ TEST_F(FocusNavigation, PanelsTheGameOpensTakeTheRingAndCloseByKeys) {
     if (std::string(name) == "languages") {
       EXPECT_GE(all.size(), 13u) << "the thirteen languages are not all reachable";
     }
-    Esc();
-    game.Step(0.4f);
+    // The Controls page closes back to the settings, and then the settings close.
+    for (int i = 0; i < 2 && MainManager::curUIPanel != UIPanel::Main; ++i) {
+      Esc();
+      game.Step(0.4f);
+    }
     EXPECT_EQ(MainManager::curUIPanel, UIPanel::Main);
   }
 }

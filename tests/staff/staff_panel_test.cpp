@@ -100,7 +100,7 @@ TEST_F(StaffPanelTest, LockedHireRowLooksUnavailableAndOnlyShowsTheUnlockTip) {
   game.Frame();
   staff->ShowHirePanel();
   EXPECT_TRUE(row->hireBtn->gameObject()->activeSelf());
-  EXPECT_EQ(row->hireBtn->gameObject()->GetComponent<engine::Image>()->sprite, "btn_gray");
+  EXPECT_EQ(row->hireBtn->gameObject()->GetComponent<engine::Image>()->sprite, "btn_locked");
   EXPECT_FALSE(row->hireImg->activeSelf());
   row->hireBtn->Click();
   EXPECT_EQ(AssetManager::Instance()->moneyCount, 500);
@@ -117,7 +117,7 @@ TEST_F(StaffPanelTest, HireRowShortOfMoneyShowsTheMoneyTipAndStaysOpen) {
   game.Frame();
   staff->ShowHirePanel();
   // Greyed while the wallet cannot pay; a tap still explains why.
-  EXPECT_EQ(row->hireBtn->gameObject()->GetComponent<engine::Image>()->sprite, "btn_gray");
+  EXPECT_EQ(row->hireBtn->gameObject()->GetComponent<engine::Image>()->sprite, "btn_locked");
   row->hireBtn->Click();
   EXPECT_EQ(AssetManager::Instance()->moneyCount, 99);
   EXPECT_EQ(game.Tips(), std::vector<std::string>{"StrTipMoney"});
@@ -199,7 +199,7 @@ TEST_F(StaffPanelTest, UnavailableUpgradeRowShowsLevel1AndRefusesWithTheUnlockTi
   EXPECT_EQ(row->speedText->text, "Speed 3" + kMarker);
   EXPECT_EQ(row->carryText->text, "Carry 2");
   EXPECT_FLOAT_EQ(row->levelSlider->value, 1);
-  EXPECT_EQ(row->upgradeBtn->gameObject()->GetComponent<engine::Image>()->sprite, "btn_gray");
+  EXPECT_EQ(row->upgradeBtn->gameObject()->GetComponent<engine::Image>()->sprite, "btn_locked");
   row->upgradeBtn->Click();
   EXPECT_EQ(employee->characterLevel, 0);
   EXPECT_EQ(AssetManager::Instance()->moneyCount, 500);
