@@ -68,11 +68,11 @@ SOURCES=(
 )
 
 fetch_source() {  # $1: name[=version]  -> prints the unpacked folder
-  local spec=$1 name=${1%%=*}
+  local wanted=$1 name=${1%%=*}
   local dir
   dir=$(find "$SRC" -maxdepth 1 -mindepth 1 -type d -name "${name}-[0-9]*" | head -1)
   if [ -z "$dir" ]; then
-    (cd "$SRC" && apt-get source -qq --download-only "$spec" >/dev/null 2>&1 || apt-get source -qq --download-only "$name" >/dev/null)
+    (cd "$SRC" && apt-get source -qq --download-only "$wanted" >/dev/null 2>&1 || apt-get source -qq --download-only "$name" >/dev/null)
     (cd "$SRC" && for dsc in "${name}"_*.dsc; do dpkg-source --no-check -x "$dsc" >/dev/null; done)
     dir=$(find "$SRC" -maxdepth 1 -mindepth 1 -type d -name "${name}-[0-9]*" | head -1)
   fi
