@@ -588,6 +588,7 @@ bool Prefs::Save(int waitMs) {
   if (!trouble_.empty()) Log::Write("Prefs: the progress of this run is saved again to " + path_);
   trouble_.clear();
   failedTries_ = 0;
+  fullInFailures_ = false;
   return true;
 }
 
@@ -597,10 +598,13 @@ void Prefs::SaveFailed(int rc) {
   // A log that cannot grow is folded into the file and cut back to nothing, which
   // gives its room to the next try.
   if (full && checkpointer_) checkpointer_->RequestTruncate();
+  // While the worker folds the log for room, a try can find the file busy with that
+  // fold: the cause is still the disk, not another program.
+  if (full) fullInFailures_ = true;
   ++failedTries_;
   retryIn_ = kRetryFrames;
   if (failedTries_ < kTriesBeforeNotice || !trouble_.empty()) return;
-  trouble_ = full ? "the disk holding " + FolderOf(path_) + " is full"
+  trouble_ = fullInFailures_ ? "the disk holding " + FolderOf(path_) + " is full"
              : primary == SQLITE_BUSY || primary == SQLITE_LOCKED
                  ? path_ + " is in use by another program"
                  : path_ + " cannot be written (" + sqlite3_errstr(rc) + ")";

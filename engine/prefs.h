@@ -144,6 +144,7 @@ class Prefs {
   std::map<std::string, Value> values_;  // the whole store
   std::set<std::string> unsaved_;        // keys changed since the last save that landed
   int failedTries_ = 0;                  // saves failed in a row
+  bool fullInFailures_ = false;          // a try of this run of failures found the disk full
   int retryIn_ = 0;                      // frames until the next try after a failure
   std::string trouble_;
   mutable std::set<std::string> clampedKeys_;  // keys whose clamping was logged

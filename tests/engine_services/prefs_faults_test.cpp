@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "engine/files.h"
 #include "engine/log.h"
@@ -147,8 +148,10 @@ TEST_F(PrefsFaultTest, AFullDiskKeepsTheStoredSaveAndSavesAgainWhenThereIsRoom) 
   Frames(Prefs::kRetryFrames * (Prefs::kTriesBeforeNotice + 1), *prefs, money);
   // The checkpoint worker folds the log on the first failure for space; a retry that
   // meets it at work finds the store busy for that moment, and the next names the disk.
-  for (int retry = 0; retry < 20 && prefs->saveTrouble().find("full") == std::string::npos; ++retry)
+  for (int retry = 0; retry < 50 && prefs->saveTrouble().find("full") == std::string::npos; ++retry) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
     Frames(Prefs::kRetryFrames, *prefs, money);
+  }
   EXPECT_EQ(OnDisk("Scene1/moneyCount"), "5") << "a frame was stored in part, or the store lost its state";
   EXPECT_EQ(OnDisk("Scene1/Rack0"), "{\"getCount\":5}");
   EXPECT_EQ(prefs->GetInt("Scene1/moneyCount"), money);
@@ -160,7 +163,11 @@ TEST_F(PrefsFaultTest, AFullDiskKeepsTheStoredSaveAndSavesAgainWhenThereIsRoom) 
 
   FullDisk::full = false;
   Frames(Prefs::kRetryFrames + 1, *prefs, money);
-  for (int retry = 0; retry < 20 && !prefs->saveTrouble().empty(); ++retry) Frames(Prefs::kRetryFrames, *prefs, money);
+  // The worker may still be folding the log on another core: the retries give it time.
+  for (int retry = 0; retry < 50 && !prefs->saveTrouble().empty(); ++retry) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Frames(Prefs::kRetryFrames, *prefs, money);
+  }
   EXPECT_EQ(OnDisk("Scene1/moneyCount"), std::to_string(money));
   EXPECT_EQ(OnDisk("Scene1/Rack0"), "{\"getCount\":" + std::to_string(money) + "}");
   EXPECT_TRUE(prefs->saveTrouble().empty()) << prefs->saveTrouble();
