@@ -11,6 +11,7 @@
 #include "app/player_controls.h"
 #include "app/window_input.h"
 #include "e2e/scene1_game.h"
+#include "render/hidden_window.h"
 #include "render/window.h"
 
 namespace {
@@ -32,13 +33,8 @@ TEST(StickTilt, DeadZoneThenGrowsToTheRim) {
 class GamepadPlay : public ::testing::Test {
  protected:
   void SetUp() override {
-    render::WindowOptions options;
-    options.vsync = false;
-    options.hidden = true;
-    // A pad's input reaches only the focused window; a hidden test window has no focus.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     std::string error;
-    window = render::Window::Open(options, &error);
+    window = render_test::OpenHiddenWindow(&error);
     if (!window) GTEST_SKIP() << "no display: " << error;
     game.Load();
     game.CloseSelfOpeningPanels();

@@ -17,6 +17,7 @@
 #include "core/data_manager.h"
 #include "e2e/scene1_game.h"
 #include "engine/input_bindings.h"
+#include "render/hidden_window.h"
 #include "render/window.h"
 #include "store/rack.h"
 #include "ui/controls_section.h"
@@ -26,12 +27,8 @@ namespace {
 class OneInputOnly : public ::testing::Test {
  protected:
   void SetUp() override {
-    render::WindowOptions options;
-    options.vsync = false;
-    options.hidden = true;
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     std::string error;
-    window = render::Window::Open(options, &error);
+    window = render_test::OpenHiddenWindow(&error);
     if (!window) GTEST_SKIP() << "no display: " << error;
     game.Load();
     game.scene().ui.focus.Hide();

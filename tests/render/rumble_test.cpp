@@ -12,6 +12,7 @@
 #include "core/data_manager.h"
 #include "e2e/scene1_game.h"
 #include "engine/device.h"
+#include "render/hidden_window.h"
 #include "render/window.h"
 #include "store/rack.h"
 
@@ -34,12 +35,8 @@ int SDLCALL OnRumble(void* userdata, Uint16 low, Uint16 high) {
 class Rumble : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    render::WindowOptions options;
-    options.vsync = false;
-    options.hidden = true;
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     std::string error;
-    window = render::Window::Open(options, &error);
+    window = render_test::OpenHiddenWindow(&error);
     if (!window) GTEST_SKIP() << "no display: " << error;
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
