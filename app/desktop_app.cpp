@@ -185,11 +185,10 @@ class FrameLoop {
     const autoplay::Pacing& pacing = recorder_.Finish(autoPlayer_->view(), autoPlayer_->playTime());
     if (options_.balanceReport.empty()) return 0;
     std::string error;
-    if (!autoplay::WriteBalanceReport(
-            pacing, options_.balanceReport, options_.seed,
-            autoplay::AdModeName(options_.declineAds, options_.ads == "none", options_.isDisableAds.value_or(false)) +
-                (options_.playerPace == autoplay::PlayerPace::Human ? ", HUMAN PACE" : ""),
-            &error)) {
+    if (!autoplay::WriteBalanceReport(pacing, options_.balanceReport, options_.seed,
+                                      autoplay::RunModeName(options_.declineAds, options_.ads == "none",
+                                                            options_.isDisableAds.value_or(false), options_.playerPace),
+                                      &error)) {
       std::cerr << "farmtoshelf: --balance-report: " << error << "\n";
       return 1;
     }

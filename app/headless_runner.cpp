@@ -38,11 +38,10 @@ int RunAutoplay(const Options& options, std::ostream& out) {
   out << "autoplay: wall time " << std::fixed << std::setprecision(2) << wall << " s\n";
   if (!options.balanceReport.empty()) {
     std::string error;
-    if (!autoplay::WriteBalanceReport(
-            pacing, options.balanceReport, options.seed,
-            autoplay::AdModeName(options.declineAds, options.ads == "none", options.isDisableAds.value_or(false)) +
-                (options.playerPace == autoplay::PlayerPace::Human ? ", HUMAN PACE" : ""),
-            &error)) {
+    if (!autoplay::WriteBalanceReport(pacing, options.balanceReport, options.seed,
+                                      autoplay::RunModeName(options.declineAds, options.ads == "none",
+                                                            options.isDisableAds.value_or(false), options.playerPace),
+                                      &error)) {
       std::cerr << "farmtoshelf: --balance-report: " << error << "\n";
       return 1;
     }
@@ -50,10 +49,10 @@ int RunAutoplay(const Options& options, std::ostream& out) {
     // Each later shop's report goes to a folder of its own, named by its scene id.
     for (const auto& [shop, shopPacing] : later) {
       const std::string dir = options.balanceReport + "/" + shop;
-      if (!autoplay::WriteBalanceReport(
-              shopPacing, dir, options.seed,
-              autoplay::AdModeName(options.declineAds, options.ads == "none", options.isDisableAds.value_or(false)),
-              &error)) {
+      if (!autoplay::WriteBalanceReport(shopPacing, dir, options.seed,
+                                        autoplay::RunModeName(options.declineAds, options.ads == "none",
+                                                              options.isDisableAds.value_or(false), options.playerPace),
+                                        &error)) {
         std::cerr << "farmtoshelf: --balance-report: " << error << "\n";
         return 1;
       }

@@ -95,6 +95,10 @@ std::string AdModeName(bool declineAds, bool noNetwork, bool disableAds) {
   return noNetwork ? "NO AD NETWORK" : "SIMULATED ADS";
 }
 
+std::string RunModeName(bool declineAds, bool noNetwork, bool disableAds, PlayerPace pace) {
+  return AdModeName(declineAds, noNetwork, disableAds) + (pace == PlayerPace::Human ? ", HUMAN PACE" : "");
+}
+
 Picture DrawBalanceChart(const Pacing& pacing, std::uint64_t seed, const std::string& mode) {
   Picture p;
   p.width = kWidth;

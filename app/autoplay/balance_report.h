@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay/human_pace.h"
 #include "app/autoplay/pacing.h"
 
 namespace autoplay {
@@ -27,5 +28,9 @@ bool WriteBalanceReport(const Pacing& pacing, const std::string& dir, std::uint6
 // How the run met the rewarded ads, for the chart's title: "ADS DECLINED", "NO AD NETWORK",
 // "ADS GRANTED AT ONCE" or "SIMULATED ADS".
 std::string AdModeName(bool declineAds, bool noNetwork, bool disableAds);
+
+// The run's name in the chart's title: the ad mode, with ", HUMAN PACE" after it when
+// the built-in player plays at a person's pace.
+std::string RunModeName(bool declineAds, bool noNetwork, bool disableAds, PlayerPace pace);
 
 }  // namespace autoplay

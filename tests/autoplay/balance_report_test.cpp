@@ -84,4 +84,19 @@ TEST(BalanceReport, AFolderThatCannotBeMadeIsReported) {
   EXPECT_NE(error.find("/proc/fts-no-such-place"), std::string::npos) << error;
 }
 
+TEST(BalanceReport, TheChartTitleNamesTheAdModeAndThePace) {
+  using autoplay::PlayerPace;
+  struct Case {
+    bool decline, noNetwork, disable;
+    PlayerPace pace;
+    const char* name;
+  };
+  for (const Case& c : {Case{false, false, false, PlayerPace::Quick, "SIMULATED ADS"},
+                        Case{false, true, false, PlayerPace::Quick, "NO AD NETWORK"},
+                        Case{true, true, false, PlayerPace::Human, "ADS DECLINED, HUMAN PACE"},
+                        Case{false, false, true, PlayerPace::Human, "ADS GRANTED AT ONCE, HUMAN PACE"},
+                        Case{false, false, false, PlayerPace::Human, "SIMULATED ADS, HUMAN PACE"}})
+    EXPECT_EQ(autoplay::RunModeName(c.decline, c.noNetwork, c.disable, c.pace), c.name) << c.name;
+}
+
 }  // namespace

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "e2e/scene1_game.h"
 #include "engine/files.h"
@@ -122,6 +124,63 @@ TEST(SaveConsistency, AClaimedTaskIsWrittenOnlyAfterItsPayIsStored) {
   EXPECT_EQ(ReadOnDisk(g.dataDir()).money, before + 40);
   ASSERT_TRUE(moneyWhenClaimed);
   EXPECT_EQ(*moneyWhenClaimed, before + 40) << "the file said claimed while the disk lacked the pay";
+}
+
+// What the disk holds at the end of each save of a frame's writes, for the test below
+// (the commit observer takes no captures).
+struct AtCommit {
+  bool fileClaimed;
+  std::int64_t money;
+};
+std::function<void(std::vector<AtCommit>&)> gLookAtDisk;
+std::vector<AtCommit> gAtCommits;
+void NoteCommit(double) {
+  if (gLookAtDisk) gLookAtDisk(gAtCommits);
+}
+
+// The same claim seen from the store's side: at the save that stores the pay, the task
+// file must still say "not claimed" (it is written only after that save), and no save
+// finds the file claimed while the store on disk lacks the pay. A file written at any
+// moment of the frame before its save, however late in the frame, fails this.
+TEST(SaveConsistency, NoTaskFileIsWrittenBeforeTheSaveOfItsFrame) {
+  Scene1Game g;
+  e2e::SaveTodaysTasks(g.dataDir(), {TaskType::Catch, TaskType::Money, TaskType::Customer}, {1, 0, 0});
+  g.Load();
+  g.CloseSelfOpeningPanels();
+  Task* task = Task::instance;
+  ASSERT_TRUE(task && task->catchData);
+  const std::string file = task->PathOf(*task->catchData);
+  const std::int32_t before = g.wallet()->moneyCount;
+  gAtCommits.clear();
+  gLookAtDisk = [&](std::vector<AtCommit>& seen) {
+    TaskData read;
+    const bool claimed = TaskData::FromJson(engine::ReadFile(file).value_or(""), read) && read.isAcquired;
+    seen.push_back({claimed, ReadOnDisk(g.dataDir()).money.value_or(-1)});
+  };
+  engine::Prefs::ObserveCommits(&NoteCommit);
+
+  g.Tap(g.FindAny("TaskBtn"));
+  g.Step(0.5f);
+  TaskGrid* row = nullptr;
+  for (TaskGrid* grid : task->taskGrids)
+    if (grid && grid->taskData == task->catchData && grid->acquireBtn->activeInHierarchy()) row = grid;
+  if (row) {
+    g.Tap(row->acquireBtn);
+    g.Step(0.5f);
+  }
+  engine::Prefs::ObserveCommits(nullptr);
+  gLookAtDisk = nullptr;
+  ASSERT_NE(row, nullptr);
+
+  bool paidBeforeTheFile = false;
+  for (const AtCommit& c : gAtCommits) {
+    if (c.money == before + 40 && !c.fileClaimed) paidBeforeTheFile = true;
+    EXPECT_FALSE(c.fileClaimed && c.money != before + 40) << "a save found the claim on file without its pay";
+  }
+  EXPECT_TRUE(paidBeforeTheFile) << "the task file said claimed already at the save that stored the pay";
+  TaskData read;
+  EXPECT_TRUE(TaskData::FromJson(engine::ReadFile(file).value_or(""), read) && read.isAcquired)
+      << "the claim was never written to its file";
 }
 
 }  // namespace

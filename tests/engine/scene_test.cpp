@@ -419,6 +419,42 @@ TEST(SceneLookUp, FindObjectsOfTypeKeepsCreationOrderThroughChanges) {
   EXPECT_EQ(scene.FindObjectsOfType<engine::Component>(true).size(), 2u);
 }
 
+// Several lists by type kept at once: a component added or freed later must reach
+// every list whose type it is, and no other, whichever list is visited first.
+class Sprout : public engine::Component {};
+class Weed : public engine::Component {};
+class TallSprout : public Sprout {};
+
+TEST(SceneLookUp, EveryKeptListOfAMatchingTypeSeesAComponentComeAndGo) {
+  Scene scene;
+  GameObject* a = scene.CreateObject("a");
+  GameObject* b = scene.CreateObject("b");
+  // Make four lists before anything of their types exists.
+  EXPECT_TRUE(scene.FindObjectsOfType<Sprout>(true).empty());
+  EXPECT_TRUE(scene.FindObjectsOfType<Weed>(true).empty());
+  EXPECT_TRUE(scene.FindObjectsOfType<TallSprout>(true).empty());
+  EXPECT_TRUE(scene.FindObjectsOfType<engine::Component>(true).empty());
+
+  auto* tall = b->AddComponent<TallSprout>();
+  auto* weed = a->AddComponent<Weed>();
+  auto* sprout = a->AddComponent<Sprout>();
+  EXPECT_EQ(scene.FindObjectsOfType<Sprout>(true), (std::vector<Sprout*>{sprout, tall}));
+  EXPECT_EQ(scene.FindObjectsOfType<TallSprout>(true), (std::vector<TallSprout*>{tall}));
+  EXPECT_EQ(scene.FindObjectsOfType<Weed>(true), (std::vector<Weed*>{weed}));
+  EXPECT_EQ(scene.FindObjectsOfType<engine::Component>(true), (std::vector<engine::Component*>{weed, sprout, tall}));
+
+  scene.DestroyComponent(tall);
+  scene.Frame(0.02f);
+  EXPECT_EQ(scene.FindObjectsOfType<Sprout>(true), (std::vector<Sprout*>{sprout}));
+  EXPECT_TRUE(scene.FindObjectsOfType<TallSprout>(true).empty());
+  EXPECT_EQ(scene.FindObjectsOfType<engine::Component>(true), (std::vector<engine::Component*>{weed, sprout}));
+  scene.Destroy(a);
+  scene.Frame(0.02f);
+  EXPECT_TRUE(scene.FindObjectsOfType<Sprout>(true).empty());
+  EXPECT_TRUE(scene.FindObjectsOfType<Weed>(true).empty());
+  EXPECT_TRUE(scene.FindObjectsOfType<engine::Component>(true).empty());
+}
+
 // A type first looked up while one of its components is being freed: the fresh list
 // must not keep the freed one (run under the address sanitizer this reads freed memory).
 class LooksUpItsOwnType : public engine::Component {
