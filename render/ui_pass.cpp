@@ -1,13 +1,12 @@
 #include "render/ui_pass.h"
 
-#include "render/gl.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "engine/localization.h"
 #include "engine/log.h"
+#include "render/gl.h"
 #include "render/gl_program.h"
 #include "render/label_slide.h"
 #include "render/text_fit.h"
@@ -283,8 +282,9 @@ void UiPass::AddText(const UiElement& e, const Placement& place, engine::Vec2 mn
     style.align = t->align == engine::TextAlign::Left ? engine::TextAlign::Right : engine::TextAlign::Left;
   style.bold = t->bold;
   style.wrapWidth = hasRect ? std::max(0, static_cast<int>((mx.x - mn.x) * used)) : 0;
-  // The player's text size: larger, as far as the text's rectangle holds it.
-  if (engine::Text::sizeScale > 1.0f) {
+  // The player's text size: larger, as far as the text's rectangle holds it (and a
+  // text too long for its rectangle even at its own size a little smaller).
+  {
     const int maxHeight = hasRect ? static_cast<int>((mx.y - mn.y) * used) : 0;
     TextStyle trial = style;
     style.pixelSize = FittedPixelSize(style.pixelSize, engine::Text::sizeScale, style.wrapWidth, maxHeight,

@@ -68,14 +68,15 @@ void BuildTasks(engine::Scene& scene, engine::Transform& canvas, engine::Transfo
         MakeImage(scene, task->taskPanel->transform, "TaskRow", {0, y}, {860, 260}, "row", kWhite);
     auto* grid = row->AddComponent<TaskGrid>();
     grid->taskContentText = MakeTermText(scene, row->transform, "Content", {-100, 70}, "", 36, kDark, {600, 60});
-    grid->taskProcessText = MakeText(scene, row->transform, "Process", {-100, -60}, "0 / 0", 34, kDark, {300, 50});
-    grid->taskSlider = MakeSlider(scene, row->transform, "Slider", {-100, -10}, {560, 34});
-    grid->rewardCountText = MakeText(scene, row->transform, "Reward", {300, 70}, "x40", 38, kGold, {200, 60});
-    engine::Button* skip = MakeTextButton(scene, row->transform, "SkipBtn", {300, -40}, {200, 100}, "StrSkip", "btn_ad",
+    grid->taskProcessText = MakeText(scene, row->transform, "Process", {-140, -60}, "0 / 0", 34, kDark, {300, 50});
+    // The slider leaves the skip button room for a long word beside its television.
+    grid->taskSlider = MakeSlider(scene, row->transform, "Slider", {-140, -10}, {480, 34});
+    grid->rewardCountText = MakeText(scene, row->transform, "Reward", {270, 70}, "x40", 38, kGold, {300, 60});
+    engine::Button* skip = MakeTextButton(scene, row->transform, "SkipBtn", {270, -40}, {300, 100}, "StrSkip", "btn_ad",
                                           kBlue, [grid] { grid->SkipBtnOnclick(); });
     grid->skipBtn = skip->gameObject();
     grid->ADWaitImg = WaitMark(scene, skip->gameObject()->transform);
-    grid->acquireBtn = MakeTextButton(scene, row->transform, "AcquireBtn", {300, -40}, {200, 100}, "StrClaim",
+    grid->acquireBtn = MakeTextButton(scene, row->transform, "AcquireBtn", {270, -40}, {300, 100}, "StrClaim",
                                       "btn_green", kGreen, [grid] { grid->AcquireBtnOnclick(); })
                            ->gameObject();
     grid->acquireBtn->SetActive(false);
@@ -326,7 +327,12 @@ engine::Button* MakeTextButton(engine::Scene& scene, engine::Transform& parent, 
   const bool tinted = sprite.rfind("btn_", 0) != 0;
   engine::Button* b = MakeButton(scene, parent, name, pos, size, sprite, tinted ? color : kWhite, std::move(onClick));
   b->gameObject()->AddComponent<BtnAni>();
-  engine::Text* t = MakeTermText(scene, b->gameObject()->transform, "Label", {0, 0}, termKey, 36, kWhite, size);
+  // An ad button's television sits in its top left corner: the label keeps to the
+  // right of it, so a long word at a large text size does not run over it.
+  const bool adButton = sprite == "btn_ad";
+  const Vec2 labelAt = adButton ? Vec2{0.105f * size.x, 0} : Vec2{0, 0};
+  const Vec2 labelSize = adButton ? Vec2{0.75f * size.x, size.y} : size;
+  engine::Text* t = MakeTermText(scene, b->gameObject()->transform, "Label", labelAt, termKey, 36, kWhite, labelSize);
   t->outlineColor = {0, 0, 0, 0.5f};
   return b;
 }
@@ -336,9 +342,10 @@ engine::Button* MakeBarButton(engine::Scene& scene, engine::Transform& bar, cons
   engine::Button* b = MakeButton(scene, bar, name, pos, {130, 130}, sprite, kWhite, std::move(onClick));
   b->gameObject()->AddComponent<BtnAni>();
   // As tall as a line of the tallest script (Arabic) needs, so the label holds its name
-  // at every text size.
-  MakeTermText(scene, b->gameObject()->transform, "Label", {0, -82}, termKey, 28, kWhite, {200, 72})->outlineColor = {
-      0, 0, 0, 0.7f};
+  // at every text size; no wider than twice the room between the button's centre and
+  // the screen's edge, so a long name at a large size stays on the screen.
+  MakeTermText(scene, b->gameObject()->transform, "Label", {0, -82}, termKey, 28, kWhite, {2 * pos.x - 4, 72})
+      ->outlineColor = {0, 0, 0, 0.7f};
   return b;
 }
 

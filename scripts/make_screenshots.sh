@@ -6,7 +6,8 @@
 # reward, the money man, the ad overlay, a tip over a panel, a quest's Go (before and
 # after), the built-in player's first minute, the second shop (fresh, busy, its Shops
 # panel), the settings and quest panels in each language, the keyboard's focus
-# ring, the Controls page, and the largest text size in German, Russian and Indonesian.
+# ring, the Controls page, and the largest text size in German, Russian and Indonesian
+# (the main screen, the settings, the Controls page and four panels).
 # Usage: scripts/make_screenshots.sh [OUT_DIR]   (default build/gallery); the README's
 # chosen few are then copied into docs/screenshots.
 set -euo pipefail
@@ -96,22 +97,23 @@ for lang in English ChineseSimplified ChineseTraditional Russian German French S
   built "q-$lang"
   shot "quests-$lang" "q-$lang" --seconds 3 --language "$lang" --open-panel quests &
 done
-# The largest text size (150 %) in three languages with long words: the settings,
-# the quests and the staff panel.
+# The largest text size (150 %) in three languages with long words: the main screen,
+# the settings, the Controls page and four panels.
 large_text() { python3 -c "import sys; sys.path.insert(0, '$root/scripts'); from save_writer import Save
 s = Save(sys.argv[1]); s.put('textSize', 0, 150); s.commit()" "$tmp/$1"; }
 for lang in German Russian Indonesian; do
-  for panel in settings quests staff; do
+  for panel in none settings controls quests staff upgrade tasks; do
     wait_slot
     built "t-$panel-$lang" 150 && large_text "t-$panel-$lang"
-    shot "large-text-$panel-$lang" "t-$panel-$lang" --seconds 3 --language "$lang" --open-panel "$panel" &
+    name=$panel && [ "$panel" = none ] && name=main
+    shot "large-text-$name-$lang" "t-$panel-$lang" --seconds 3 --language "$lang" --open-panel "$panel" &
   done
 done
 wait
 # The README shows a chosen few.
 for name in fresh-start busy-shop theft stack-Honey stack-Bread shop2-fresh shop2-busy panel-shops panel-staff panel-upgrade panel-tasks panel-languages panel-event-spinach \
   panel-blindbox-prize panel-tip settings-Arabic quests-Hindi panel-ad panel-settings-focus panel-controls \
-  large-text-settings-German large-text-staff-Russian large-text-quests-Indonesian; do
+  large-text-settings-German large-text-staff-Russian large-text-quests-Indonesian large-text-main-German; do
   [ -f "$out/$name.png" ] && cp "$out/$name.png" "$root/docs/screenshots/$name.png"
 done
 echo "written to $out ($(ls "$out"/*.png | wc -l) pictures); README pictures in docs/screenshots"

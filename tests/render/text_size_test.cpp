@@ -1,7 +1,8 @@
 // The largest text size (150 %) in every panel of the real Scene1 and in all thirteen
 // languages: every panel still opens wholly on the screen, and every text of the
 // panel, the side bars and the money counter fits its rectangle at the size it is
-// drawn at (the Noto fonts lay it out; no display needed). The size is chosen as the
+// drawn at (the Noto fonts lay it out; no display needed), and so does every text at
+// the usual size, where a long word is set a little smaller. The size is chosen as the
 // player chooses it, in the settings, and comes back after a restart.
 #if defined(FTS_HAVE_RENDER)
 #include <gtest/gtest.h>
@@ -84,12 +85,66 @@ class LargestText : public ::testing::Test {
     if (w > style.wrapWidth || h > maxHeight)
       out << label.gameObject()->name << ": \"" << s << "\" (" << w << " x " << h << " in " << style.wrapWidth << " x "
           << maxHeight << ")\n";
+    // The drawn text itself stays on the screen (a label near the edge may have a
+    // rectangle wider than the room beside it).
+    engine::Vec2 mn, mx;
+    rect.ScreenRect(mn, mx);
+    const float scale = (mx.x - mn.x) / rect.size.x;
+    const float drawnW = static_cast<float>(w) * scale, drawnH = static_cast<float>(h) * scale;
+    float left = (mn.x + mx.x - drawnW) / 2;
+    if (label.align == engine::TextAlign::Left) left = mn.x;
+    if (label.align == engine::TextAlign::Right) left = mx.x - drawnW;
+    const float bottom = (mn.y + mx.y - drawnH) / 2;
+    if (left < -0.5f || left + drawnW > engine::kReferenceWidth + 0.5f || bottom < -0.5f ||
+        bottom + drawnH > engine::kReferenceHeight + 0.5f)
+      out << label.gameObject()->name << ": \"" << s << "\" runs off the screen (" << left << ".." << left + drawnW
+          << ")\n";
   }
   static bool OnScreen(engine::GameObject* g) {
     engine::Vec2 mn, mx;
     g->GetComponent<engine::UIRect>()->ScreenRect(mn, mx);
     return mx.x - mn.x > 100 && mn.x >= -0.5f && mn.y >= -0.5f && mx.x <= engine::kReferenceWidth + 0.5f &&
            mx.y <= engine::kReferenceHeight + 0.5f;
+  }
+
+  // Every panel (and the side bars, the money counter and the Controls page) in every
+  // language, at the text size chosen now: on the screen, every text in its rectangle.
+  void CheckEveryPanelInEveryLanguage() {
+    for (const char* language : kLanguages) {
+      SCOPED_TRACE(language);
+      engine::Localization::SetLanguage(language);
+      Config::UpdateLanguage();
+      text.SetLanguageHint(language);
+      game.Step(0.1f);
+      EXPECT_EQ(Misfits(game.FindAny("HUD")), "") << "side bars";
+      EXPECT_EQ(Misfits(game.FindAny("MoneyCounter")), "");
+      for (const Opened& p : kPanels) {
+        SCOPED_TRACE(p.name);
+        ASSERT_TRUE(OpenPanelByName(p.name));
+        game.Step(1.2f);
+        engine::GameObject* panel = game.FindAny(p.panel);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(OnScreen(panel)) << p.panel << " is not wholly on the screen";
+        EXPECT_EQ(Misfits(panel), "");
+        if (std::string(p.name) == "settings") {
+          // The Controls page, which stands in for the settings panel.
+          game.Tap(game.FindAny("ControlsBtn"));
+          game.Step(0.3f);
+          engine::GameObject* controls = game.FindAny("ControlsPanel");
+          ASSERT_NE(controls, nullptr);
+          EXPECT_TRUE(OnScreen(controls));
+          EXPECT_EQ(Misfits(controls), "");
+          CloseOpenPanel();  // back to the settings
+          game.Step(0.3f);
+        }
+        for (int i = 0; i < 3 && MainManager::curUIPanel != UIPanel::Main; ++i) {
+          CloseOpenPanel();
+          game.Step(0.5f);
+        }
+        if (std::string(p.name) == "languages") Setting::Instance->LanguageBtnOnclick();
+        ASSERT_EQ(MainManager::curUIPanel, UIPanel::Main);
+      }
+    }
   }
 
   render::TextRenderer text{false};
@@ -109,43 +164,14 @@ TEST_F(LargestText, EveryPanelFitsTheScreenAndEveryTextItsRectangleInAllLanguage
   EXPECT_FLOAT_EQ(engine::Text::sizeScale, 1.5f);
   CloseOpenPanel();
   game.Step(0.3f);
-  for (const char* language : kLanguages) {
-    SCOPED_TRACE(language);
-    engine::Localization::SetLanguage(language);
-    Config::UpdateLanguage();
-    text.SetLanguageHint(language);
-    game.Step(0.1f);
-    EXPECT_EQ(Misfits(game.FindAny("HUD")), "") << "side bars";
-    EXPECT_EQ(Misfits(game.FindAny("MoneyCounter")), "");
-    for (const Opened& p : kPanels) {
-      SCOPED_TRACE(p.name);
-      ASSERT_TRUE(OpenPanelByName(p.name));
-      game.Step(1.2f);
-      engine::GameObject* panel = game.FindAny(p.panel);
-      ASSERT_NE(panel, nullptr);
-      EXPECT_TRUE(OnScreen(panel)) << p.panel << " is not wholly on the screen";
-      EXPECT_EQ(Misfits(panel), "");
-      if (std::string(p.name) == "settings") {
-        // The Controls page, which stands in for the settings panel.
-        game.Tap(game.FindAny("ControlsBtn"));
-        game.Step(0.3f);
-        engine::GameObject* controls = game.FindAny("ControlsPanel");
-        ASSERT_NE(controls, nullptr);
-        EXPECT_TRUE(OnScreen(controls));
-        EXPECT_EQ(Misfits(controls), "");
-        CloseOpenPanel();  // back to the settings
-        game.Step(0.3f);
-      }
-      for (int i = 0; i < 3 && MainManager::curUIPanel != UIPanel::Main; ++i) {
-        CloseOpenPanel();
-        game.Step(0.5f);
-      }
-      if (std::string(p.name) == "languages") Setting::Instance->LanguageBtnOnclick();
-      ASSERT_EQ(MainManager::curUIPanel, UIPanel::Main);
-    }
-  }
+  CheckEveryPanelInEveryLanguage();
   // The texts did grow where their rectangles had room.
   EXPECT_GT(grown, checked / 3) << grown << " of " << checked << " texts grew";
+}
+
+TEST_F(LargestText, AtTheUsualSizeTooEveryTextFitsItsRectangleInAllLanguages) {
+  ASSERT_EQ(DataManager::textSize, 100);
+  CheckEveryPanelInEveryLanguage();
 }
 
 TEST_F(LargestText, TheTextSizeComesBackAfterARestart) {
