@@ -144,8 +144,34 @@ const std::vector<int>& GridGraph::CachedCellPath(int from, int to) const {
   return it->second;
 }
 
+namespace {
+constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
+constexpr int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+}  // namespace
+
+const std::vector<std::uint8_t>& GridGraph::Steps() const {
+  if (stepsVersion_ == version_ && stepsWidth_ == width && stepsDepth_ == depth) return steps_;
+  steps_.assign(walkable_.size(), 0);
+  for (int z = 0; z < depth; ++z)
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t mask = 0;
+      for (int k = 0; k < 8; ++k) {
+        if (!IsWalkable(x + kDx[k], z + kDz[k])) continue;
+        // Diagonal steps may not cut the corner of a blocked cell.
+        if (k >= 4 && (!IsWalkable(x + kDx[k], z) || !IsWalkable(x, z + kDz[k]))) continue;
+        mask = static_cast<std::uint8_t>(mask | 1u << k);
+      }
+      steps_[static_cast<std::size_t>(z) * width + x] = mask;
+    }
+  stepsVersion_ = version_;
+  stepsWidth_ = width;
+  stepsDepth_ = depth;
+  return steps_;
+}
+
 std::vector<int> GridGraph::CellPath(int from, int to) const {
   const int n = width * depth;
+  const std::vector<std::uint8_t>& steps = Steps();
   // The search's costs, links and closed marks live between searches; a cell's are this
   // search's only when its stamp is, so nothing is cleared or allocated per search.
   SearchScratch& sc = scratch_;
@@ -162,8 +188,10 @@ std::vector<int> GridGraph::CellPath(int from, int to) const {
     sc.current = 1;
   }
   const std::uint32_t now = sc.current;
-  auto g = [&](int i) { return sc.stamp[i] == now ? sc.g[i] : 1e30f; };
-  auto closed = [&](int i) { return sc.closed[i] == now; };
+  float* const g = sc.g.data();
+  int* const cameFrom = sc.cameFrom.data();
+  std::uint32_t* const stamp = sc.stamp.data();
+  std::uint32_t* const closed = sc.closed.data();
   using Node = std::pair<float, int>;
   std::vector<Node>& open = sc.open;
   open.clear();
@@ -178,38 +206,37 @@ std::vector<int> GridGraph::CellPath(int from, int to) const {
     float dx = std::fabs(static_cast<float>(x - gx)), dz = std::fabs(static_cast<float>(z - gz));
     return (dx + dz) + (1.41421356f - 2.0f) * std::min(dx, dz);
   };
-  sc.g[s] = 0;
-  sc.cameFrom[s] = -1;
-  sc.stamp[s] = now;
+  g[s] = 0;
+  cameFrom[s] = -1;
+  stamp[s] = now;
   push({h(s % width, s / width), s});
-  static const int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
-  static const int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+  // Each cell's allowed steps (walkable, no corner cut) are worked out once per grid.
+  int offset[8];
+  for (int k = 0; k < 8; ++k) offset[k] = kDz[k] * width + kDx[k];
   while (!open.empty()) {
     std::pop_heap(open.begin(), open.end(), order);
-    int cur = open.back().second;
+    const int cur = open.back().second;
     open.pop_back();
-    if (closed(cur)) continue;
-    sc.closed[cur] = now;
+    if (closed[cur] == now) continue;
+    closed[cur] = now;
     if (cur == goalIndex) break;
-    int cx = cur % width, cz = cur / width;
-    for (int k = 0; k < 8; ++k) {
-      int nx = cx + kDx[k], nz = cz + kDz[k];
-      if (!IsWalkable(nx, nz)) continue;
-      // Diagonal steps may not cut the corner of a blocked cell.
-      if (k >= 4 && (!IsWalkable(cx + kDx[k], cz) || !IsWalkable(cx, cz + kDz[k]))) continue;
-      int ni = nz * width + nx;
-      float cost = sc.g[cur] + (k >= 4 ? 1.41421356f : 1.0f);
-      if (cost < g(ni)) {
-        sc.g[ni] = cost;
-        sc.cameFrom[ni] = cur;
-        sc.stamp[ni] = now;
-        push({cost + h(nx, nz), ni});
+    const int cx = cur % width, cz = cur / width;
+    const float here = g[cur];
+    for (unsigned mask = steps[cur], k = 0; mask != 0; mask >>= 1, ++k) {
+      if (!(mask & 1u)) continue;
+      const int ni = cur + offset[k];
+      const float cost = here + (k >= 4 ? 1.41421356f : 1.0f);
+      if (stamp[ni] != now || cost < g[ni]) {
+        g[ni] = cost;
+        cameFrom[ni] = cur;
+        stamp[ni] = now;
+        push({cost + h(cx + kDx[k], cz + kDz[k]), ni});
       }
     }
   }
   std::vector<int> cells;
-  if (!closed(goalIndex)) return cells;
-  for (int c = goalIndex; c != -1; c = sc.cameFrom[c]) cells.push_back(c);
+  if (closed[goalIndex] != now) return cells;
+  for (int c = goalIndex; c != -1; c = cameFrom[c]) cells.push_back(c);
   std::reverse(cells.begin(), cells.end());
   return cells;
 }

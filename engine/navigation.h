@@ -53,6 +53,11 @@ class GridGraph {
   // for again and again: found ways are kept by their end cells until then.
   const std::vector<int>& CachedCellPath(int from, int to) const;
   void ForgetPaths() { cellPaths_.clear(); }
+  // Per cell, bit k set when step k of the eight leads to a walkable cell without
+  // cutting the corner of a blocked one; worked out again after the grid changed.
+  const std::vector<std::uint8_t>& Steps() const;
+  mutable std::vector<std::uint8_t> steps_;
+  mutable int stepsVersion_ = -1, stepsWidth_ = 0, stepsDepth_ = 0;
   std::vector<std::uint8_t> walkable_;
   int scanCount_ = 0;
   int version_ = 0;

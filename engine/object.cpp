@@ -164,7 +164,10 @@ void GameObject::RefreshHierarchyActive() {
   // The children's values follow only from this one, so an unchanged value ends the walk.
   if (now == hierarchyActive_) return;
   hierarchyActive_ = now;
-  if (now) ++scene_->readiness_;
+  if (now) {
+    ++scene_->readiness_;
+    ++scene_->wakeable_;
+  }
   for (Transform* child : transform.children_) child->owner_->RefreshHierarchyActive();
 }
 

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/math.h"
@@ -132,9 +134,35 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool destroyed_ = false;
+  bool queued_ = false;         // in the scene's list of components waiting to wake
   std::uint64_t addOrder_ = 0;  // scene-wide order of AddComponent calls
   std::shared_ptr<int> token_ = std::make_shared<int>(0);
 };
+
+// dynamic_cast<T*>(c), remembered by the component's own class: a cast from one
+// class to T either always fails or always moves the pointer by the same amount, so
+// each class pays for the cast once per thread (a look-up by type is asked of every
+// component on an object, many times a frame). A small table by class, a newer class
+// taking the place of an older one in its slot.
+template <class T>
+T* ComponentCast(Component* c) {
+  if (!c) return nullptr;
+  struct Known {
+    const std::type_info* type;
+    std::ptrdiff_t offset;
+    bool fits;
+  };
+  constexpr std::size_t kSlots = 32;
+  thread_local Known known[kSlots];
+  const std::type_info* type = &typeid(*c);
+  const auto bits = reinterpret_cast<std::uintptr_t>(type);
+  Known& k = known[((bits >> 4) ^ (bits >> 9)) % kSlots];
+  if (k.type != type) {
+    T* t = dynamic_cast<T*>(c);
+    k = {type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0, t != nullptr};
+  }
+  return k.fits ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + k.offset) : nullptr;
+}
 
 class GameObject {
  public:
@@ -170,14 +198,14 @@ class GameObject {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyed_) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyed_) out.push_back(t);
     return out;
   }
   // Searches this object, then its descendants depth first (inactive ones included).

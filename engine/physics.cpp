@@ -233,6 +233,8 @@ void PhysicsWorld::RefreshOwners() {
   }
   if (ownersNow_ != owners_) {
     owners_.swap(ownersNow_);
+    ownerBodies_.clear();
+    for (const Owner& w : owners_) ownerBodies_.emplace(w.object, w.body);
     ++bodyStamp_;
   }
 }
@@ -244,12 +246,8 @@ Rigidbody* PhysicsWorld::LookUpBody(Collider* c) const {
   Rigidbody* found = nullptr;
   if (!owners_.empty())
     for (const Transform* t = c->transform(); t && !found; t = t->parent()) {
-      const GameObject* o = t->gameObject();
-      for (const Owner& w : owners_)
-        if (w.object == o) {
-          found = w.body;
-          break;
-        }
+      const auto it = ownerBodies_.find(t->gameObject());
+      if (it != ownerBodies_.end()) found = it->second;
     }
   c->stepBody_ = found;
   c->stepBodyStamp_ = bodyStamp_;

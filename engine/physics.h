@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -216,6 +217,7 @@ class PhysicsWorld {
   std::uint64_t nextNumber_ = 1;
 
   std::vector<Owner> owners_;
+  std::unordered_map<const GameObject*, Rigidbody*> ownerBodies_;  // owners_ by object
   // Changes whenever the objects carrying a body or any parent link change (from 1, as a
   // collider's 0 means "not looked up").
   std::uint64_t bodyStamp_ = 1;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -534,8 +535,16 @@ void Prefs::SetString(const std::string& key, const std::string& value) {
   Write(key, std::move(v));
 }
 
+namespace {
+std::atomic<std::uint64_t> gChangeCount{0};
+void NoteChange() { gChangeCount.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace
+
+std::uint64_t Prefs::ChangeCount() { return gChangeCount.load(std::memory_order_relaxed); }
+
 void Prefs::Write(const std::string& key, Value value) {
   values_[key] = std::move(value);
+  NoteChange();
   if (!db_) return;
   unsaved_.insert(key);
   // Outside a frame a write is saved at once, unless saves are failing: then it waits
@@ -545,6 +554,7 @@ void Prefs::Write(const std::string& key, Value value) {
 
 void Prefs::DeleteKey(const std::string& key) {
   values_.erase(key);
+  NoteChange();
   if (!db_) return;
   unsaved_.insert(key);
   if (gFrameDepth == 0 && failedTries_ == 0 && Save(busyTimeoutMs_)) RunWorkIfSaved();
@@ -692,10 +702,16 @@ std::unique_ptr<Prefs>& GlobalStore() {
 
 Prefs& Prefs::Global() {
   std::unique_ptr<Prefs>& store = GlobalStore();
-  if (!store) store = Open(kInMemory);
+  if (!store) {
+    store = Open(kInMemory);
+    NoteChange();
+  }
   return *store;
 }
 
-void Prefs::SetGlobal(std::unique_ptr<Prefs> prefs) { GlobalStore() = std::move(prefs); }
+void Prefs::SetGlobal(std::unique_ptr<Prefs> prefs) {
+  GlobalStore() = std::move(prefs);
+  NoteChange();
+}
 
 }  // namespace engine

@@ -119,6 +119,9 @@ class Prefs {
   // The store the game uses; an in-memory store until one is set.
   static Prefs& Global();
   static void SetGlobal(std::unique_ptr<Prefs> prefs);
+  // Moves on every write and removal in any store and whenever the global store is
+  // set, so what was worked out from stored values can be kept until it moves.
+  static std::uint64_t ChangeCount();
 
  private:
   Prefs() = default;

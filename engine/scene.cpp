@@ -38,11 +38,12 @@ bool Implements(Component* c, Call call) {
 bool Implements(Component*, Call) { return true; }
 #endif
 
-// Per scene, for each pass: the objects with a started component implementing its
-// call, in creation (id) order. An object joins when such a component starts and
-// leaves when it is freed; flags and activity are still checked on every call.
+// Per scene, for each pass: the started components implementing its call, in their
+// objects' creation (id) order and then in the order they were added, which is their
+// order on the object. A component joins when it starts and leaves when it is
+// destroyed; flags and activity are still checked on every call.
 struct Callers {
-  std::vector<GameObject*> update, fixedUpdate, lateUpdate;
+  std::vector<Component*> update, fixedUpdate, lateUpdate;
   // The objects with a woken component not yet started, by id (creation order).
   std::map<std::uint64_t, GameObject*> toStart;
 };
@@ -51,19 +52,23 @@ std::map<const Scene*, Callers>& CallerTable() {
   return table;
 }
 
-void Join(std::vector<GameObject*>& list, GameObject* g) {
-  auto at = std::lower_bound(list.begin(), list.end(), g,
-                             [](const GameObject* a, const GameObject* b) { return a->id() < b->id(); });
-  if (at == list.end() || *at != g) list.insert(at, g);
+}  // namespace
+
+void Scene::Join(std::vector<Component*>& list, Component* c) {
+  auto before = [](const Component* a, const Component* b) {
+    const std::uint64_t ia = a->owner_->id(), ib = b->owner_->id();
+    return ia != ib ? ia < ib : a->addOrder_ < b->addOrder_;
+  };
+  auto at = std::lower_bound(list.begin(), list.end(), c, before);
+  if (at == list.end() || *at != c) list.insert(at, c);
 }
 
-void JoinCallers(Callers& callers, Component* c) {
-  GameObject* g = c->gameObject();
-  if (Implements(c, &Component::Update)) Join(callers.update, g);
-  if (Implements(c, &Component::FixedUpdate)) Join(callers.fixedUpdate, g);
-  if (Implements(c, &Component::LateUpdate)) Join(callers.lateUpdate, g);
+void Scene::JoinCallers(void* table, Component* c) {
+  Callers& callers = *static_cast<Callers*>(table);
+  if (Implements(c, &Component::Update)) Join(callers.update, c);
+  if (Implements(c, &Component::FixedUpdate)) Join(callers.fixedUpdate, c);
+  if (Implements(c, &Component::LateUpdate)) Join(callers.lateUpdate, c);
 }
-}  // namespace
 
 Scene::Scene(std::uint64_t seed) : random(seed) { MakeCurrent(); }
 
@@ -104,8 +109,12 @@ void Scene::EndBuild() {
 void Scene::WakeComponent(Component* c) {
   if (c->awoken_ || c->destroyed_) return;
   if (buildDepth_ > 0 || !c->owner_->activeInHierarchy()) {
-    if (std::find(pendingWake_.begin(), pendingWake_.end(), c) == pendingWake_.end()) pendingWake_.push_back(c);
+    if (!c->queued_) {
+      c->queued_ = true;
+      pendingWake_.push_back(c);
+    }
     ++readiness_;
+    ++wakeable_;
     return;
   }
   c->awoken_ = true;
@@ -155,28 +164,25 @@ void Scene::UnlistDestroyed() {
 
 void Scene::WakePending() {
   // Nothing became active and nothing was queued since the last pass: all still wait.
-  if (buildDepth_ == 0 && readiness_ == wakeCheckedAt_ && pendingWake_.size() == wakeWaiting_) return;
+  if (buildDepth_ == 0 && wakeable_ == wakeCheckedAt_ && pendingWake_.size() == wakeWaiting_) return;
   // A pass inside a build wakes nothing, so it never counts as the last look.
-  wakeCheckedAt_ = buildDepth_ == 0 ? readiness_ : 0;
-  // Wake in creation order; components on inactive objects wait for activation.
+  wakeCheckedAt_ = buildDepth_ == 0 ? wakeable_ : 0;
+  // Wake in creation order; components on inactive objects wait for activation. The
+  // list is made anew: a component's mark tells whether it is in the new one, so one
+  // queued again by an Awake below keeps its first place.
   auto pending = std::move(pendingWake_);
   pendingWake_.clear();
-  std::size_t requeued = 0;
+  for (Component* c : pending) c->queued_ = false;
   for (Component* c : pending) {
     if (c->awoken_ || c->destroyed_) continue;
     if (buildDepth_ > 0 || !c->owner_->activeInHierarchy()) {
-      // Still waiting. The list holds each component once, so no search is needed,
-      // unless an Awake below has queued it again (checked after the loop).
-      pendingWake_.push_back(c);
-      ++requeued;
+      if (!c->queued_) {
+        c->queued_ = true;
+        pendingWake_.push_back(c);
+      }
       continue;
     }
     WakeComponent(c);
-  }
-  if (pendingWake_.size() != requeued) {
-    // Wakes queued more: keep the first entry of each component, in order.
-    std::unordered_set<Component*> seen;
-    std::erase_if(pendingWake_, [&seen](Component* c) { return !seen.insert(c).second; });
   }
   wakeWaiting_ = pendingWake_.size();
 }
@@ -262,7 +268,7 @@ void Scene::StartPending() {
         Component* c = g->components_[k].get();
         if (c->started_ || !c->awoken_ || !c->enabled_ || c->destroyed_) continue;
         c->started_ = true;
-        JoinCallers(callers, c);
+        JoinCallers(&callers, c);
         c->Start();
         if (g->destroyed_ || !g->activeInHierarchy()) break;
       }
@@ -282,14 +288,10 @@ void Scene::FixedSteps() {
   while (fixedAccumulator_ >= time.fixedDeltaTime - 1e-6) {
     fixedAccumulator_ -= time.fixedDeltaTime;
     time.deltaTime = time.fixedDeltaTime;
-    const std::vector<GameObject*>& callers = CallerTable()[this].fixedUpdate;
+    const std::vector<Component*>& callers = CallerTable()[this].fixedUpdate;
     for (std::size_t i = 0; i < callers.size(); ++i) {
-      GameObject* g = callers[i];
-      if (g->destroyed_ || !g->activeInHierarchy()) continue;
-      for (std::size_t k = 0; k < g->components_.size(); ++k) {
-        Component* c = g->components_[k].get();
-        if (c->started_ && c->enabled_ && !c->destroyed_ && g->activeInHierarchy()) c->FixedUpdate();
-      }
+      Component* c = callers[i];
+      if (c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy()) c->FixedUpdate();
     }
     physics.Step(time.fixedDeltaTime);
   }
@@ -318,14 +320,10 @@ void Scene::Frame(float unscaledDelta) {
   StartPending();
 
   // Frame updates, in creation order so runs are deterministic.
-  const std::vector<GameObject*>& updaters = CallerTable()[this].update;
+  const std::vector<Component*>& updaters = CallerTable()[this].update;
   for (std::size_t i = 0; i < updaters.size(); ++i) {
-    GameObject* g = updaters[i];
-    if (g->destroyed_ || !g->activeInHierarchy()) continue;
-    for (std::size_t k = 0; k < g->components_.size(); ++k) {
-      Component* c = g->components_[k].get();
-      if (c->started_ && c->enabled_ && !c->destroyed_ && g->activeInHierarchy()) c->Update();
-    }
+    Component* c = updaters[i];
+    if (c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy()) c->Update();
   }
   // Path answers arrive on the main thread, after the requests of this frame's updates.
   navigation.ProcessRequests();
@@ -334,14 +332,10 @@ void Scene::Frame(float unscaledDelta) {
   FixedSteps();
 
   // Late updates: cameras, followers and labels after all movement.
-  const std::vector<GameObject*>& lateUpdaters = CallerTable()[this].lateUpdate;
+  const std::vector<Component*>& lateUpdaters = CallerTable()[this].lateUpdate;
   for (std::size_t i = 0; i < lateUpdaters.size(); ++i) {
-    GameObject* g = lateUpdaters[i];
-    if (g->destroyed_ || !g->activeInHierarchy()) continue;
-    for (std::size_t k = 0; k < g->components_.size(); ++k) {
-      Component* c = g->components_[k].get();
-      if (c->started_ && c->enabled_ && !c->destroyed_ && g->activeInHierarchy()) c->LateUpdate();
-    }
+    Component* c = lateUpdaters[i];
+    if (c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy()) c->LateUpdate();
   }
 
   // Tweens and timers: their callbacks see the frame's final positions.
@@ -387,8 +381,14 @@ void Scene::FlushDestroyed() {
     // Components destroyed on their own.
     auto comps = std::move(destroyedComponents_);
     destroyedComponents_.clear();
-    // Out of the lists by type before any is freed (every one here is marked destroyed).
-    if (!comps.empty()) UnlistDestroyed();
+    // Out of the lists by type and the call lists before any is freed (every one here
+    // is marked destroyed).
+    if (!comps.empty()) {
+      UnlistDestroyed();
+      Callers& callers = CallerTable()[this];
+      for (auto* list : {&callers.update, &callers.fixedUpdate, &callers.lateUpdate})
+        std::erase_if(*list, [](const Component* c) { return c->destroyed_; });
+    }
     for (Component* c : comps) {
       GameObject* g = c->owner_;
       if (g->destroyed_) continue;  // handled with its object below
@@ -429,9 +429,8 @@ void Scene::FlushDestroyed() {
     auto isDead = [&dead](GameObject* g) { return g->destroyed_ && dead.count(g) > 0; };
     std::erase_if(delayedDestroy_, [&isDead](const auto& d) { return isDead(d.second); });
     Callers& callers = CallerTable()[this];
-    std::erase_if(callers.update, isDead);
-    std::erase_if(callers.fixedUpdate, isDead);
-    std::erase_if(callers.lateUpdate, isDead);
+    for (auto* list : {&callers.update, &callers.fixedUpdate, &callers.lateUpdate})
+      std::erase_if(*list, [&isDead](const Component* c) { return isDead(c->owner_); });
     std::erase_if(callers.toStart, [&isDead](const auto& entry) { return isDead(entry.second); });
     std::erase_if(objects_, [&isDead](const std::unique_ptr<GameObject>& o) { return isDead(o.get()); });
   }

@@ -115,6 +115,10 @@ class Scene {
   friend class GameObject;
   friend class Component;
   void WakeComponent(Component* c);
+  // A started component into the call lists of the passes it implements (`table` is
+  // this scene's lists).
+  static void Join(std::vector<Component*>& list, Component* c);
+  static void JoinCallers(void* table, Component* c);
   // A component in the lists by type (from AddComponent).
   void ListComponent(Component* c);
   void WakePending();
@@ -136,7 +140,7 @@ class Scene {
   };
   template <class T>
   static void* CastTo(Component* c) {
-    return dynamic_cast<T*>(c);
+    return ComponentCast<T>(c);
   }
   const std::vector<Listed>& ListOf(std::type_index type, Cast cast) const;
   static bool Counts(const Listed& e, bool includeInactive);
@@ -153,6 +157,9 @@ class Scene {
   // active in the hierarchy, a component enabled, a component woken. The wake and
   // start passes skip their (unchanged) waiting lists while it has not moved.
   std::uint64_t readiness_ = 1;
+  // Bumped only by what may let a queued component wake: an object turning active in
+  // the hierarchy, a component queued.
+  std::uint64_t wakeable_ = 1;
   std::uint64_t wakeCheckedAt_ = 0, startCheckedAt_ = 0;
   std::size_t wakeWaiting_ = 0;  // pendingWake_'s size after the last full wake pass
   std::uint64_t nextId_ = 1;

@@ -1,5 +1,7 @@
 #include "ui/shops_panel.h"
 
+#include <cstdint>
+
 #include "areas/area.h"
 #include "core/asset_manager.h"
 #include "core/audio_manager.h"
@@ -21,8 +23,16 @@ void SetShown(engine::GameObject* obj, bool shown) {
 }  // namespace
 
 int ShopsPanel::OpenShopCount() {
-  const engine::Prefs& prefs = engine::Prefs::Global();
-  return prefs.HasKey(kOpenShopsKey) ? std::max(1, prefs.GetInt(kOpenShopsKey)) : 1;
+  // Asked every frame by the shops button: read again only after the store changed.
+  static std::uint64_t readAt = 0;
+  static int count = 1;
+  const std::uint64_t now = engine::Prefs::ChangeCount();
+  if (readAt != now || readAt == 0) {
+    const engine::Prefs& prefs = engine::Prefs::Global();
+    count = prefs.HasKey(kOpenShopsKey) ? std::max(1, prefs.GetInt(kOpenShopsKey)) : 1;
+    readAt = engine::Prefs::ChangeCount();  // Global() may have made the store just now
+  }
+  return count;
 }
 
 int ShopsPanel::BuiltCount(const Shop& shop) {

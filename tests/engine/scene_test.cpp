@@ -501,4 +501,50 @@ TEST(SceneLifecycle, WaitingComponentsWakeAndStartAfterIdleFrames) {
   EXPECT_EQ(std::count(j.begin(), j.end(), "sleeper:Start"), 1);
 }
 
+TEST(SceneFrame, AComponentDestroyedOnItsOwnLeavesEveryPassWhileTheOthersKeepTheirOrder) {
+  Journal j;
+  Scene scene;
+  GameObject* a = scene.CreateObject("a");
+  auto* first = a->AddComponent<Probe>(&j, "a1");
+  auto* second = a->AddComponent<Probe>(&j, "a2");
+  a->AddComponent<Probe>(&j, "a3");
+  WithProbe(scene, j, "b");
+  scene.Frame(0.02f);
+  first->onUpdate = [&] {
+    scene.DestroyComponent(second);
+    first->onUpdate = nullptr;
+  };
+  j.clear();
+  scene.Frame(0.02f);
+  // Destroyed in a1's update: a2 gets no call from then on, in this frame or later.
+  EXPECT_EQ(Ending(j, ":Update"), (Journal{"a1:Update", "a3:Update", "b:Update"}));
+  EXPECT_EQ(Ending(j, ":LateUpdate"), (Journal{"a1:LateUpdate", "a3:LateUpdate", "b:LateUpdate"}));
+  j.clear();
+  scene.Frame(0.02f);
+  EXPECT_EQ(Ending(j, ":Update"), (Journal{"a1:Update", "a3:Update", "b:Update"}));
+  EXPECT_EQ(Ending(j, ":FixedUpdate"), (Journal{"a1:FixedUpdate", "a3:FixedUpdate", "b:FixedUpdate"}));
+}
+
+TEST(SceneLookUp, ASecondBaseIsFoundOnEveryObjectAndAMissIsNull) {
+  Journal j;
+  Scene scene;
+  // The same classes on several objects: each look-up gives that object's own part.
+  for (int i = 0; i < 3; ++i) {
+    GameObject* g = WithProbe(scene, j, "plain" + std::to_string(i));
+    EXPECT_EQ(g->GetComponent<engine::PointerHandler>(), nullptr);
+    GameObject* t = scene.CreateObject("tapper" + std::to_string(i));
+    t->AddComponent<engine::UIRect>();
+    auto* tapper = t->AddComponent<Tapper>(&j);
+    for (int round = 0; round < 2; ++round) {
+      EXPECT_EQ(t->GetComponent<engine::PointerHandler>(), static_cast<engine::PointerHandler*>(tapper));
+      EXPECT_EQ(t->GetComponent<Tapper>(), tapper);
+      EXPECT_EQ(t->GetComponent<Probe>(), nullptr);
+    }
+  }
+  const auto handlers = scene.FindObjectsOfType<engine::PointerHandler>();
+  ASSERT_EQ(handlers.size(), 3u);
+  for (std::size_t i = 0; i < handlers.size(); ++i)
+    EXPECT_EQ(dynamic_cast<Tapper*>(handlers[i])->gameObject()->name, "tapper" + std::to_string(i));
+}
+
 }  // namespace
