@@ -183,7 +183,7 @@ bool TaskData::FromJson(const std::string& text, TaskData& into) {
   auto req = ReadInt32(j, "requestCount");
   auto acq = j.find("isAcquired");
   if (!type || !cur || !req || acq == j.end() || !acq->is_boolean()) return false;
-  if (*type < 0 || *type > 5) return false;
+  if (*type < 0 || *type > static_cast<std::int32_t>(TaskType::Milk)) return false;
   into.taskType = static_cast<TaskType>(*type);
   into.curCount = *cur;
   into.requestCount = *req;

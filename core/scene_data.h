@@ -57,8 +57,8 @@ struct SignInData {
   static std::optional<SignInData> FromJson(const std::string& text);
 };
 
-// Kinds of daily task, with their fixed values.
-enum class TaskType : std::int32_t { Money = 0, Video = 1, Customer = 2, Happy = 3, Event = 4, Catch = 5 };
+// Kinds of daily task, with their fixed values. Milk is drawn only in a shop that sells milk.
+enum class TaskType : std::int32_t { Money = 0, Video = 1, Customer = 2, Happy = 3, Event = 4, Catch = 5, Milk = 6 };
 
 struct TaskData {
   std::string name;  // "TaskData0", "TaskData1" or "TaskData2": selects the file

@@ -42,7 +42,10 @@ std::optional<engine::DateTime> Offline::ReadOnlineTime() {
   if (!SceneData::HashKey("onlineTime")) return std::nullopt;
   auto parsed = engine::DateTime::ParseLocaleText(SceneData::GetString("onlineTime"));
   // Unreadable text (for example after a locale change) counts as no stamp: no reward, the stamp restarts.
-  if (!parsed) engine::Log::Write("onlineTime: stored value cannot be read as a date-time; treated as absent");
+  // Named with the shop's id: each shop keeps a stamp of its own.
+  if (!parsed)
+    engine::Log::Write(SceneData::FullKey("onlineTime") +
+                       ": stored value cannot be read as a date-time; treated as absent");
   return parsed;
 }
 

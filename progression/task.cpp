@@ -60,6 +60,8 @@ std::int32_t Task::RequestCountOf(TaskType type) {
       return 5;
     case TaskType::Catch:
       return 1;
+    case TaskType::Milk:
+      return 30;
   }
   return 1;
 }
@@ -78,8 +80,17 @@ const char* Task::TermKeyOf(TaskType type) {
       return "StrTaskEvent";
     case TaskType::Catch:
       return "StrTaskCatch";
+    case TaskType::Milk:
+      return "StrTaskMilk";
   }
   return "";
+}
+
+std::vector<TaskType> Task::DrawableKinds() {
+  std::vector<TaskType> kinds(std::begin(kAllTypes), std::end(kAllTypes));
+  const Common* common = Common::InstanceIfExists();
+  if (common && common->milkRackTrans) kinds.push_back(TaskType::Milk);
+  return kinds;
 }
 
 void Task::Awake() {
@@ -139,16 +150,16 @@ void Task::InitializeData() {
     // A lost file draws a new task of a kind the others do not have; the others keep their progress.
     if (!unread.empty()) {
       taskTypeList.clear();
-      for (TaskType t : kAllTypes)
+      for (TaskType t : DrawableKinds())
         if (std::find(used.begin(), used.end(), t) == used.end()) taskTypeList.push_back(t);
       for (TaskData* record : unread) CreateTask(*record);
     }
   } else {
-    taskTypeList.assign(std::begin(kAllTypes), std::end(kAllTypes));
+    taskTypeList = DrawableKinds();
     for (TaskData* record : taskDataList) CreateTask(*record);
     DataManager::UpdateAndSaveTaskData();
   }
-  moneyData = videoData = customerData = happyData = eventData = catchData = nullptr;
+  moneyData = videoData = customerData = happyData = eventData = catchData = milkData = nullptr;
   for (TaskData* record : taskDataList) TaskClassify(*record);
 }
 
@@ -182,6 +193,9 @@ void Task::TaskClassify(TaskData& taskData) {
       break;
     case TaskType::Catch:
       catchData = &taskData;
+      break;
+    case TaskType::Milk:
+      milkData = &taskData;
       break;
   }
 }
@@ -245,6 +259,9 @@ void Task::CustomerEvent() { Count(customerData, 1); }
 void Task::HappyEvent() { Count(happyData, 1); }
 void Task::EventEvent() { Count(eventData, 1); }
 void Task::CatchEvent() { Count(catchData, 1); }
+void Task::MilkEvent(int bottles) {
+  if (bottles > 0) Count(milkData, bottles);
+}
 
 void Task::SkipTask() {
   if (!selectTaskData) return;

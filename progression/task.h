@@ -32,11 +32,15 @@ class Task : public engine::Component {
   TaskData* happyData = nullptr;
   TaskData* eventData = nullptr;
   TaskData* catchData = nullptr;
+  TaskData* milkData = nullptr;        // bottles of milk sold; drawn only where milk is sold
   TaskData* selectTaskData = nullptr;  // the row whose claim or skip button was pressed last
 
   // The fixed target and the description term of each kind.
   static std::int32_t RequestCountOf(TaskType type);
   static const char* TermKeyOf(TaskType type);
+  // The kinds a draw in this shop picks from, in enum order: the six of every shop,
+  // and Milk where the shop has a milk rack.
+  static std::vector<TaskType> DrawableKinds();
 
   void Awake() override;
   void Start() override;
@@ -49,6 +53,7 @@ class Task : public engine::Component {
   void HappyEvent();
   void EventEvent();
   void CatchEvent();
+  void MilkEvent(int bottles);  // bottles of milk in a sale paid at a checkout counter
 
   void SkipTask();      // reward of the rewarded ad SkipTask
   void SingleReward();  // claims selectTaskData

@@ -68,7 +68,7 @@ check_save() {
       for (i = 0; i < 3; ++i) {
         name = "TaskData" i
         record = (name in stored) ? stored[name] : file[name]
-        if (record !~ /^\{"curCount":[0-9]+,"isAcquired":(true|false),"requestCount":[0-9]+,"taskType":[0-5]\}$/)
+        if (record !~ /^\{"curCount":[0-9]+,"isAcquired":(true|false),"requestCount":[0-9]+,"taskType":[0-6]\}$/)
           bad = bad name " does not read: " record "\n"
         if ((name in stored) && file[name] ~ /"isAcquired":true/ && stored[name] !~ /"isAcquired":true/)
           bad = bad name ": the task file says claimed, the save does not\n"

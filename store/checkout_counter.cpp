@@ -192,6 +192,7 @@ void CheckoutCounter::Settle() {
     settleSlider->SetValue(0);
   }
   curMoneyCount = 0;
+  saleMilkCount_ = 0;
 
   Common* common = Common::Instance();
   engine::GameObject* box = nullptr;
@@ -222,6 +223,7 @@ void CheckoutCounter::Settle() {
     for (int index = n - 1; index >= 0; --index) {
       Item* item = c->handItemList[static_cast<std::size_t>(index)];
       curMoneyCount += CommonUnit::itemPrice().at(item->itemType);
+      if (item->itemType == ItemType::Milk) ++saleMilkCount_;
       const float delay = static_cast<float>(n - index) * kSliderPerItem + kFirstPackDelay;
       CommonUnit::Delay(this, delay, [this, buyer, itemBox, item, index] {
         Customer* owner = buyer.Get();
@@ -251,7 +253,9 @@ void CheckoutCounter::FinishSale(Customer* customer, engine::GameObject* box) {
   ItemBox* itemBox = box->GetComponent<ItemBox>();
   itemBox->BoxClose();
   engine::WeakRef<Customer> buyer(customer);
-  CommonUnit::Delay(this, kCloseToFly, [this, buyer, itemBox] {
+  // Taken now: the next sale may start before this one is paid.
+  const int milk = saleMilkCount_;
+  CommonUnit::Delay(this, kCloseToFly, [this, buyer, itemBox, milk] {
     Customer* c = buyer.Get();
     if (!c) return;
     itemBox->BoxFly();
@@ -266,7 +270,7 @@ void CheckoutCounter::FinishSale(Customer* customer, engine::GameObject* box) {
     itemBox->tarTrans = c->itemBoxPoint ? c->itemBoxPoint : c->transform();
     c->itemBox = itemBox;
     saleBox_.Reset();  // the customer owns it now
-    CommonUnit::Delay(this, kFlyToPay, [this, buyer] {
+    CommonUnit::Delay(this, kFlyToPay, [this, buyer, milk] {
       Customer* payer = buyer.Get();
       if (!payer) return;
       if (payer->isAnger) curMoneyCount = (curMoneyCount + 1) / 2;  // half, rounded up
@@ -277,7 +281,10 @@ void CheckoutCounter::FinishSale(Customer* customer, engine::GameObject* box) {
       std::erase(customerSettleQueneList, payer);
       CreatMoneyObj();
       QueneGoAhead();
-      if (Task::instance) Task::instance->CustomerEvent();
+      if (Task::instance) {
+        Task::instance->CustomerEvent();
+        Task::instance->MilkEvent(milk);
+      }
       if (CharacterManager* manager = CharacterManager::Instance()) manager->DelaySpawnCustomer();
       if (settleSlider) settleSlider->gameObject()->SetActive(false);
     });

@@ -69,4 +69,5 @@ class CheckoutCounter : public Area {
   // Walks every customer from queue index `first` on to its place.
   void PlaceQueue(std::size_t first);
   engine::WeakRef<ItemBox> saleBox_;  // the box of the sale in progress, while it sits on the counter
+  int saleMilkCount_ = 0;             // bottles of milk in the sale in progress, for the daily task
 };

@@ -216,6 +216,45 @@ TEST_F(StartUpRun, PrintSaveOnlyReadsAndShowsUnknownTypes) {
   EXPECT_EQ(Names(data_), before);
 }
 
+// The lines of a --print-save listing whose key starts with `prefix`.
+std::vector<std::string> LinesOf(const std::string& listing, const std::string& prefix) {
+  std::vector<std::string> lines;
+  std::istringstream in(listing);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(StartUpRun, PrintSaveShowsEachShopsKeysUnderItsOwnId) {
+  const std::vector<std::string> play = {"--headless", "--autoplay", "--ads",      "none",
+                                         "--seconds",  "120",        "--data-dir", data_};
+  const GameRun first = RunGame(play);
+  ASSERT_EQ(first.status, 0) << first.output;
+  const GameRun afterFirst = RunGame({"--print-save", "--data-dir", data_});
+  ASSERT_EQ(afterFirst.status, 0) << afterFirst.output;
+  const auto firstShop = LinesOf(afterFirst.output, "Scene1/");
+  EXPECT_FALSE(firstShop.empty()) << afterFirst.output;
+  EXPECT_TRUE(LinesOf(afterFirst.output, "Scene2/").empty()) << afterFirst.output;
+
+  std::vector<std::string> dairy = play;
+  dairy.insert(dairy.end(), {"--shop", "2"});
+  const GameRun second = RunGame(dairy);
+  ASSERT_EQ(second.status, 0) << second.output;
+  const GameRun shown = RunGame({"--print-save", "--data-dir", data_});
+  ASSERT_EQ(shown.status, 0) << shown.output;
+  EXPECT_EQ(LinesOf(shown.output, "Scene1/"), firstShop) << "the dairy's run changed the first shop's keys";
+  const auto dairyLines = LinesOf(shown.output, "Scene2/");
+  const auto has = [&](const std::string& start) {
+    return std::any_of(dairyLines.begin(), dairyLines.end(),
+                       [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+  };
+  EXPECT_TRUE(has("Scene2/moneyCount\tint\t")) << shown.output;
+  EXPECT_TRUE(has("Scene2/Scene2MainQuests\tstring\t[true,")) << shown.output;
+  EXPECT_TRUE(has("Scene2/CornField0\tstring\t{\"areaState\":2,")) << shown.output;
+  EXPECT_TRUE(has("Scene2/onlineTime\tstring\t")) << shown.output;
+  EXPECT_FALSE(has("Scene2/SunflowerOilRack")) << "a key of a spot the dairy does not have";
+}
+
 TEST_F(StartUpRun, ADamagedStoreGoesAsideWithTheDaysTaskFilesUnderOneStamp) {
   fs::create_directories(data_);
   std::ofstream(data_ + "/prefs.sqlite") << "this is no database, just some words that are long enough";

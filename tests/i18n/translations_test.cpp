@@ -63,7 +63,7 @@ std::set<std::string> GameTerms() {
   };
   for (const auto& family : numbered)
     for (int n = family.first; n <= family.last; ++n) terms.insert(family.prefix + std::to_string(n));
-  for (int t = static_cast<int>(TaskType::Money); t <= static_cast<int>(TaskType::Catch); ++t)
+  for (int t = static_cast<int>(TaskType::Money); t <= static_cast<int>(TaskType::Milk); ++t)
     terms.insert(Task::TermKeyOf(static_cast<TaskType>(t)));
   for (const auto* table :
        {&RandomEvent::describeTermName(), &RandomEvent::effectTermName(), &RandomEvent::triggerTermName()})
