@@ -1,6 +1,9 @@
 // Frames per second of the real game at 540 x 960: Scene1 with every area built, the
 // staff hired and the full customer population walking, drawn by the front end.
 // glFinish before the clock is read. Prints "fps: X". Flags: --frames N --width W --height H.
+// With --screens the same shop is then drawn with each panel open in turn (the panel
+// popped to its size first), "screen NAME: X fps" for each, and the slowest last:
+// "slowest screen: NAME X fps". --screen NAME (repeatable) draws only the screens named.
 #include <epoxy/gl.h>
 
 #include <chrono>
@@ -8,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/game_setup.h"
@@ -43,15 +48,31 @@ void WriteBuiltSave() {
   SceneData::SetInt("Novice", 5);
 }
 
+// Every screen a player can have in front of them in the first shop: the shop itself and
+// each panel (the settings' pages, the staff's two, the blind box's three, the money tip
+// over the upgrades, a rewarded ad's overlay).
+const std::vector<std::string> kScreens = {
+    "none",  "signin", "settings", "languages", "controls",      "staff",          "upgrade",  "tip", "quests",
+    "tasks", "help",   "event",    "blindbox",  "blindbox-draw", "blindbox-prize", "moneyman", "ad"};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int frames = 600, width = 540, height = 960;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  bool screens = false;
+  std::vector<std::string> chosen;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--screens")) {
+      screens = true;
+      continue;
+    }
+    if (i + 1 >= argc) break;
+    if (!std::strcmp(argv[i], "--screen")) chosen.emplace_back(argv[i + 1]), screens = true;
     const int v = std::atoi(argv[i + 1]);
     if (!std::strcmp(argv[i], "--frames")) frames = v;
     if (!std::strcmp(argv[i], "--width")) width = v;
     if (!std::strcmp(argv[i], "--height")) height = v;
+    ++i;
   }
   Options options;
   options.dataDir = (std::filesystem::temp_directory_path() / ("fts-bench-" + std::to_string(::getpid()))).string();
@@ -100,8 +121,31 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const render::RenderStats& st = renderer->stats();
     std::cout << "customers: " << scene.FindObjectsOfType<Customer>().size() << ", shapes: " << st.shapes << " (culled "
-              << st.culled << "), triangles: " << st.triangles << ", ui quads: " << st.uiQuads << ", draw calls: " << st.drawCalls << "\n";
+              << st.culled << "), triangles: " << st.triangles << ", ui quads: " << st.uiQuads
+              << ", draw calls: " << st.drawCalls << "\n";
     std::cout << "fps: " << static_cast<double>(frames) / seconds << "\n";
+    if (screens) {
+      std::string slowest;
+      double slowestFps = 0;
+      for (const std::string& name : chosen.empty() ? kScreens : chosen) {
+        // Back to the bare shop, then the panel opened and popped to its size.
+        CloseOpenPanel();
+        for (int i = 0; i < 20; ++i) frame();
+        if (name != "none" && !OpenPanelByName(name)) {
+          std::cerr << "unknown screen " << name << "\n";
+          return 1;
+        }
+        for (int i = 0; i < 60; ++i) frame();
+        glFinish();
+        const auto t0 = Clock::now();
+        for (int i = 0; i < frames; ++i) frame();
+        glFinish();
+        const double fps = static_cast<double>(frames) / std::chrono::duration<double>(Clock::now() - t0).count();
+        std::cout << "screen " << name << ": " << fps << " fps (ui quads " << renderer->stats().uiQuads << ")\n";
+        if (slowest.empty() || fps < slowestFps) slowest = name, slowestFps = fps;
+      }
+      std::cout << "slowest screen: " << slowest << " " << slowestFps << " fps\n";
+    }
   }
   renderer.reset();
   std::filesystem::remove_all(options.dataDir);
