@@ -1,11 +1,10 @@
 #include "render/renderer.h"
 
-#include "render/gl.h"
-
 #include <cmath>
 
 #include "engine/localization.h"
 #include "render/culling.h"
+#include "render/gl.h"
 #include "render/reference_mapping.h"
 
 namespace render {
@@ -65,22 +64,29 @@ void Renderer::Draw(const engine::Scene& scene, int width, int height, int x, in
   cull.detailPixels = 20.0f * static_cast<float>(height) / 960.0f;
   stats_.culled = static_cast<int>(CullFrame(frame_, cull));
 
+  // The interface first (its texts rasterized, the dimming of an open panel known),
+  // then drawn around the world: its solid insides before it, the rest over it.
+  ui_.Prepare(frame_, viewProjection, eye, look, fov, ReferenceMapping::ForWindow(width, height), text_);
   glViewport(x, y, width, height);
   // The clear would otherwise wipe the letterbox bars too.
   glScissor(x, y, width, height);
   glEnable(GL_SCISSOR_TEST);
   const engine::Color sky = SkyColor();
-  glClearColor(sky.r, sky.g, sky.b, 1);
+  const float dim = ui_.dim();
+  glClearColor(sky.r * dim, sky.g * dim, sky.b * dim, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  world_.Draw(frame_, viewProjection);
-  ui_.Draw(frame_, viewProjection, eye, look, fov, ReferenceMapping::ForWindow(width, height), text_);
+  ui_.DrawOpaque();
+  world_.Draw(frame_, viewProjection, dim);
+  ui_.DrawBlended(text_);
   glDisable(GL_SCISSOR_TEST);
 
   stats_.shapes = static_cast<int>(frame_.ShapeCount());
   stats_.triangles = world_.triangles();
   stats_.uiElements = static_cast<int>(frame_.ui.size());
   stats_.uiQuads = ui_.quads();
+  stats_.uiSolidQuads = ui_.solidQuads();
+  stats_.dim = dim;
   stats_.drawCalls = world_.drawCalls() + ui_.drawCalls();
   stats_.textsRasterized = text_.rasterizedThisFrame();
 }

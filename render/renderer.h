@@ -21,6 +21,8 @@ struct RenderStats {
   int triangles = 0;
   int uiElements = 0;
   int uiQuads = 0;
+  int uiSolidQuads = 0;  // the solid insides of large boxes, drawn before the world
+  float dim = 1;         // what the world and sky were darkened by (an open panel's dimming)
   int drawCalls = 0;
   int textsRasterized = 0;  // texts that missed the cache this frame
 };
@@ -39,6 +41,8 @@ class Renderer {
   // "ChineseTraditional"); empty follows engine::Localization's current language.
   void SetLanguageHint(const std::string& language) { languageHint_ = language; }
   const RenderStats& stats() const { return stats_; }
+  // The interface drawn the plain way, every layer blended whole (for checking pictures).
+  void SetPlainInterface(bool plain) { ui_.SetPlain(plain); }
   const FrameData& lastFrame() const { return frame_; }
   TextRenderer& text() { return text_; }
 

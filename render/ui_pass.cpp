@@ -113,6 +113,20 @@ void main() {
 }
 )";
 
+// The solid inside of a large box: its colour, nothing to compute.
+const char* kSolidFragment = R"(void main() { fragColor = vColor; }
+)";
+
+// The window depths the interface uses, in front of everything the world draws (the
+// world's nearest depth is its near plane, at 0).
+constexpr float kUiDepthSpan = 0.004f;
+
+// Boxes smaller than this on screen (pixels, either side) are drawn whole: their inside
+// saves less than the extra draw calls cost.
+constexpr float kSliceMinPixels = 48.0f;
+// How far inside a box's curve or outline its solid inside begins, in pixels (the soft edge is one).
+constexpr float kSliceMarginPixels = 2.0f;
+
 void InsertionSort(std::vector<int>& v, const auto& before) {
   for (std::size_t i = 1; i < v.size(); ++i)
     for (std::size_t j = i; j > 0 && before(v[j], v[j - 1]); --j) std::swap(v[j], v[j - 1]);
@@ -123,6 +137,8 @@ void InsertionSort(std::vector<int>& v, const auto& before) {
 UiPass::~UiPass() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (opaqueVao_) glDeleteVertexArrays(1, &opaqueVao_);
+  if (opaqueVbo_) glDeleteBuffers(1, &opaqueVbo_);
   if (ebo_) glDeleteBuffers(1, &ebo_);
   if (white_) glDeleteTextures(1, &white_);
   for (unsigned int p : programs_)
@@ -130,28 +146,30 @@ UiPass::~UiPass() {
 }
 
 bool UiPass::Init(std::string* error) {
-  const char* fragments[kProgramCount] = {kTextFragment, kBoxFragment, kFigureFragment};
+  const char* fragments[kProgramCount] = {kTextFragment, kBoxFragment, kFigureFragment, kSolidFragment};
   for (int i = 0; i < kProgramCount; ++i) {
     programs_[i] = BuildProgram(kVertex, (std::string(kFragmentPrelude) + fragments[i]).c_str(), error);
     if (!programs_[i]) return false;
   }
   texLoc_ = glGetUniformLocation(programs_[kTextProgram], "uTex");
-  glGenVertexArrays(1, &vao_);
-  glBindVertexArray(vao_);
-  glGenBuffers(1, &vbo_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glGenBuffers(1, &ebo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
   struct Attr {
     int size;
     std::size_t offset;
   };
+  glGenBuffers(1, &ebo_);
   const Attr attrs[] = {{4, offsetof(Vertex, clip)}, {2, offsetof(Vertex, uv)},    {2, offsetof(Vertex, local)},
                         {2, offsetof(Vertex, half)}, {4, offsetof(Vertex, color)}, {4, offsetof(Vertex, shape)}};
-  for (int i = 0; i < 6; ++i) {
-    glEnableVertexAttribArray(static_cast<GLuint>(i));
-    glVertexAttribPointer(static_cast<GLuint>(i), attrs[i].size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(attrs[i].offset));
+  for (auto [vao, vbo] : {std::pair{&vao_, &vbo_}, std::pair{&opaqueVao_, &opaqueVbo_}}) {
+    glGenVertexArrays(1, vao);
+    glBindVertexArray(*vao);
+    glGenBuffers(1, vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, *vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    for (int i = 0; i < 6; ++i) {
+      glEnableVertexAttribArray(static_cast<GLuint>(i));
+      glVertexAttribPointer(static_cast<GLuint>(i), attrs[i].size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                            reinterpret_cast<const void*>(attrs[i].offset));
+    }
   }
   glBindVertexArray(0);
   const std::uint32_t white = 0xFFFFFFFFu;
@@ -172,33 +190,22 @@ const std::string& UiPass::TermText(const std::string& key) {
   return it->second;
 }
 
-void UiPass::AddQuad(const UiElement& e, const Placement& place, float cx, float cy, float hw, float hh, float radians,
-                     const float uv[4], const engine::Color& c, const float shape[4], int program, int page) {
-  const float cs = std::cos(radians), sn = std::sin(radians);
-  const float corner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-  const float cornerUv[4][2] = {{uv[0], uv[3]}, {uv[2], uv[3]}, {uv[2], uv[1]}, {uv[0], uv[1]}};
-  for (int i = 0; i < 4; ++i) {
-    const float ox = corner[i][0] * hw, oy = corner[i][1] * hh;
-    const float lx = cx + ox * cs - oy * sn, ly = cy + ox * sn + oy * cs;
-    const float x = e.a * lx + e.c * ly + e.e, y = e.b * lx + e.d * ly + e.f;
-    Vertex& v = vertices_.emplace_back();
-    if (place.world) {
-      const engine::Vec3 p = place.anchor + place.right * x + place.up * y;
-      const Vec4 clip = *place.viewProjection * Vec4{p.x, p.y, p.z, 1};
-      v.clip[0] = clip.x, v.clip[1] = clip.y, v.clip[2] = clip.z, v.clip[3] = clip.w;
-    } else {
-      const ReferenceMapping& m = *place.mapping;
-      v.clip[0] = (m.offsetX + x * m.scale) / static_cast<float>(m.width) * 2 - 1;
-      v.clip[1] = y * m.scale / static_cast<float>(m.height) * 2 - 1;
-      v.clip[2] = 0;
-      v.clip[3] = 1;
-    }
-    v.uv[0] = cornerUv[i][0], v.uv[1] = cornerUv[i][1];
-    v.local[0] = ox, v.local[1] = oy;
-    v.half[0] = hw, v.half[1] = hh;
-    v.color[0] = c.r, v.color[1] = c.g, v.color[2] = c.b, v.color[3] = c.a;
-    for (int k = 0; k < 4; ++k) v.shape[k] = shape[k];
+void UiPass::ToClip(const UiElement& e, const Placement& place, float lx, float ly, float out[4]) const {
+  const float x = e.a * lx + e.c * ly + e.e, y = e.b * lx + e.d * ly + e.f;
+  if (place.world) {
+    const engine::Vec3 p = place.anchor + place.right * x + place.up * y;
+    const Vec4 clip = *place.viewProjection * Vec4{p.x, p.y, p.z, 1};
+    out[0] = clip.x, out[1] = clip.y, out[2] = clip.z, out[3] = clip.w;
+  } else {
+    const ReferenceMapping& m = *place.mapping;
+    out[0] = (m.offsetX + x * m.scale) / static_cast<float>(m.width) * 2 - 1;
+    out[1] = y * m.scale / static_cast<float>(m.height) * 2 - 1;
+    out[2] = 0;
+    out[3] = 1;
   }
+}
+
+void UiPass::AddToBatch(int program, int page) {
   // Consecutive quads of one program share a draw call; texts also need the same atlas page.
   const std::size_t quad = vertices_.size() / 4 - 1;
   if (batches_.empty() || batches_.back().program != program ||
@@ -206,6 +213,90 @@ void UiPass::AddQuad(const UiElement& e, const Placement& place, float cx, float
     batches_.push_back({program, page, quad, 0});
   if (page >= 0) batches_.back().page = page;
   ++batches_.back().quadCount;
+}
+
+void UiPass::AddQuad(const UiElement& e, const Placement& place, float cx, float cy, float hw, float hh, float radians,
+                     const float uv[4], const engine::Color& c, const float shape[4], int program, int page) {
+  const float cs = std::cos(radians), sn = std::sin(radians);
+  const float corner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  const float cornerUv[4][2] = {{uv[0], uv[3]}, {uv[2], uv[3]}, {uv[2], uv[1]}, {uv[0], uv[1]}};
+  for (int i = 0; i < 4; ++i) {
+    const float ox = corner[i][0] * hw, oy = corner[i][1] * hh;
+    Vertex& v = vertices_.emplace_back();
+    ToClip(e, place, cx + ox * cs - oy * sn, cy + ox * sn + oy * cs, v.clip);
+    v.uv[0] = cornerUv[i][0], v.uv[1] = cornerUv[i][1];
+    v.local[0] = ox, v.local[1] = oy;
+    v.half[0] = hw, v.half[1] = hh;
+    v.color[0] = c.r, v.color[1] = c.g, v.color[2] = c.b, v.color[3] = c.a;
+    for (int k = 0; k < 4; ++k) v.shape[k] = shape[k];
+  }
+  blendedOrder_.push_back(nextOrder_++);
+  AddToBatch(program, page);
+}
+
+void UiPass::AddSlicedBox(const UiElement& e, const Placement& place, float cx, float cy, float hw, float hh,
+                          float radians, float inset, const engine::Color& c, const float shape[4], bool solidInside) {
+  const float cs = std::cos(radians), sn = std::sin(radians);
+  // The grid's lines, and each of its points in clip space once, so neighbouring cells
+  // share their corners exactly (no seam, no pixel drawn twice).
+  const float xs[4] = {-hw, -hw + inset, hw - inset, hw}, ys[4] = {-hh, -hh + inset, hh - inset, hh};
+  float clip[4][4][4];
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i)
+      ToClip(e, place, cx + xs[i] * cs - ys[j] * sn, cy + xs[i] * sn + ys[j] * cs, clip[j][i]);
+  const std::uint32_t order = nextOrder_++;
+  auto cell = [&](std::vector<Vertex>& out, int i, int j) {
+    const int corner[4][2] = {{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}};
+    for (const auto& [ci, cj] : corner) {
+      Vertex& v = out.emplace_back();
+      for (int k = 0; k < 4; ++k) v.clip[k] = clip[cj][ci][k];
+      v.uv[0] = v.uv[1] = 0;
+      v.local[0] = xs[ci], v.local[1] = ys[cj];
+      v.half[0] = hw, v.half[1] = hh;
+      v.color[0] = c.r, v.color[1] = c.g, v.color[2] = c.b, v.color[3] = c.a;
+      for (int k = 0; k < 4; ++k) v.shape[k] = shape[k];
+    }
+  };
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (i == 1 && j == 1) continue;
+      cell(vertices_, i, j);
+      blendedOrder_.push_back(order);
+      AddToBatch(kBoxProgram, -1);
+    }
+  if (solidInside) {
+    cell(opaque_, 1, 1);
+    opaqueOrder_.push_back(order);
+  }
+}
+
+bool UiPass::IsDimmingLayer(const UiElement& e, const Placement& place, float* alpha) const {
+  if (place.world || e.kind != UiElement::Kind::Image || std::fabs(e.fill) < 0.999f || e.b != 0 || e.c != 0 || !e.rect)
+    return false;
+  const auto* img = static_cast<const engine::Image*>(e.component);
+  const SpriteLook& look = LookupSprite(img->sprite);
+  if (look.parts.size() != 1) return false;
+  const SpritePart& part = look.parts[0];
+  if (part.prim != Prim::RoundRect || part.radius != 0 || part.rotation != 0 || part.x0 != 0 || part.y0 != 0 ||
+      part.x1 != 1 || part.y1 != 1)
+    return false;
+  const float black = 1.0f / 512.0f;
+  if (part.color.r * img->color.r > black || part.color.g * img->color.g > black || part.color.b * img->color.b > black)
+    return false;
+  const float a = part.color.a * img->color.a * e.alpha;
+  if (a >= 0.999f) return false;
+  // It must cover the whole picture, or the darkening would reach past it.
+  const engine::Vec2 mn{-e.rect->pivot.x * e.rect->size.x, -e.rect->pivot.y * e.rect->size.y};
+  const engine::Vec2 mx = mn + e.rect->size;
+  float lo[4], hi[4];
+  ToClip(e, place, mn.x, mn.y, lo);
+  ToClip(e, place, mx.x, mx.y, hi);
+  const float edge = 1.0f - 1e-4f;
+  if (std::min(lo[0], hi[0]) > -edge || std::max(lo[0], hi[0]) < edge || std::min(lo[1], hi[1]) > -edge ||
+      std::max(lo[1], hi[1]) < edge)
+    return false;
+  *alpha = std::max(0.0f, a);
+  return true;
 }
 
 void UiPass::AddImage(const UiElement& e, const Placement& place, engine::Vec2 mn, engine::Vec2 mx) {
@@ -223,6 +314,19 @@ void UiPass::AddImage(const UiElement& e, const Placement& place, engine::Vec2 m
   }
   const auto* img = static_cast<const engine::Image*>(e.component);
   if (e.fill == 0.0f) return;  // negative fills come from the right
+  float dimming = 0;
+  if (!plain_ && IsDimmingLayer(e, place, &dimming)) {
+    // Everything under it darkens by its share: what is already in the frame now, the
+    // world and the sky through dim().
+    const float keep = 1.0f - dimming;
+    for (auto* list : {&vertices_, &opaque_})
+      for (Vertex& v : *list)
+        for (int k = 0; k < 3; ++k) v.color[k] *= keep;
+    dim_ *= keep;
+    return;
+  }
+  // Screen pixels per local unit, for the large boxes drawn as a rim around a solid inside.
+  const float pixelsPerLocal = place.pixelsPerUnit * std::sqrt(std::fabs(e.a * e.d - e.b * e.c));
   for (const SpritePart& part : LookupSprite(img->sprite).parts) {
     const float a = part.color.a * img->color.a * e.alpha;
     if (a <= 0.002f) continue;
@@ -252,6 +356,19 @@ void UiPass::AddImage(const UiElement& e, const Placement& place, engine::Vec2 m
                             outline ? part.thickness * m : 0.0f, e.fill};
     const engine::Color c{part.color.r * img->color.r * a, part.color.g * img->color.g * a,
                           part.color.b * img->color.b * a, a};
+    const bool box = part.prim == Prim::RoundRect || part.prim == Prim::RoundRectBorder;
+    if (box && !plain_ && (outline || a >= 0.999f) && !place.world && std::fabs(e.fill) >= 0.999f &&
+        2 * std::min(hw, hh) * pixelsPerLocal >= kSliceMinPixels) {
+      // Inside the curve (and inside the outline, for a border) every pixel is the same:
+      // an opaque fill's is its colour, an outline's is empty (not drawn at all).
+      const float margin = kSliceMarginPixels / pixelsPerLocal;
+      const float inset = outline ? std::max(shape[1], shape[2] + margin) : std::max(shape[1], margin);
+      if (inset * 1.25f < std::min(hw, hh)) {
+        AddSlicedBox(e, place, (x0 + x1) * 0.5f, (y0 + y1) * 0.5f, hw, hh, part.rotation * engine::kDeg2Rad, inset, c,
+                     shape, !outline);
+        continue;
+      }
+    }
     AddQuad(e, place, (x0 + x1) * 0.5f, (y0 + y1) * 0.5f, hw, hh, part.rotation * engine::kDeg2Rad, kNoUv, c, shape,
             figure ? kFigureProgram : kBoxProgram, -1);
   }
@@ -326,10 +443,16 @@ void UiPass::AddElement(const UiElement& element, const Placement& place, TextRe
     AddImage(e, place, mn, mx);
 }
 
-void UiPass::Draw(const FrameData& frame, const Mat4& viewProjection, const engine::Vec3& cameraPosition,
-                  const engine::Quat& cameraRotation, float fovY, const ReferenceMapping& mapping, TextRenderer& text) {
+void UiPass::Prepare(const FrameData& frame, const Mat4& viewProjection, const engine::Vec3& cameraPosition,
+                     const engine::Quat& cameraRotation, float fovY, const ReferenceMapping& mapping,
+                     TextRenderer& text) {
   drawCalls_ = 0;
   vertices_.clear();
+  opaque_.clear();
+  blendedOrder_.clear();
+  opaqueOrder_.clear();
+  nextOrder_ = 0;
+  dim_ = 1;
   batches_.clear();
   if (engine::Localization::revision() != termsRevision_) {
     terms_.clear();
@@ -398,13 +521,30 @@ void UiPass::Draw(const FrameData& frame, const Mat4& viewProjection, const engi
       if (e.canvas == idx) AddElement(e, screen, text);
   }
 
-  if (vertices_.empty()) return;
-  const std::size_t quadCount = vertices_.size() / 4;
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  if (vertices_.size() > vertexCapacity_) vertexCapacity_ = vertices_.size() + vertices_.size() / 2;
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
+  // Later is nearer: each quad's depth from its place in the order, in front of the world.
+  const float step = kUiDepthSpan / static_cast<float>(nextOrder_ + 1);
+  auto placeInDepth = [step, this](std::vector<Vertex>& list, const std::vector<std::uint32_t>& order) {
+    for (std::size_t q = 0; q < order.size(); ++q) {
+      const float ndc = 2.0f * step * static_cast<float>(nextOrder_ - order[q]) - 1.0f;
+      for (int i = 0; i < 4; ++i) list[q * 4 + i].clip[2] = ndc * list[q * 4 + i].clip[3];
+    }
+  };
+  placeInDepth(vertices_, blendedOrder_);
+  placeInDepth(opaque_, opaqueOrder_);
+  // The solid insides nearest first, so each pixel is coloured once.
+  const std::size_t solid = opaque_.size() / 4;
+  for (std::size_t q = 0; q < solid / 2; ++q)
+    std::swap_ranges(opaque_.begin() + static_cast<std::ptrdiff_t>(q * 4),
+                     opaque_.begin() + static_cast<std::ptrdiff_t>(q * 4 + 4),
+                     opaque_.begin() + static_cast<std::ptrdiff_t>((solid - 1 - q) * 4));
+}
+
+void UiPass::Upload(unsigned int vbo, std::size_t& capacity, const std::vector<Vertex>& vertices) {
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  if (vertices.size() > capacity) capacity = vertices.size() + vertices.size() / 2;
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data());
+  const std::size_t quadCount = vertices.size() / 4;
   if (quadCount > indexQuads_) {
     indexQuads_ = quadCount + quadCount / 2 + 64;
     std::vector<std::uint32_t> idx(indexQuads_ * 6);
@@ -416,10 +556,34 @@ void UiPass::Draw(const FrameData& frame, const Mat4& viewProjection, const engi
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
                  GL_STATIC_DRAW);
   }
+}
+
+void UiPass::DrawOpaque() {
+  if (opaque_.empty()) return;
+  glBindVertexArray(opaqueVao_);
+  Upload(opaqueVbo_, opaqueCapacity_, opaque_);
+  glUseProgram(programs_[kSolidProgram]);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(opaque_.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
+  ++drawCalls_;
+  glBindVertexArray(0);
+}
+
+void UiPass::DrawBlended(TextRenderer& text) {
+  if (vertices_.empty()) return;
+  glBindVertexArray(vao_);
+  Upload(vbo_, vertexCapacity_, vertices_);
   glUseProgram(programs_[kTextProgram]);
   glUniform1i(texLoc_, 0);
   glActiveTexture(GL_TEXTURE0);
-  glDisable(GL_DEPTH_TEST);
+  // Tested against the solid insides drawn in front of them, never written.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // colours are premultiplied
@@ -435,6 +599,8 @@ void UiPass::Draw(const FrameData& frame, const Mat4& viewProjection, const engi
   }
   glBindVertexArray(0);
   glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
 }
 
 }  // namespace render

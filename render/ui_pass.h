@@ -1,8 +1,17 @@
 // The UI pass: world-space canvases as camera-facing quads (far first), then screen
 // canvases by sorting and hierarchy order; vector sprites and atlas texts in one vertex
 // stream, one draw call per run of one shader. Used by the Renderer.
+//
+// Software GL pays for every pixel of every layer, so large panels are drawn without
+// overdraw: each quad gets a depth by its place in the drawing order (later is nearer),
+// the solid inside of a large opaque box is drawn first with depth writes (and the
+// world behind it then fails the depth test), and only the thin rim and the see-through
+// quads are blended, in order, tested against that depth. A full-screen black dimming
+// layer is not drawn at all: everything before it is darkened by its share instead
+// (exact for black: dimmed(x) = x * (1 - a)), through dim() for the world and the sky.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,12 +33,24 @@ class UiPass {
   UiPass& operator=(const UiPass&) = delete;
 
   bool Init(std::string* error);
+  // Builds the frame's quads (and rasterizes missing texts); draws nothing.
   // viewProjection, cameraPosition/rotation and fovY place the world-space canvases.
-  void Draw(const FrameData& frame, const Mat4& viewProjection, const engine::Vec3& cameraPosition,
-            const engine::Quat& cameraRotation, float fovY, const ReferenceMapping& mapping, TextRenderer& text);
+  void Prepare(const FrameData& frame, const Mat4& viewProjection, const engine::Vec3& cameraPosition,
+               const engine::Quat& cameraRotation, float fovY, const ReferenceMapping& mapping, TextRenderer& text);
+  // What the world and the sky are multiplied by for the dimming layers of this frame
+  // (1: none open).
+  float dim() const { return dim_; }
+  // The solid insides, into colour and depth; before the world, so it is hidden there.
+  void DrawOpaque();
+  // Everything else, blended in order over the world and tested against the insides.
+  void DrawBlended(TextRenderer& text);
 
+  // Every quad whole and blended, a dimming layer drawn as one: the plain way, which
+  // the pictures are checked against.
+  void SetPlain(bool plain) { plain_ = plain; }
+  int solidQuads() const { return static_cast<int>(opaque_.size() / 4); }
   int drawCalls() const { return drawCalls_; }
-  int quads() const { return static_cast<int>(vertices_.size() / 4); }
+  int quads() const { return static_cast<int>((vertices_.size() + opaque_.size()) / 4); }
   const IconAtlas& icons() const { return icons_; }
 
  private:
@@ -41,7 +62,7 @@ class UiPass {
     float color[4];  // premultiplied
     float shape[4];  // kind, corner radius, line width, fill share
   };
-  enum Program { kTextProgram, kBoxProgram, kFigureProgram, kProgramCount };
+  enum Program { kTextProgram, kBoxProgram, kFigureProgram, kSolidProgram, kProgramCount };
   static constexpr int kIconPage = 1 << 20;  // the icon atlas, in the batches' page numbers
   struct Batch {
     int program;
@@ -65,12 +86,30 @@ class UiPass {
   // A quad centred at (cx, cy) with half size (hw, hh), turned by `radians`, in element-local units.
   void AddQuad(const UiElement& e, const Placement& place, float cx, float cy, float hw, float hh, float radians,
                const float uv[4], const engine::Color& premultiplied, const float shape[4], int program, int page);
+  // A box part drawn as its rim (the cells of a 3 x 3 grid around an inside inset by
+  // `inset` local units) and, when `solidInside`, its inside as one opaque quad.
+  void AddSlicedBox(const UiElement& e, const Placement& place, float cx, float cy, float hw, float hh, float radians,
+                    float inset, const engine::Color& premultiplied, const float shape[4], bool solidInside);
+  // A point of the element (its own units, after the part's turn) in clip space.
+  void ToClip(const UiElement& e, const Placement& place, float lx, float ly, float out[4]) const;
+  // A full-screen black layer: true, with its opacity, when it can be drawn as a dimming.
+  bool IsDimmingLayer(const UiElement& e, const Placement& place, float* alpha) const;
+  void AddToBatch(int program, int page);
+  void Upload(unsigned int vbo, std::size_t& capacity, const std::vector<Vertex>& vertices);
   const std::string& TermText(const std::string& key);
 
   unsigned int programs_[kProgramCount] = {}, vao_ = 0, vbo_ = 0, ebo_ = 0, white_ = 0;
+  unsigned int opaqueVao_ = 0, opaqueVbo_ = 0;
   int texLoc_ = -1;
-  std::size_t vertexCapacity_ = 0, indexQuads_ = 0;
-  std::vector<Vertex> vertices_;
+  std::size_t vertexCapacity_ = 0, opaqueCapacity_ = 0, indexQuads_ = 0;
+  std::vector<Vertex> vertices_;  // blended, in drawing order
+  std::vector<Vertex> opaque_;    // solid insides
+  // Each quad's place in the drawing order (blended and solid counted together), turned
+  // into its depth once the frame's count is known.
+  std::vector<std::uint32_t> blendedOrder_, opaqueOrder_;
+  std::uint32_t nextOrder_ = 0;
+  float dim_ = 1;
+  bool plain_ = false;
   std::vector<Batch> batches_;
   std::vector<int> order_;
   std::vector<float> depth_;

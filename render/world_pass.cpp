@@ -1,10 +1,9 @@
 #include "render/world_pass.h"
 
-#include "render/gl.h"
-
 #include <algorithm>
 #include <cstdint>
 
+#include "render/gl.h"
 #include "render/gl_program.h"
 
 namespace render {
@@ -23,12 +22,13 @@ layout(location = 7) in float aShade;
 uniform mat4 uViewProj;
 uniform vec3 uLightDir;  // the way the sunlight travels, engine space
 uniform int uShadow;     // 1: soft shadow discs, their alpha shaded by the mesh
+uniform float uDim;      // an open panel's dimming of the whole world
 out vec4 vColor;
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   gl_Position = uViewProj * (m * vec4(aPos, 1.0));
   if (uShadow == 1) {
-    vColor = vec4(iColor.rgb, iColor.a * aShade);
+    vColor = vec4(iColor.rgb * uDim, iColor.a * aShade);
     return;
   }
   vec3 a0 = m[0].xyz, a1 = m[1].xyz, a2 = m[2].xyz;
@@ -43,7 +43,7 @@ void main() {
   float sky = 0.5 + 0.5 * n.y;
   vec3 light = vec3(0.36, 0.39, 0.46) + vec3(0.12, 0.13, 0.15) * sky + vec3(0.05, 0.04, 0.02) * (1.0 - sky) +
                vec3(0.60, 0.56, 0.48) * sun;
-  vColor = vec4(min(iColor.rgb * aShade * light, vec3(1.0)), iColor.a);
+  vColor = vec4(min(iColor.rgb * aShade * light, vec3(1.0)) * uDim, iColor.a);
 }
 )";
 
@@ -83,6 +83,7 @@ bool WorldPass::Init(std::string* error) {
   viewProjLoc_ = glGetUniformLocation(program_, "uViewProj");
   lightLoc_ = glGetUniformLocation(program_, "uLightDir");
   shadowLoc_ = glGetUniformLocation(program_, "uShadow");
+  dimLoc_ = glGetUniformLocation(program_, "uDim");
   glGenBuffers(1, &instanceBuffer_);
   for (int i = 0; i < 2 * kMeshCount; ++i) {
     const int k = i % kMeshCount;
@@ -131,7 +132,7 @@ void WorldPass::DrawKind(const ShapeMesh& m, std::size_t first, std::size_t coun
   triangles_ += m.indexCount / 3 * static_cast<int>(count);
 }
 
-void WorldPass::Draw(const FrameData& frame, const Mat4& viewProjection) {
+void WorldPass::Draw(const FrameData& frame, const Mat4& viewProjection, float dim) {
   drawCalls_ = 0;
   triangles_ = 0;
   const std::size_t total = frame.ShapeCount();
@@ -169,6 +170,7 @@ void WorldPass::Draw(const FrameData& frame, const Mat4& viewProjection) {
   const engine::Vec3 light = engine::Vec3{0.45f, -1.0f, 0.5f}.Normalized();
   glUniform3f(lightLoc_, light.x, light.y, light.z);
   glUniform1i(shadowLoc_, 0);
+  glUniform1f(dimLoc_, dim);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);

@@ -20,7 +20,8 @@ class WorldPass {
   WorldPass& operator=(const WorldPass&) = delete;
 
   bool Init(std::string* error);
-  void Draw(const FrameData& frame, const Mat4& viewProjection);
+  // dim darkens every colour (an open panel's dimming layer).
+  void Draw(const FrameData& frame, const Mat4& viewProjection, float dim = 1.0f);
   int drawCalls() const { return drawCalls_; }
   int triangles() const { return triangles_; }
 
@@ -33,7 +34,7 @@ class WorldPass {
 
   std::array<ShapeMesh, kMeshCount> meshes_{}, lowMeshes_{};
   unsigned int program_ = 0, instanceBuffer_ = 0;
-  int viewProjLoc_ = -1, lightLoc_ = -1, shadowLoc_ = -1;
+  int viewProjLoc_ = -1, lightLoc_ = -1, shadowLoc_ = -1, dimLoc_ = -1;
   std::size_t capacity_ = 0;  // instances the buffer holds
   int drawCalls_ = 0;
   int triangles_ = 0;
