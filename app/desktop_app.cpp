@@ -24,6 +24,7 @@
 #include "engine/files.h"
 #include "engine/localization.h"
 #include "engine/scene.h"
+#include "render/icon_atlas.h"
 #include "render/renderer.h"
 #include "render/screenshot.h"
 #include "render/sdl_audio.h"
@@ -231,6 +232,8 @@ int RunDesktop(const Options& options) {
     wo.height = saved.height;
     wo.fullscreen = saved.fullscreen;
   }
+  // The baked icons decode while the window and its shaders are made.
+  render::IconAtlas::StartDecoding();
   auto window = render::Window::Open(wo, &error);
   if (!window) {
     std::cerr << "farmtoshelf: cannot open a window: " << error << "\n"

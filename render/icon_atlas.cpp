@@ -2,9 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include "render/gl.h"
+#include <stb_image.h>
 
 #include <algorithm>
+#include <future>
+#include <mutex>
+
+#include "render/baked_icons.h"
+#include "render/gl.h"
 
 namespace render {
 
@@ -39,7 +44,48 @@ void CopyPremultiplied(SDL_Surface* src, std::vector<std::uint8_t>& dst, int dst
   if (s != src) SDL_FreeSurface(s);
 }
 
+// The baked atlas decoded: premultiplied RGBA, top row first.
+struct Decoded {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> pixels;
+};
+
+Decoded Decode() {
+  Decoded d;
+  const BakedIconAtlas& baked = BakedIcons();
+  if (!baked.png) return d;
+  int channels = 0;
+  unsigned char* rgba =
+      stbi_load_from_memory(baked.png, static_cast<int>(baked.pngSize), &d.width, &d.height, &channels, 4);
+  if (!rgba) return Decoded{};
+  d.pixels.assign(rgba, rgba + static_cast<std::size_t>(d.width) * d.height * 4);
+  stbi_image_free(rgba);
+  return d;
+}
+
+// A decoding started ahead, waiting to be taken.
+std::mutex decodingMutex;
+std::future<Decoded> decoding;
+
+// The decoded atlas: the one started ahead, or decoded now.
+Decoded TakeDecoded() {
+  std::future<Decoded> started;
+  {
+    std::lock_guard lock(decodingMutex);
+    started = std::move(decoding);
+  }
+  return started.valid() ? started.get() : Decode();
+}
+
 }  // namespace
+
+bool IconAtlas::HasBaked() { return BakedIcons().png != nullptr; }
+
+void IconAtlas::StartDecoding() {
+  if (!HasBaked()) return;
+  std::lock_guard lock(decodingMutex);
+  if (!decoding.valid()) decoding = std::async(std::launch::async, Decode);
+}
 
 const char* IconAtlas::FontPath() { return "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"; }
 
@@ -47,7 +93,44 @@ IconAtlas::~IconAtlas() {
   if (useGl_ && texture_) glDeleteTextures(1, &texture_);
 }
 
+bool IconAtlas::FromBaked(const std::vector<std::string>& icons) {
+  if (!HasBaked()) return false;
+  Decoded d = TakeDecoded();
+  if (d.pixels.empty()) return false;
+  std::unordered_map<std::string, IconCell> cells;
+  const BakedIconAtlas& baked = BakedIcons();
+  for (std::size_t i = 0; i < baked.cellCount; ++i) {
+    const BakedIcon& b = baked.cells[i];
+    if (b.x < 0 || b.y < 0 || b.x + b.width > d.width || b.y + b.height > d.height) return false;
+    IconCell cell;
+    cell.x = b.x, cell.y = b.y, cell.width = b.width, cell.height = b.height;
+    cell.u0 = static_cast<float>(b.x) / static_cast<float>(d.width);
+    cell.v0 = static_cast<float>(b.y) / static_cast<float>(d.height);
+    cell.u1 = static_cast<float>(b.x + b.width) / static_cast<float>(d.width);
+    cell.v1 = static_cast<float>(b.y + b.height) / static_cast<float>(d.height);
+    cells[b.icon] = cell;
+  }
+  // An icon the sprite table names but the baked picture lacks: render them all afresh.
+  for (const std::string& icon : icons)
+    if (!icon.empty() && !cells.count(icon)) return false;
+  width_ = d.width;
+  height_ = d.height;
+  cells_ = std::move(cells);
+  pixels_ = std::move(d.pixels);
+  baked_ = true;
+  return true;
+}
+
 bool IconAtlas::Build(const std::vector<std::string>& icons, std::string* error) {
+  if (FromBaked(icons)) {
+    Upload();
+    return true;
+  }
+  return BuildFromFont(icons, error);
+}
+
+bool IconAtlas::BuildFromFont(const std::vector<std::string>& icons, std::string* error) {
+  baked_ = false;
   if (TTF_Init() != 0) {
     if (error) *error = std::string("icons: the font library did not start: ") + TTF_GetError();
     return false;
@@ -99,6 +182,7 @@ bool IconAtlas::Build(const std::vector<std::string>& icons, std::string* error)
     const auto [px, py] = places[i];
     CopyPremultiplied(s, pixels_, width_, px, py);
     IconCell cell;
+    cell.x = px, cell.y = py;
     cell.width = s->w, cell.height = s->h;
     cell.u0 = static_cast<float>(px) / static_cast<float>(width_);
     cell.v0 = static_cast<float>(py) / static_cast<float>(height_);
@@ -110,24 +194,29 @@ bool IconAtlas::Build(const std::vector<std::string>& icons, std::string* error)
   TTF_CloseFont(font);
   TTF_Quit();
 
-  if (useGl_) {
-    if (!texture_) glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
-    // Icons are drawn from a quarter to full size: mipmaps keep them smooth when small.
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  }
+  Upload();
   if (!failed.empty()) {
     if (error) *error = "icons: these did not render: " + failed;
     return false;
   }
   return true;
+}
+
+void IconAtlas::Upload() {
+  if (!useGl_) return;
+  if (!texture_) glGenTextures(1, &texture_);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+  // Icons are drawn from a quarter to full size: mipmaps keep them smooth when small.
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // The texture holds them now.
+  std::vector<std::uint8_t>().swap(pixels_);
 }
 
 const IconCell* IconAtlas::Find(std::string_view icon) const {

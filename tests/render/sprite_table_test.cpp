@@ -136,5 +136,35 @@ TEST(SpriteTable, IconsComeOutOfTheEmojiFontInColour) {
   }
 }
 
+// The atlas the build baked is the font's icons, pixel for pixel: a start that takes it
+// shows what rendering the font would.
+TEST(SpriteTable, TheBakedAtlasHoldsTheFontsIconsPixelForPixel) {
+  if (!render::IconAtlas::HasBaked()) GTEST_SKIP() << "built without a baked atlas";
+  const std::vector<std::string> icons = render::SpriteIcons();
+  render::IconAtlas::StartDecoding();  // as the game starts: decoded on a thread, taken by Build
+  render::IconAtlas baked(false), font(false);
+  std::string error;
+  ASSERT_TRUE(baked.Build(icons, &error)) << error;
+  EXPECT_TRUE(baked.baked()) << "the start rendered the icons from the font";
+  ASSERT_TRUE(font.BuildFromFont(icons, &error)) << error;
+  EXPECT_FALSE(font.baked());
+  for (const std::string& icon : icons) {
+    const render::IconCell* b = baked.Find(icon);
+    const render::IconCell* f = font.Find(icon);
+    ASSERT_NE(b, nullptr) << icon;
+    ASSERT_NE(f, nullptr) << icon;
+    ASSERT_EQ(b->width, f->width) << icon;
+    ASSERT_EQ(b->height, f->height) << icon;
+    int differing = 0;
+    for (int y = 0; y < b->height; ++y)
+      for (int x = 0; x < b->width * 4; ++x) {
+        const std::size_t bi = (static_cast<std::size_t>(b->y + y) * baked.width() + b->x) * 4 + x;
+        const std::size_t fi = (static_cast<std::size_t>(f->y + y) * font.width() + f->x) * 4 + x;
+        if (baked.pixels()[bi] != font.pixels()[fi]) ++differing;
+      }
+    EXPECT_EQ(differing, 0) << icon;
+  }
+}
+
 }  // namespace
 #endif

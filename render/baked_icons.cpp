@@ -1,0 +1,41 @@
+#include "render/baked_icons.h"
+
+#ifdef FTS_BAKED_ICONS_DIR
+// The picture goes into the read-only data as it is, byte for byte.
+asm(".section .rodata\n"
+    ".balign 16\n"
+    ".globl fts_baked_icon_png\n"
+    ".hidden fts_baked_icon_png\n"
+    "fts_baked_icon_png:\n"
+    ".incbin \"" FTS_BAKED_ICONS_DIR
+    "/icon_atlas.png\"\n"
+    ".globl fts_baked_icon_png_end\n"
+    ".hidden fts_baked_icon_png_end\n"
+    "fts_baked_icon_png_end:\n"
+    ".previous\n");
+extern "C" __attribute__((visibility("hidden"))) const unsigned char fts_baked_icon_png[];
+extern "C" __attribute__((visibility("hidden"))) const unsigned char fts_baked_icon_png_end[];
+#endif
+
+namespace render {
+
+#ifdef FTS_BAKED_ICONS_DIR
+namespace {
+const BakedIcon kCells[] = {
+#include "icon_cells.inc"
+};
+}  // namespace
+#endif
+
+const BakedIconAtlas& BakedIcons() {
+#ifdef FTS_BAKED_ICONS_DIR
+  static const BakedIconAtlas atlas{fts_baked_icon_png,
+                                    static_cast<std::size_t>(fts_baked_icon_png_end - fts_baked_icon_png), kCells,
+                                    sizeof kCells / sizeof kCells[0]};
+#else
+  static const BakedIconAtlas atlas;
+#endif
+  return atlas;
+}
+
+}  // namespace render
