@@ -23,13 +23,13 @@ void VirtualCamera::OnEnable() { activationOrder_ = ++gActivationCounter; }
 
 VirtualCamera* CameraDirector::ChooseLive() const {
   VirtualCamera* best = nullptr;
-  for (VirtualCamera* v : scene()->FindObjectsOfType<VirtualCamera>()) {
-    if (!v->isActiveAndEnabled()) continue;
+  scene()->ForEachObjectOfType<VirtualCamera>([&best](VirtualCamera* v) {
+    if (!v->isActiveAndEnabled()) return;
     // Highest priority wins; among equals the one switched on last.
     if (!best || v->priority > best->priority ||
         (v->priority == best->priority && v->activationOrder() > best->activationOrder()))
       best = v;
-  }
+  });
   return best;
 }
 

@@ -23,18 +23,6 @@ Quat Quat::Euler(const Vec3& d) {
   return (qy * qx * qz).Normalized();
 }
 
-Quat Quat::operator*(const Quat& q) const {
-  return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y - x * q.z + y * q.w + z * q.x,
-          w * q.z + x * q.y - y * q.x + z * q.w, w * q.w - x * q.x - y * q.y - z * q.z};
-}
-
-Vec3 Quat::operator*(const Vec3& v) const {
-  // v' = q v q^-1, expanded.
-  Vec3 u{x, y, z};
-  Vec3 t = Vec3::Cross(u, v) * 2.0f;
-  return v + t * w + Vec3::Cross(u, t);
-}
-
 Quat Quat::LookRotation(const Vec3& forward, const Vec3& up) {
   Vec3 f = forward.Normalized();
   if (f.SqrLength() < 1e-10f) return Identity();

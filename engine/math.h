@@ -111,4 +111,17 @@ struct Color {
 inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
+// Inline: poses are composed and turned many times a frame.
+inline Quat Quat::operator*(const Quat& q) const {
+  return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y - x * q.z + y * q.w + z * q.x,
+          w * q.z + x * q.y - y * q.x + z * q.w, w * q.w - x * q.x - y * q.y - z * q.z};
+}
+
+inline Vec3 Quat::operator*(const Vec3& v) const {
+  // v' = q v q^-1, expanded.
+  Vec3 u{x, y, z};
+  Vec3 t = Vec3::Cross(u, v) * 2.0f;
+  return v + t * w + Vec3::Cross(u, t);
+}
+
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/navigation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <queue>
 
@@ -192,12 +193,13 @@ std::vector<int> GridGraph::CellPath(int from, int to) const {
   int* const cameFrom = sc.cameFrom.data();
   std::uint32_t* const stamp = sc.stamp.data();
   std::uint32_t* const closed = sc.closed.data();
-  using Node = std::pair<float, int>;
-  std::vector<Node>& open = sc.open;
+  std::vector<std::uint64_t>& open = sc.open;
   open.clear();
   const std::greater<> order;
-  auto push = [&](Node node) {
-    open.push_back(node);
+  auto push = [&](float estimate, int cell) {
+    // +0 for a zero of either sign, so equal estimates have equal bits.
+    const std::uint32_t bits = estimate == 0 ? 0u : std::bit_cast<std::uint32_t>(estimate);
+    open.push_back(static_cast<std::uint64_t>(bits) << 32 | static_cast<std::uint32_t>(cell));
     std::push_heap(open.begin(), open.end(), order);
   };
   const int s = from, goalIndex = to;
@@ -209,13 +211,13 @@ std::vector<int> GridGraph::CellPath(int from, int to) const {
   g[s] = 0;
   cameFrom[s] = -1;
   stamp[s] = now;
-  push({h(s % width, s / width), s});
+  push(h(s % width, s / width), s);
   // Each cell's allowed steps (walkable, no corner cut) are worked out once per grid.
   int offset[8];
   for (int k = 0; k < 8; ++k) offset[k] = kDz[k] * width + kDx[k];
   while (!open.empty()) {
     std::pop_heap(open.begin(), open.end(), order);
-    const int cur = open.back().second;
+    const int cur = static_cast<int>(static_cast<std::uint32_t>(open.back()));
     open.pop_back();
     if (closed[cur] == now) continue;
     closed[cur] = now;
@@ -230,7 +232,7 @@ std::vector<int> GridGraph::CellPath(int from, int to) const {
         g[ni] = cost;
         cameFrom[ni] = cur;
         stamp[ni] = now;
-        push({cost + h(cx + kDx[k], cz + kDz[k]), ni});
+        push(cost + h(cx + kDx[k], cz + kDz[k]), ni);
       }
     }
   }

@@ -68,7 +68,9 @@ class GridGraph {
     std::vector<int> cameFrom;
     std::vector<std::uint32_t> stamp, closed;  // the search a cell's g, link, close belong to
     std::uint32_t current = 0;
-    std::vector<std::pair<float, int>> open;  // a heap, smallest first
+    // A heap, smallest first, of (estimate, cell) as one number: the estimate's bits
+    // (never negative, so they order as the value does) above the cell index.
+    std::vector<std::uint64_t> open;
   };
   mutable SearchScratch scratch_;
 };

@@ -19,7 +19,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = newParent;
   MarkMoved();
-  if (Scene* scene = owner_->scene()) scene->physics.NoteHierarchyChange();
+  // Only a collider in the moved subtree can move with another body now (goods and
+  // money change hands many times a minute and carry none).
+  if (Scene* scene = owner_->scene(); scene && HoldsCollider()) scene->physics.NoteHierarchyChange();
   if (parent_) parent_->children_.push_back(this);
   owner_->RefreshHierarchyActive();
   if (worldPositionStays) {
@@ -41,6 +43,14 @@ Transform* Transform::Find(std::string_view path) const {
     if (Transform* deeper = c->Find(path.substr(slash + 1))) return deeper;
   }
   return nullptr;
+}
+
+bool Transform::HoldsCollider() const {
+  for (const auto& c : owner_->components_)
+    if (ComponentCast<Collider>(c.get())) return true;
+  for (const Transform* child : children_)
+    if (child->HoldsCollider()) return true;
+  return false;
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
@@ -166,7 +176,10 @@ void GameObject::RefreshHierarchyActive() {
   hierarchyActive_ = now;
   if (now) {
     ++scene_->readiness_;
-    ++scene_->wakeable_;
+    if (queuedComponents_ > 0) {
+      ++scene_->wakeable_;
+      scene_->wakeAll_ = true;
+    }
   }
   for (Transform* child : transform.children_) child->owner_->RefreshHierarchyActive();
 }

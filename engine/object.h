@@ -81,6 +81,8 @@ class Transform {
   void MarkMoved();
   // Tells physics that a standing collider on this transform moved.
   void NoteStandingMoved() const;
+  // A collider on this transform or below it (destroyed ones count too).
+  bool HoldsCollider() const;
 
   Vec3 localPosition_;
   Quat localRotation_;
@@ -238,6 +240,8 @@ class GameObject {
   bool hierarchyActive_ = true;  // active_ and the parent's hierarchyActive_
   bool destroyed_ = false;
   bool persistent_ = false;
+  // Components of this object in the scene's list of those waiting to wake.
+  std::uint32_t queuedComponents_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
   std::shared_ptr<int> token_ = std::make_shared<int>(0);
 };

@@ -109,10 +109,7 @@ void Scene::EndBuild() {
 void Scene::WakeComponent(Component* c) {
   if (c->awoken_ || c->destroyed_) return;
   if (buildDepth_ > 0 || !c->owner_->activeInHierarchy()) {
-    if (!c->queued_) {
-      c->queued_ = true;
-      pendingWake_.push_back(c);
-    }
+    if (!c->queued_) Queue(c);
     ++readiness_;
     ++wakeable_;
     return;
@@ -130,20 +127,27 @@ void Scene::ListComponent(Component* c) {
     const std::uint64_t ia = a->owner_->id(), ib = e.component->owner_->id();
     return ia != ib ? ia < ib : a->addOrder_ < e.component->addOrder_;
   };
-  for (auto& [type, list] : typeLists_) {
-    void* typed = list.cast(c);
-    if (!typed) continue;
-    auto at = std::upper_bound(list.entries.begin(), list.entries.end(), c, before);
-    list.entries.insert(at, Listed{c, typed});
+  // Which lists a component joins follows from its class alone.
+  Membership& m = memberships_[&typeid(*c)];
+  if (m.listsSeen != typeLists_.size()) {
+    m.lists.clear();
+    for (auto& [type, list] : typeLists_)
+      if (void* typed = list.cast(c))
+        m.lists.emplace_back(&list, static_cast<char*>(typed) - reinterpret_cast<char*>(c));
+    m.listsSeen = typeLists_.size();
+  }
+  for (const auto& [list, offset] : m.lists) {
+    auto at = std::upper_bound(list->entries.begin(), list->entries.end(), c, before);
+    list->entries.insert(at, Listed{c, reinterpret_cast<char*>(c) + offset});
   }
 }
 
-const std::vector<Scene::Listed>& Scene::ListOf(std::type_index type, Cast cast) const {
-  auto it = typeLists_.find(type);
+const std::vector<Scene::Listed>& Scene::ListOf(const std::type_info& type, Cast cast) const {
+  auto it = typeLists_.find(&type);
   if (it != typeLists_.end()) return it->second.entries;
   // First look-up of this type: every component there is, in list order. Those already
   // destroyed on their own are left out: they never count, and may be freed at once.
-  TypeList& list = typeLists_[type];
+  TypeList& list = typeLists_[&type];
   list.cast = cast;
   for (const auto& o : objects_)
     for (const auto& c : o->components_)
@@ -167,24 +171,37 @@ void Scene::WakePending() {
   if (buildDepth_ == 0 && wakeable_ == wakeCheckedAt_ && pendingWake_.size() == wakeWaiting_) return;
   // A pass inside a build wakes nothing, so it never counts as the last look.
   wakeCheckedAt_ = buildDepth_ == 0 ? wakeable_ : 0;
+  // Those that waited at the last pass outside a build wait for an object of theirs to
+  // turn active: while none has, they keep their places and the pass starts after them.
+  const std::size_t kept = wakeAll_ ? 0 : std::min(wakeWaiting_, pendingWake_.size());
+  wakeAll_ = buildDepth_ > 0;
   // Wake in creation order; components on inactive objects wait for activation. The
-  // list is made anew: a component's mark tells whether it is in the new one, so one
-  // queued again by an Awake below keeps its first place.
-  auto pending = std::move(pendingWake_);
-  pendingWake_.clear();
-  for (Component* c : pending) c->queued_ = false;
+  // rest of the list is made anew: a component's mark tells whether it is in the new
+  // one, so one queued again by an Awake below keeps its first place.
+  std::vector<Component*> pending(pendingWake_.begin() + static_cast<std::ptrdiff_t>(kept), pendingWake_.end());
+  pendingWake_.resize(kept);
+  for (Component* c : pending) Unqueue(c);
   for (Component* c : pending) {
     if (c->awoken_ || c->destroyed_) continue;
     if (buildDepth_ > 0 || !c->owner_->activeInHierarchy()) {
-      if (!c->queued_) {
-        c->queued_ = true;
-        pendingWake_.push_back(c);
-      }
+      if (!c->queued_) Queue(c);
       continue;
     }
     WakeComponent(c);
   }
   wakeWaiting_ = pendingWake_.size();
+}
+
+void Scene::Queue(Component* c) {
+  c->queued_ = true;
+  ++c->owner_->queuedComponents_;
+  pendingWake_.push_back(c);
+}
+
+void Scene::Unqueue(Component* c) {
+  if (!c->queued_) return;
+  c->queued_ = false;
+  --c->owner_->queuedComponents_;
 }
 
 void Scene::Destroy(GameObject* obj, float delay) {
@@ -393,7 +410,11 @@ void Scene::FlushDestroyed() {
       GameObject* g = c->owner_;
       if (g->destroyed_) continue;  // handled with its object below
       if (c->awoken_) c->OnDestroy();
-      std::erase(pendingWake_, c);
+      if (c->queued_) {
+        Unqueue(c);
+        std::erase(pendingWake_, c);
+        wakeAll_ = true;
+      }
       std::erase_if(g->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
     // Whole objects marked until now: OnDestroy for each, then detach and free them.
@@ -422,7 +443,8 @@ void Scene::FlushDestroyed() {
           Destroy(child->owner_);
         }
     }
-    std::erase_if(pendingWake_, [](const Component* c) { return c->destroyed_; });
+    // Their objects are freed below: the marks and counts go with them.
+    if (std::erase_if(pendingWake_, [](const Component* c) { return c->destroyed_; }) > 0) wakeAll_ = true;
     UnlistDestroyed();
     // Only objects marked destroyed can be in `dead` (those marked during this round
     // wait for the next): the flag spares the look-up for the living.

@@ -73,6 +73,13 @@ class Scene {
       if (Counts(e, includeInactive)) return static_cast<T*>(e.typed);
     return nullptr;
   }
+  // Calls f(T*) for each component FindObjectsOfType would give, in its order, without
+  // making the list; f must not add or free components.
+  template <class T, class F>
+  void ForEachObjectOfType(F&& f, bool includeInactive = false) const {
+    for (const Listed& e : ListOf(typeid(T), &CastTo<T>))
+      if (Counts(e, includeInactive)) f(static_cast<T*>(e.typed));
+  }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
@@ -142,12 +149,20 @@ class Scene {
   static void* CastTo(Component* c) {
     return ComponentCast<T>(c);
   }
-  const std::vector<Listed>& ListOf(std::type_index type, Cast cast) const;
+  const std::vector<Listed>& ListOf(const std::type_info& type, Cast cast) const;
   static bool Counts(const Listed& e, bool includeInactive);
   void UnlistDestroyed();
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  mutable std::unordered_map<std::type_index, TypeList> typeLists_;
+  // Keyed by the type's record, whose address is cheaper to hash than its name.
+  mutable std::unordered_map<const std::type_info*, TypeList> typeLists_;
+  // Per component class, the lists by type it belongs to and where the listed part
+  // lies, worked out again when a list was added since.
+  struct Membership {
+    std::size_t listsSeen = 0;
+    std::vector<std::pair<TypeList*, std::ptrdiff_t>> lists;
+  };
+  std::unordered_map<const std::type_info*, Membership> memberships_;
   std::uint64_t nextAddOrder_ = 1;
   std::vector<Component*> pendingWake_;
   std::vector<std::pair<double, GameObject*>> delayedDestroy_;
@@ -157,9 +172,15 @@ class Scene {
   // active in the hierarchy, a component enabled, a component woken. The wake and
   // start passes skip their (unchanged) waiting lists while it has not moved.
   std::uint64_t readiness_ = 1;
-  // Bumped only by what may let a queued component wake: an object turning active in
-  // the hierarchy, a component queued.
+  // Bumped only by what may let a queued component wake: an object holding one turning
+  // active in the hierarchy, a component queued.
   std::uint64_t wakeable_ = 1;
+  // The whole waiting list must be looked at again: such an object turned active, a
+  // pass ran inside a build, or entries were taken out. Otherwise those that waited at
+  // the last pass still wait, and only the entries queued since are looked at.
+  bool wakeAll_ = true;
+  void Queue(Component* c);
+  void Unqueue(Component* c);
   std::uint64_t wakeCheckedAt_ = 0, startCheckedAt_ = 0;
   std::size_t wakeWaiting_ = 0;  // pendingWake_'s size after the last full wake pass
   std::uint64_t nextId_ = 1;
