@@ -11,24 +11,15 @@
 # difference between a run of GAME_SECONDS and one of 10 game seconds.
 set -euo pipefail
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${1:-$root/build}"
-seconds="${2:-300}"
-runs="${3:-3}"
-cpu="${4:-0}"
-game="$build/farmtoshelf"
-[ -x "$game" ] || { echo "no game binary at $game (build first)" >&2; exit 1; }
 command -v valgrind >/dev/null || { echo "valgrind is missing (apt-get install valgrind)" >&2; exit 1; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-python3 "$root/scripts/make_built_save.py" "$work/built-template" >/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/bench_common.sh"
+bench_setup 300 3 "$@"
+[ "$seconds" -gt 10 ] || { echo "GAME_SECONDS must be more than 10 (one game second is the difference from 10)" >&2; exit 2; }
 
 count() {  # game seconds -> instructions of the whole process
-  local dir="$work/run"
-  rm -rf "$dir"
-  cp -r "$work/built-template" "$dir"
+  bench_run_dir built
   SDL_AUDIODRIVER=dummy valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
-    "$game" --headless --seconds "$1" --ads none --disable-ads 1 --data-dir "$dir" \
+    "$game" --headless --seconds "$1" --ads none --disable-ads 1 --data-dir "$work/run" \
     --now 2026-12-01T10:00:00 >/dev/null 2>"$work/valgrind.txt"
   # "==123== Collected : 864123456"
   sed -n 's/^==[0-9]*== Collected : \([0-9]*\).*/\1/p' "$work/valgrind.txt"
