@@ -12,8 +12,11 @@
 #include "progression/random_event_btn.h"
 #include "progression/random_event_effect_grid.h"
 #include "progression/task.h"
+#include "staff/employee.h"
 #include "staff/thief.h"
+#include "store/checkout_counter.h"
 #include "store/customer.h"
+#include "ui/novice.h"
 
 // ---- EventAction ----
 
@@ -87,6 +90,33 @@ const std::map<RandomEventType, std::string>& RandomEvent::triggerTermName() {
   return table;
 }
 
+const std::map<RandomEventType, std::string>& RandomEvent::nameTermName() {
+  static const std::map<RandomEventType, std::string> table = {
+      {RandomEventType::Spinach, "StrEventNameSpinach"},   {RandomEventType::Lost, "StrEventNameLost"},
+      {RandomEventType::Shopping, "StrEventNameShopping"}, {RandomEventType::Fitness, "StrEventNameFitness"},
+      {RandomEventType::Jet, "StrEventNameJet"},           {RandomEventType::Patrol, "StrEventNamePatrol"},
+      {RandomEventType::Music, "StrEventNameMusic"}};
+  return table;
+}
+
+bool RandomEvent::IsUseful(RandomEventType eventType) const {
+  // The guide lasts until the first customer has paid.
+  const Novice* novice = Novice::InstanceIfExists();
+  if (novice && !novice->gameObject()->isDestroyed()) return false;
+  switch (eventType) {
+    case RandomEventType::Fitness:
+      for (const Employee* e : scene()->FindObjectsOfType<Employee>())
+        if (e->isUnlock) return true;
+      return false;
+    case RandomEventType::Patrol:
+      for (const CheckoutCounter* c : scene()->FindObjectsOfType<CheckoutCounter>())
+        if (c->areaData.areaState == AreaState::Build) return true;
+      return false;
+    default:
+      return true;
+  }
+}
+
 void RandomEvent::Awake() {
   Instance();
   // The player reads the two bonuses through its hooks when it re-initialises.
@@ -133,10 +163,15 @@ engine::GameObject* RandomEvent::BuildDefaultButton(engine::Scene& scene, engine
 }
 
 void RandomEvent::CreateEvent() {
-  if (!randomEventTypeList.empty()) {
-    const int index = scene()->random.Range(0, static_cast<int>(randomEventTypeList.size()));
-    const RandomEventType kind = randomEventTypeList[static_cast<std::size_t>(index)];
-    randomEventTypeList.erase(randomEventTypeList.begin() + index);
+  // Only the kinds that would help now are drawn; the others wait in the pool.
+  std::vector<std::size_t> useful;
+  for (std::size_t i = 0; i < randomEventTypeList.size(); ++i)
+    if (IsUseful(randomEventTypeList[i])) useful.push_back(i);
+  if (!useful.empty()) {
+    const int pick = scene()->random.Range(0, static_cast<int>(useful.size()));
+    const std::size_t index = useful[static_cast<std::size_t>(pick)];
+    const RandomEventType kind = randomEventTypeList[index];
+    randomEventTypeList.erase(randomEventTypeList.begin() + static_cast<std::ptrdiff_t>(index));
     engine::Transform* parent = eventBtnContent ? eventBtnContent : transform();
     engine::GameObject* obj =
         eventBtnTemplate ? scene()->Instantiate(eventBtnTemplate, parent) : BuildDefaultButton(*scene(), parent);

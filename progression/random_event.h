@@ -112,6 +112,12 @@ class RandomEvent : public Singleton<RandomEvent> {
   void EventEndOf(RandomEventType eventType);
   // The countdown bar of a timed kind, or null.
   RandomEventEffectGrid* EffectGridOf(RandomEventType eventType) const;
+  // Whether taking the kind now would change anything the player sees: no boost is
+  // offered before the shop's first sale (no customers, no thieves yet), extra carrying
+  // for staff only once someone is hired, and the patrol only with a counter to rob.
+  bool IsUseful(RandomEventType eventType) const;
+  // The short name shown under a kind's button.
+  static const std::map<RandomEventType, std::string>& nameTermName();
 
  private:
   void StartTimed(RandomEventType eventType, bool& flag);

@@ -10,7 +10,13 @@ void RandomEventBtn::Ini(RandomEventType eventType) {
     const auto index = static_cast<std::size_t>(eventType);
     if (eventImg && index < events->eventIcons.size()) eventImg->sprite = events->eventIcons[index];
   }
-  engine::Transform* t = transform();
+  if (nameText) {
+    const auto& names = RandomEvent::nameTermName();
+    auto it = names.find(eventType);
+    nameText->termKey = it == names.end() ? std::string() : it->second;
+  }
+  // The name stays level and readable; only the plate rocks.
+  engine::Transform* t = swingTrans ? swingTrans : transform();
   swingTween_.Kill();
   // Calmer motion: the button stands upright instead of rocking.
   if (DataManager::isReduceMotion) {

@@ -1,5 +1,6 @@
-// RandomEventBtn: one popped-up event button in the heads-up strip; rocks to and fro
-// and opens the event panel for its kind when tapped. Created by RandomEvent.
+// RandomEventBtn: one popped-up event button in the heads-up strip; its plate rocks to
+// and fro over a short name of what the event does, and a tap opens the event panel
+// for its kind. Created by RandomEvent.
 #pragma once
 
 #include "engine/object.h"
@@ -11,6 +12,8 @@ class RandomEventBtn : public engine::Component {
  public:
   RandomEventType randomEventType = RandomEventType::Spinach;
   engine::Image* eventImg = nullptr;
+  engine::Text* nameText = nullptr;         // the short name under the plate
+  engine::Transform* swingTrans = nullptr;  // what rocks: the plate (the whole button when unset)
 
   void Ini(RandomEventType eventType);
   void EventBtnOnclick();

@@ -389,7 +389,9 @@ Area* BuildCheckoutCounter(engine::Scene& scene, const AreaDescription& d) {
   MakeShape(scene, "Desk", m, ShapeKind::Box, {0, 0.5f, 0}, {1.4f, 1.0f, 2.4f}, {0.35f, 0.55f, 0.85f, 1});
   MakeShape(scene, "Top", m, ShapeKind::Box, {0, 1.02f, 0}, {1.5f, 0.06f, 2.5f}, {0.95f, 0.95f, 0.95f, 1});
   MakeSolid(scene, m, {0, 0.5f, 0}, {1.4f, 1.0f, 2.4f});
-  cc->moneyObjPointArray = MakePilePoints(scene, m, "Money", {-0.45f, 1.1f, 0.25f}, 48, 3, 12, 0.3f, 0.12f);
+  // Three by three bundles a layer (each lies lengthways along the counter), clear of
+  // the packing box at the counter's front end.
+  cc->moneyObjPointArray = MakePilePoints(scene, m, "Money", {-0.45f, 1.1f, 0.1f}, 48, 3, 9, 0.45f, 0.12f);
   cc->settlePoint = MakePoint(scene, "SettlePoint", m, {-1.7f, 0, -0.4f}, 90);
   for (int i = 0; i < 6; ++i)
     cc->quenePointArray.push_back(

@@ -119,7 +119,10 @@ engine::Prefab MakeMoneyPrefab() {
   return [](engine::Scene& scene, engine::Transform* parent) {
     engine::GameObject* g = scene.CreateObject("Money", parent);
     g->AddComponent<Item>();
-    AddShape(g, ShapeKind::Box, {0.28f, 0.1f, 0.18f}, {0.35f, 0.75f, 0.35f, 1});
+    // A bundle of green notes with a pale band round its middle, big enough to be seen
+    // on the counter from the camera's height.
+    AddShape(g, ShapeKind::Box, {0.42f, 0.11f, 0.26f}, {0.35f, 0.75f, 0.35f, 1});
+    AddShape(g, ShapeKind::Box, {0.1f, 0.115f, 0.265f}, {0.92f, 0.95f, 0.85f, 1});
     // The pick-up volume of a scattered bundle: wider and taller than the bundle, so a
     // player pressed against a wall still touches one that came to rest at its foot.
     auto* box = g->AddComponent<engine::BoxCollider>();
@@ -323,7 +326,12 @@ engine::Prefab MakeThiefPrefab() {
     DrawnByModel(MakeShape(scene, "Mask", &model->transform, ShapeKind::Box, {0, 1.25f, 0.2f}, {0.46f, 0.12f, 0.1f},
                            {0.05f, 0.05f, 0.05f, 1}));
     t->handPoints = MakeHandPoints(scene, &g->transform, 48, 0.1f);
-    t->demon = MakeLabel(scene, &g->transform, "Demon", {0, 2.3f, 0}, "!", {1, 0.2f, 0.2f, 1});
+    // Over a thief who has stolen: "Thief!" in red, outlined so it reads on any ground.
+    engine::Text* shout = nullptr;
+    t->demon = MakeLabel(scene, &g->transform, "Demon", {0, 2.3f, 0}, "", {1, 0.2f, 0.2f, 1}, &shout);
+    shout->termKey = "StrThief";
+    shout->bold = true;
+    shout->outlineColor = {0, 0, 0, 0.85f};
     t->demon->SetActive(false);
     return g;
   };

@@ -1,7 +1,5 @@
 #include "scene/hud_builder.h"
 
-#include "scene/shops_builder.h"
-
 #include "areas/area.h"
 #include "areas/build_area.h"
 #include "characters/gesture_base_controller.h"
@@ -16,6 +14,7 @@
 #include "progression/main_quest_gird.h"
 #include "progression/main_quests.h"
 #include "scene/panels_builder.h"
+#include "scene/shops_builder.h"
 #include "scene/ui_builder.h"
 #include "scene/ui_palette.h"
 #include "scene/world_builder.h"
@@ -281,8 +280,10 @@ void BuildQuests(HudContext& hud, engine::Transform& canvas, engine::Transform& 
     grid->descriptionText = MakeTermText(scene, row->transform, "Description", {-100, 70}, "", 38, kDark, {600, 60});
     grid->processText = MakeText(scene, row->transform, "Process", {-100, -60}, "0/1", 34, kDark, {300, 50});
     grid->questsSlider = MakeSlider(scene, row->transform, "Slider", {-100, -10}, {560, 34});
+    // The reward is money: the bill beside the number.
+    MakeImage(scene, row->transform, "RewardIcon", {232, 70}, {64, 64}, "icon_money", kWhite);
     grid->rewardCountText =
-        MakeText(scene, row->transform, "Reward", {300, 70}, "5", 38, {0.9f, 0.6f, 0.1f, 1}, {200, 60});
+        MakeText(scene, row->transform, "Reward", {332, 70}, "5", 38, {0.9f, 0.6f, 0.1f, 1}, {136, 60});
     grid->goBtn = MakeTextButton(scene, row->transform, "GoBtn", {300, -40}, {200, 100}, "StrGo", "btn_blue",
                                  {0.3f, 0.6f, 1.0f, 1}, [grid] { grid->GoBtnOnclick(); })
                       ->gameObject();

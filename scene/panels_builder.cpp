@@ -8,6 +8,7 @@
 #include "engine/animator.h"
 #include "engine/camera.h"
 #include "progression/blind_box.h"
+#include "progression/box_lid.h"
 #include "progression/day_btn.h"
 #include "progression/money_man.h"
 #include "progression/offline.h"
@@ -21,6 +22,7 @@
 #include "scene/ui_palette.h"
 #include "scene/world_builder.h"
 #include "ui/btn_ani.h"
+#include "ui/event_strip_place.h"
 #include "ui/stack_layout.h"
 
 using engine::Color;
@@ -71,7 +73,9 @@ void BuildTasks(engine::Scene& scene, engine::Transform& canvas, engine::Transfo
     grid->taskProcessText = MakeText(scene, row->transform, "Process", {-140, -60}, "0 / 0", 34, kDark, {300, 50});
     // The slider leaves the skip button room for a long word beside its television.
     grid->taskSlider = MakeSlider(scene, row->transform, "Slider", {-140, -10}, {480, 34});
-    grid->rewardCountText = MakeText(scene, row->transform, "Reward", {270, 70}, "x40", 38, kGold, {300, 60});
+    // The reward is money: the bill beside the count.
+    MakeImage(scene, row->transform, "RewardIcon", {232, 70}, {64, 64}, "icon_money", kWhite);
+    grid->rewardCountText = MakeText(scene, row->transform, "Reward", {340, 70}, "x40", 38, kGold, {150, 60});
     engine::Button* skip = MakeTextButton(scene, row->transform, "SkipBtn", {270, -40}, {300, 100}, "StrSkip", "btn_ad",
                                           kBlue, [grid] { grid->SkipBtnOnclick(); });
     grid->skipBtn = skip->gameObject();
@@ -134,14 +138,22 @@ void BuildSignIn(HudContext& hud, engine::Transform& canvas, engine::Transform& 
   }
 }
 
-// An event button: a light round plate with the event's icon, rocking in the strip.
+// An event button: a light round plate with the event's icon, rocking over a short
+// name of what the event does.
 engine::Prefab MakeEventButtonPrefab() {
   return [](engine::Scene& scene, engine::Transform* parent) {
-    engine::GameObject* g = MakeImage(scene, *parent, "EventBtn", {0, 0}, {150, 150}, "plate", {1, 1, 1, 0.85f}, true);
+    const float w = 2 * EventStripPlace::kHalfWidth, h = EventStripPlace::kTop + EventStripPlace::kBottom;
+    engine::GameObject* g = MakeRect(scene, *parent, "EventBtn", {0, 0}, {w, h}, true);
+    g->GetComponent<engine::UIRect>()->pivot = {0.5f, EventStripPlace::kBottom / h};
     g->AddComponent<engine::Button>();
     auto* btn = g->AddComponent<RandomEventBtn>();
-    btn->eventImg =
-        MakeImage(scene, g->transform, "Icon", {0, 0}, {115, 115}, "event_icon", kWhite)->GetComponent<engine::Image>();
+    engine::GameObject* plate = MakeImage(scene, g->transform, "Plate", {0, 0}, {120, 120}, "plate", {1, 1, 1, 0.85f});
+    btn->swingTrans = &plate->transform;
+    btn->eventImg = MakeImage(scene, plate->transform, "Icon", {0, 0}, {92, 92}, "event_icon", kWhite)
+                        ->GetComponent<engine::Image>();
+    // As tall as two lines of the tallest script need, so every language's name fits.
+    btn->nameText = MakeTermText(scene, g->transform, "Name", {0, -80}, "", 24, kWhite, {w, 72});
+    btn->nameText->outlineColor = {0, 0, 0, 0.75f};
     return g;
   };
 }
@@ -149,9 +161,10 @@ engine::Prefab MakeEventButtonPrefab() {
 void BuildRandomEvents(engine::Scene& scene, engine::Transform& canvas, engine::Transform& hudCanvas,
                        engine::Transform& rightBar, engine::GameObject*& triggerBtn, engine::GameObject*& triggerWait) {
   auto* ev = scene.CreateObject("RandomEvent")->AddComponent<RandomEvent>();
-  // Buttons that pop up stack down the right edge, one under the other.
-  engine::GameObject* strip = MakeRect(scene, rightBar, "EventStrip", {985, 1640}, {150, 150});
-  strip->AddComponent<StackLayout>()->step = 165;
+  // Buttons that pop up stand down the right edge, or elsewhere when that would hide
+  // a pad or a thief.
+  engine::GameObject* strip = MakeRect(scene, rightBar, "EventStrip", {0, 0}, {10, 10});
+  scene.CreateObject("EventStripPlace", &hudCanvas)->AddComponent<EventStripPlace>()->strip = &strip->transform;
   ev->eventBtnContent = &strip->transform;
   ev->eventBtnTemplate = MakeEventButtonPrefab();
   ev->panelBG = MakePanelBG(scene, canvas);
@@ -215,14 +228,24 @@ void BuildBlindBox(HudContext& hud, engine::Transform& canvas, engine::GameObjec
   for (int i = 0; i < 3; ++i) {
     engine::GameObject* b =
         MakeObject(scene, "Box" + std::to_string(i), &boxes->transform, {-1.4f + 1.4f * static_cast<float>(i), 0, 0});
-    // A gift: a pink box with a white ribbon round it; the lid lights up while drawing.
+    // A gift: a pink box with a white ribbon round it; the lid lights up while drawing
+    // and swings open over its rear edge (away from the camera) on the chosen box.
     AddShape(b, ShapeKind::Box, {1.0f, 1.0f, 1.0f}, {0.95f, 0.45f, 0.6f, 1}, {0, 0.5f, 0});
     AddShape(b, ShapeKind::Box, {0.2f, 1.02f, 1.02f}, {1, 1, 1, 1}, {0, 0.5f, 0});
     AddShape(b, ShapeKind::Box, {1.02f, 1.02f, 0.2f}, {1, 1, 1, 1}, {0, 0.5f, 0});
-    engine::GameObject* outline = MakeObject(scene, "Outline", &b->transform);
+    engine::GameObject* prize = MakeObject(scene, "Prize", &b->transform, {0, 0.95f, 0});
+    AddShape(prize, ShapeKind::Sphere, {0.55f, 0.55f, 0.55f}, {1, 0.85f, 0.2f, 1});
+    prize->transform.SetLocalScale({0, 0, 0});
+    engine::GameObject* outline = MakeObject(scene, "Outline", &b->transform, {0, 1.0f, 0.55f});
     bb->blindBoxMats[static_cast<std::size_t>(i)] =
-        AddShape(outline, ShapeKind::Box, {1.1f, 0.12f, 1.1f}, bb->defaultColor, {0, 1.05f, 0});
-    bb->blineBoxAnis[static_cast<std::size_t>(i)] = b->AddComponent<engine::Animator>();
+        AddShape(outline, ShapeKind::Box, {1.1f, 0.12f, 1.1f}, bb->defaultColor, {0, 0.05f, -0.55f});
+    AddShape(outline, ShapeKind::Box, {0.2f, 0.14f, 1.12f}, {1, 1, 1, 1}, {0, 0.05f, -0.55f});
+    auto* ani = b->AddComponent<engine::Animator>();
+    bb->blineBoxAnis[static_cast<std::size_t>(i)] = ani;
+    auto* lid = b->AddComponent<BoxLid>();
+    lid->animator = ani;
+    lid->lid = &outline->transform;
+    lid->prize = &prize->transform;
   }
   // Far enough back that all three boxes fit across the narrow portrait view, low enough
   // to see their fronts and ribbons, aimed a little short of them so they stand above

@@ -23,6 +23,7 @@
 #include "scene/hud_builder.h"
 #include "scene/scene_description.h"
 #include "scene/scene_index.h"
+#include "scene/ui_builder.h"
 #include "scene/world_builder.h"
 #include "staff/employee.h"
 #include "staff/staff_manager.h"
@@ -344,10 +345,16 @@ bool BuildShopScene(engine::Scene& scene, const std::string& sceneId, std::strin
   characters->thiefCVC = thiefCam;
   engine::GameObject* arrow = MakeObject(scene, "ThiefArrow", &player->gameObject()->transform, {0, 2.6f, 0});
   AddShape(arrow, ShapeKind::Cone, {0.4f, 0.8f, 0.4f}, {1, 0.25f, 0.2f, 1})->offset = {0, 0, 0.4f};
-  arrow->AddComponent<ThiefArrow>();
+  auto* thiefArrow = arrow->AddComponent<ThiefArrow>();
 
   HudContext hud{scene, d, index, main, player};
   BuildHud(hud);
+  // The thief off screen: a red arrow at the screen's edge, on a canvas of its own (never
+  // mirrored, since it points at the world), over the heads-up bars and under the panels.
+  engine::GameObject* thiefEdge = MakeCanvas(scene, "ThiefEdge", 5);
+  thiefArrow->edgeArrow = MakeImage(scene, thiefEdge->transform, "ThiefEdgeArrow", {540, 960}, {120, 150},
+                                    "guide_arrow", {1, 0.3f, 0.25f, 1});
+  thiefArrow->edgeArrow->SetActive(false);
 
   // The start-up trigger offers the first spots.
   for (const auto& call : d.startup)

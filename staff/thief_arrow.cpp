@@ -1,5 +1,12 @@
 #include "staff/thief_arrow.h"
 
+#include "engine/scene.h"
+#include "ui/edge_arrow.h"
+
+namespace {
+constexpr float kThiefMiddle = 1.0f;  // the edge arrow aims at the thief's middle, not his feet
+}  // namespace
+
 void ThiefArrow::Start() {
   // Become known as the single instance before hiding: a hidden object is not found.
   // (Not in Awake: that may run inside Instance() itself.)
@@ -9,7 +16,10 @@ void ThiefArrow::Start() {
 
 void ThiefArrow::LateUpdate() {
   engine::GameObject* thief = thief_.Get();
-  if (!thiefTrans || !thief || thief->isDestroyed()) return;
+  const bool chasing = thiefTrans && thief && !thief->isDestroyed();
+  PlaceEdgeArrow(*scene(), edgeArrow, chasing,
+                 chasing ? thiefTrans->Position() + engine::Vec3{0, kThiefMiddle, 0} : engine::Vec3{});
+  if (!chasing) return;
   transform()->LookAt(thiefTrans->Position(), engine::Vec3::Up());
 }
 
@@ -22,5 +32,6 @@ void ThiefArrow::ShowThiefArrow(engine::Transform* trans) {
 void ThiefArrow::HideThiefArrow() {
   thiefTrans = nullptr;
   thief_.Reset();
+  if (edgeArrow) edgeArrow->SetActive(false);
   gameObject()->SetActive(false);
 }

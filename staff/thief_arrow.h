@@ -1,5 +1,6 @@
-// ThiefArrow: the scene's arrow that points at the thief who stole, from the theft
-// until the thief is caught or escapes. Shown and hidden by Thief.
+// ThiefArrow: the scene's arrow over the player that points at the thief who stole,
+// from the theft until the thief is caught or escapes, with an arrow at the screen's
+// edge while the thief is off screen. Shown and hidden by Thief.
 #pragma once
 
 #include "core/singleton.h"
@@ -8,6 +9,7 @@
 class ThiefArrow : public Singleton<ThiefArrow> {
  public:
   engine::Transform* thiefTrans = nullptr;  // null while hidden
+  engine::GameObject* edgeArrow = nullptr;  // on a screen canvas; points to the thief off screen
 
   void Start() override;
   void LateUpdate() override;

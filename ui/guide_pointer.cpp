@@ -8,12 +8,11 @@
 #include "engine/scene.h"
 #include "store/checkout_counter.h"
 #include "store/rack.h"
+#include "ui/edge_arrow.h"
 #include "ui/novice.h"
-#include "ui/screen_point.h"
 
 namespace {
 constexpr float kBobHeight = 0.35f;  // how far the arrows bob, in world units
-constexpr float kEdgeBob = 18;       // how far the edge arrow nudges towards its target, in reference units
 
 bool Unbuilt(const std::vector<Area*>& spots, std::size_t i) {
   return i < spots.size() && spots[i] && spots[i]->areaData.areaState != AreaState::Build;
@@ -104,34 +103,6 @@ void GuidePointer::LateUpdate() {
   PlaceEdgeArrow(ShownObject());
 }
 
-// Over a marker off screen: an arrow inside the screen's edge, on the line from the
-// screen's centre towards the marker, pointing at it.
 void GuidePointer::PlaceEdgeArrow(engine::GameObject* marker) {
-  if (!edgeArrow) return;
-  const ScreenPoint p = marker ? WorldToScreen(*scene(), marker->transform.Position()) : ScreenPoint{};
-  const bool inside = p.ahead && p.at.x >= kEdgeInsetX * 0.5f &&
-                      p.at.x <= engine::kReferenceWidth - kEdgeInsetX * 0.5f && p.at.y >= kEdgeInsetY * 0.5f &&
-                      p.at.y <= engine::kReferenceHeight - kEdgeInsetY * 0.5f;
-  const bool off = p.found && !inside;
-  if (edgeArrow->activeSelf() != off) edgeArrow->SetActive(off);
-  if (!off) return;
-  const float cx = engine::kReferenceWidth * 0.5f, cy = engine::kReferenceHeight * 0.5f;
-  float dx = p.at.x - cx, dy = p.at.y - cy;
-  const float len = std::sqrt(dx * dx + dy * dy);
-  if (len < 1e-3f) {
-    dx = 0, dy = -1;
-  } else {
-    dx /= len, dy /= len;
-  }
-  // As far along that line as the inset rectangle allows.
-  const float hx = cx - kEdgeInsetX, hy = cy - kEdgeInsetY;
-  const float kx = std::fabs(dx) > 1e-4f ? hx / std::fabs(dx) : 1e9f;
-  const float ky = std::fabs(dy) > 1e-4f ? hy / std::fabs(dy) : 1e9f;
-  const float reach = std::min(kx, ky);
-  const float nudge = kEdgeBob * 0.5f * (1.0f + std::sin(static_cast<float>(scene()->time.unscaledTime) * 6.0f));
-  const float r = reach - kEdgeBob + nudge;
-  edgeArrow->transform.SetLocalPosition({cx + dx * r, cy + dy * r, 0});
-  // The arrow's picture points down: turned so it points along (dx, dy).
-  const float angle = std::atan2(dy, dx) / engine::kDeg2Rad + 90.0f;
-  edgeArrow->transform.SetLocalRotation(engine::Quat::Euler(0, 0, angle));
+  ::PlaceEdgeArrow(*scene(), edgeArrow, marker != nullptr, marker ? marker->transform.Position() : engine::Vec3{});
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "ui/edge_arrow.h"
 
 class Area;
 class CheckoutCounter;
@@ -21,10 +22,8 @@ class GuidePointer : public engine::Component {
   static constexpr int kStepArrow = 100;  // ShownMarker: the guide's own arrows, 100 + index
   static constexpr int kCollect = 200;    // ShownMarker: the counter's money pad
   static constexpr int kLoopArrow = 300;  // ShownMarker: a loop arrow, 300 + index
-  // How far inside the screen's edges the edge arrow's centre stands (reference
-  // units): beside the side bars at the left and right, under the money counter at
-  // the top. A marker nearer an edge than half that counts as off screen.
-  static constexpr float kEdgeInsetX = 210, kEdgeInsetY = 150;
+  // How far inside the screen's edges the edge arrow's centre stands (ui/edge_arrow.h).
+  static constexpr float kEdgeInsetX = kEdgeArrowInsetX, kEdgeInsetY = kEdgeArrowInsetY;
 
   std::vector<Area*> firstSpots;               // the field, the rack, the counter
   std::vector<engine::GameObject*> buyArrows;  // one per first spot, on its purchase pad

@@ -198,6 +198,7 @@ class Scene1Game {
     return d ? *d : SceneDescription{};
   }
   // Saves every area of the scene as built (nothing owed, empty stocks).
+  // A shop built so far has long made its first sale: the guide is over too.
   static void SaveEveryAreaBuilt() {
     for (const AreaDescription& a : Description().areas) {
       AreaData data;
@@ -205,6 +206,7 @@ class Scene1Game {
       data.needMoney = 0;
       engine::Prefs::Global().SetString("Scene1/" + a.Key(), data.ToJson());
     }
+    engine::Prefs::Global().SetInt("Scene1/Novice", 5);
   }
   // The saved record of an area, or nothing.
   static std::optional<AreaData> SavedArea(const std::string& key) {

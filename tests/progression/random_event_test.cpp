@@ -48,8 +48,11 @@ TEST_F(RandomEventTest, ButtonsComeOnGameTimeOnlyAndOfferEveryKindButLost) {
   game.Step(30.5f, 0.1f);
   EXPECT_FALSE(Buttons().empty());
   game.Step(20, 0.1f);
-  EXPECT_EQ(Buttons().size(), 6u);
-  EXPECT_EQ(Offered().size(), 6u);
+  // This small shop has nobody hired and no counter to rob: the staff's boost and the
+  // patrol would change nothing, and wait in the pool.
+  EXPECT_EQ(Buttons().size(), 4u);
+  EXPECT_EQ(Offered(), (std::set<RandomEventType>{RandomEventType::Spinach, RandomEventType::Shopping,
+                                                  RandomEventType::Jet, RandomEventType::Music}));
   EXPECT_FALSE(Offered().count(RandomEventType::Lost));
   EXPECT_FLOAT_EQ(Buttons()[0]->transform()->localScale().x, 1.0f);
 }
@@ -161,27 +164,27 @@ TEST_F(RandomEventTest, ADeclinedEventNeverReturnsAndATriggeredOneDoes) {
   RandomEvent* events = game.Events();
   game.Frame();
   game.Step(80, 0.1f);
-  ASSERT_EQ(Buttons().size(), 6u);
+  ASSERT_EQ(Buttons().size(), 4u);  // every kind that can help in this small shop
   auto take = [&](RandomEventType kind) {
     for (RandomEventBtn* b : Buttons())
       if (b->randomEventType == kind) return b->EventBtnOnclick();
     FAIL() << "no button";
   };
-  take(RandomEventType::Patrol);
+  take(RandomEventType::Jet);
   EXPECT_EQ(MainManager::curUIPanel, UIPanel::Event);
-  EXPECT_EQ(events->eventDescribeText->termKey, "StrEventPatrol");
-  EXPECT_EQ(events->eventTriggerText->termKey, "Ask");
+  EXPECT_EQ(events->eventDescribeText->termKey, "StrEventJet");
+  EXPECT_EQ(events->eventTriggerText->termKey, "Try");
   events->CloseBtnOnclick();
   take(RandomEventType::Music);
   events->TriggerBtnOnclick();
   game.Frame();
-  EXPECT_EQ(Buttons().size(), 4u);
-  // Music comes back once its 300 s are over, within 1 to 3 s; Patrol never does.
+  EXPECT_EQ(Buttons().size(), 2u);
+  // Music comes back once its 300 s are over, within 1 to 3 s; Jet never does.
   game.Step(303.5f, 0.1f);
   EXPECT_TRUE(Offered().count(RandomEventType::Music));
   game.Step(600, 0.5f);
-  EXPECT_FALSE(Offered().count(RandomEventType::Patrol));
-  EXPECT_EQ(std::count(events->randomEventTypeList.begin(), events->randomEventTypeList.end(), RandomEventType::Patrol),
+  EXPECT_FALSE(Offered().count(RandomEventType::Jet));
+  EXPECT_EQ(std::count(events->randomEventTypeList.begin(), events->randomEventTypeList.end(), RandomEventType::Jet),
             0);
 }
 

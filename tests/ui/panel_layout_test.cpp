@@ -132,8 +132,10 @@ TEST_F(PanelLayoutTest, EventButtonsStackWithoutOverlapAndTheirBarsStayUnderPane
   for (std::size_t a = 0; a < buttons.size(); ++a) {
     EXPECT_LE(buttons[a].max.x, engine::kReferenceWidth);
     EXPECT_GE(buttons[a].min.y, 0.0f);
+    EXPECT_GE(buttons[a].min.x, 0.0f);
     for (std::size_t b = a + 1; b < buttons.size(); ++b)
-      EXPECT_TRUE(buttons[a].max.y <= buttons[b].min.y || buttons[b].max.y <= buttons[a].min.y)
+      EXPECT_TRUE(buttons[a].max.y <= buttons[b].min.y || buttons[b].max.y <= buttons[a].min.y ||
+                  buttons[a].max.x <= buttons[b].min.x || buttons[b].max.x <= buttons[a].min.x)
           << "event buttons " << a << " and " << b << " overlap";
   }
   // The countdown bars belong to the heads-up canvas, under every panel and its dimming.
