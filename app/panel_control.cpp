@@ -11,6 +11,7 @@
 #include "core/common.h"
 #include "core/main_manager.h"
 #include "engine/ads_sdk.h"
+#include "engine/animator.h"
 #include "engine/camera.h"
 #include "engine/scene.h"
 #include "progression/blind_box.h"
@@ -254,7 +255,12 @@ bool OpenPanelByName(const std::string& name) {
     // The boxes lighting up in turn (the draw's animation, without its price).
     if (auto* b = BlindBox::InstanceIfExists()) b->ShowBlindWindow(), b->Draw();
   } else if (name == "blindbox-prize") {
-    if (auto* b = BlindBox::InstanceIfExists()) b->ShowBlindWindow(), b->ShowResultWindow();
+    // The prize of the box that opened, the box standing open as the draw leaves it.
+    if (auto* b = BlindBox::InstanceIfExists()) {
+      b->ShowBlindWindow();
+      b->ShowResultWindow();
+      if (engine::Animator* ani = b->blineBoxAnis[static_cast<std::size_t>(b->selectNum)]) ani->SetTrigger("Open");
+    }
   } else if (name == "tip") {
     // A refused upgrade: the money tip floats over the open staff panel.
     if (auto* s = StaffManager::InstanceIfExists()) s->ShowUpgradePanel();

@@ -11,25 +11,17 @@ void BoxLid::Pose(float share) {
 void BoxLid::LateUpdate() {
   if (!animator) return;
   const int opens = animator->TriggerCount("Open"), idles = animator->TriggerCount("Idle");
-  if (idles != idles_) {
-    idles_ = idles;
-    tween_.Kill();
-    open_ = false;
-    Pose(0);
-  }
-  if (opens != opens_) {
-    opens_ = opens;
-    open_ = true;
-    tween_.Kill();
-    if (DataManager::isReduceMotion) {
-      Pose(1);
-      return;
-    }
-    Pose(0);
-    tween_ = scene()
-                 ->tweens.To(kOpenSeconds, [this](float k) { Pose(k); })
-                 .SetEase(engine::Ease::OutQuad)
-                 .SetUpdate(true)
-                 .SetTarget(gameObject());
-  }
+  if (opens == opens_ && idles == idles_) return;
+  // The last trigger decides: the box may have been hidden while both came.
+  const bool opened = opens != opens_ && animator->lastTrigger() == "Open";
+  opens_ = opens, idles_ = idles;
+  tween_.Kill();
+  open_ = opened;
+  if (!opened || DataManager::isReduceMotion) return Pose(opened ? 1.0f : 0.0f);
+  Pose(0);
+  tween_ = scene()
+               ->tweens.To(kOpenSeconds, [this](float k) { Pose(k); })
+               .SetEase(engine::Ease::OutQuad)
+               .SetUpdate(true)
+               .SetTarget(gameObject());
 }

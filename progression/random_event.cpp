@@ -100,16 +100,20 @@ const std::map<RandomEventType, std::string>& RandomEvent::nameTermName() {
 }
 
 bool RandomEvent::IsUseful(RandomEventType eventType) const {
-  // The guide lasts until the first customer has paid.
+  const std::vector<CheckoutCounter*> counters = scene()->FindObjectsOfType<CheckoutCounter>();
+  // A sale has been made: the guide (which lasts until the first customer has paid) is
+  // over, or a counter holds takings or has had them taken in this run.
   const Novice* novice = Novice::InstanceIfExists();
-  if (novice && !novice->gameObject()->isDestroyed()) return false;
+  bool sold = !novice || novice->gameObject()->isDestroyed();
+  for (const CheckoutCounter* c : counters) sold = sold || c->totalMoneyCount > 0 || c->collections > 0;
+  if (!sold) return false;
   switch (eventType) {
     case RandomEventType::Fitness:
       for (const Employee* e : scene()->FindObjectsOfType<Employee>())
         if (e->isUnlock) return true;
       return false;
     case RandomEventType::Patrol:
-      for (const CheckoutCounter* c : scene()->FindObjectsOfType<CheckoutCounter>())
+      for (const CheckoutCounter* c : counters)
         if (c->areaData.areaState == AreaState::Build) return true;
       return false;
     default:

@@ -152,7 +152,7 @@ engine::Prefab MakeEventButtonPrefab() {
     btn->eventImg = MakeImage(scene, plate->transform, "Icon", {0, 0}, {92, 92}, "event_icon", kWhite)
                         ->GetComponent<engine::Image>();
     // As tall as two lines of the tallest script need, so every language's name fits.
-    btn->nameText = MakeTermText(scene, g->transform, "Name", {0, -80}, "", 24, kWhite, {w, 72});
+    btn->nameText = MakeTermText(scene, g->transform, "Name", {0, -84}, "", 27, kWhite, {w, 80});
     btn->nameText->outlineColor = {0, 0, 0, 0.75f};
     return g;
   };

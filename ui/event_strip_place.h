@@ -15,7 +15,7 @@ class EventStripPlace : public engine::Component {
  public:
   // One button's extent about its centre (its plate) in reference units: the plate
   // above, the name below.
-  static constexpr float kHalfWidth = 88, kTop = 60, kBottom = 116;
+  static constexpr float kHalfWidth = 88, kTop = 60, kBottom = 124;
 
   engine::Transform* strip = nullptr;  // whose shown children are the event buttons
 

@@ -13,6 +13,8 @@
 #include "core/config.h"
 #include "core/data_manager.h"
 #include "e2e/scene1_game.h"
+#include "progression/random_event.h"
+#include "progression/random_event_btn.h"
 #include "render/text.h"
 #include "render/text_fit.h"
 #include "ui/setting.h"
@@ -107,6 +109,18 @@ class LargestText : public ::testing::Test {
            mx.y <= engine::kReferenceHeight + 0.5f;
   }
 
+  // Every event's button in the right-hand strip, each with its name.
+  void ShowEveryEventButton() {
+    RandomEvent* events = RandomEvent::InstanceIfExists();
+    ASSERT_NE(events, nullptr);
+    for (int i = 0; i < 6; ++i) events->CreateEvent();
+    game.Step(0.5f);
+    int named = 0;
+    for (RandomEventBtn* b : game.scene().FindObjectsOfType<RandomEventBtn>())
+      named += b->nameText && b->gameObject()->activeInHierarchy() && !b->nameText->termKey.empty();
+    ASSERT_EQ(named, 6);
+  }
+
   // Every panel (and the side bars, the money counter and the Controls page) in every
   // language, at the text size chosen now: on the screen, every text in its rectangle.
   void CheckEveryPanelInEveryLanguage() {
@@ -164,6 +178,7 @@ TEST_F(LargestText, EveryPanelFitsTheScreenAndEveryTextItsRectangleInAllLanguage
   EXPECT_FLOAT_EQ(engine::Text::sizeScale, 1.5f);
   CloseOpenPanel();
   game.Step(0.3f);
+  ShowEveryEventButton();
   CheckEveryPanelInEveryLanguage();
   // The texts did grow where their rectangles had room.
   EXPECT_GT(grown, checked / 3) << grown << " of " << checked << " texts grew";
@@ -171,6 +186,7 @@ TEST_F(LargestText, EveryPanelFitsTheScreenAndEveryTextItsRectangleInAllLanguage
 
 TEST_F(LargestText, AtTheUsualSizeTooEveryTextFitsItsRectangleInAllLanguages) {
   ASSERT_EQ(DataManager::textSize, 100);
+  ShowEveryEventButton();
   CheckEveryPanelInEveryLanguage();
 }
 
