@@ -21,7 +21,6 @@ constexpr int kCapsule = static_cast<int>(ShapeKind::Capsule);
 
 constexpr Color kSkin{0.98f, 0.8f, 0.65f, 1};
 constexpr Color kEye{0.15f, 0.12f, 0.12f, 1};
-constexpr Color kLeaf{0.3f, 0.62f, 0.25f, 1};
 // Shadows fall a little away from the sun, which shines from the back left.
 constexpr float kShadowLeanX = 0.12f, kShadowLeanZ = 0.16f;
 constexpr float kShadowY = 0.045f;  // above the floors and paths, below every pad

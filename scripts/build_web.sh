@@ -23,7 +23,9 @@ say() { echo "build_web: $*"; }
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
 # --- Tools ---------------------------------------------------------------------------
-TOOLS=(emscripten python3-fonttools dpkg-dev cmake make)
+# ccache keeps the page's compiled files between builds, also across fresh clones (it
+# knows a file by its contents, where make goes by dates, which a clone renews).
+TOOLS=(emscripten python3-fonttools dpkg-dev cmake make ccache)
 missing=()
 for p in "${TOOLS[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -162,12 +164,19 @@ fi
 
 # --- The page ------------------------------------------------------------------------
 say "building the page into $OUT"
-# Warnings stop the desktop build (GCC, -DFTS_WERROR=ON in land and CI); Emscripten's
-# clang warns about other things, which do not stop the page.
-emcmake cmake -S "$ROOT" -B "$OUT" -DCMAKE_BUILD_TYPE=Release -DFTS_BUILD_TESTS=OFF -DFTS_WERROR=OFF \
+# Emscripten runs its clang through ccache; the cache lives beside the libraries, and
+# paths under the checkout are taken relative, so another clone hits it too.
+export EM_COMPILER_WRAPPER=ccache CCACHE_DIR="$PREFIX/ccache" CCACHE_BASEDIR="$ROOT" CCACHE_MAXSIZE=2G
+# Warnings stop the page's build as they stop the desktop's (Emscripten's clang also
+# reports what GCC does not, such as an unused constant).
+emcmake cmake -S "$ROOT" -B "$OUT" -DCMAKE_BUILD_TYPE=Release -DFTS_BUILD_TESTS=OFF -DFTS_WERROR=ON \
   -DFTS_WEB_PREFIX="$PREFIX" >"$PREFIX/configure.log" 2>&1 || { cat "$PREFIX/configure.log"; exit 1; }
 rm -f "$PREFIX/configure.log"
+ccache --zero-stats >/dev/null
 cmake --build "$OUT" -j "$JOBS" --target farmtoshelf
+hits=$(ccache --print-stats | awk -F'\t' '$1 ~ /^(direct|preprocessed)_cache_hit$/ {n += $2} END {print n + 0}')
+misses=$(ccache --print-stats | awk -F'\t' '$1 == "cache_miss" {print $2 + 0}')
+say "of the files compiled, $hits were kept from an earlier build and $misses compiled anew"
 page=(farmtoshelf.html farmtoshelf.js farmtoshelf.wasm farmtoshelf.data)
 total=0
 for f in "${page[@]}"; do total=$((total + $(gzip -9c "$OUT/$f" | wc -c))); done

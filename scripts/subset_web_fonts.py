@@ -4,9 +4,15 @@ characters it can show (every text of assets/, which holds the 13 translations, 
 every text and icon written in the code), under the same folder names the desktop
 finds them in, so the page packs them at the paths the renderer opens.
 
-    subset_web_fonts.py SOURCE_ROOT OUTPUT_FOLDER
+    subset_web_fonts.py SOURCE_ROOT OUTPUT_FOLDER [CACHE_FOLDER]
+
+Cutting takes about a minute, so with a cache folder each cut is kept there under a key
+made of the characters, the source fonts and this script; a later build (another clone,
+too) that needs the same cut copies it instead.
 """
+import hashlib
 import os
+import shutil
 import sys
 
 from fontTools import subset
@@ -60,9 +66,52 @@ def cut(font, text):
     return font
 
 
+KEPT_CUTS = 4  # the cache keeps this many of the newest cuts
+
+
+def cut_key(text):
+    h = hashlib.sha256()
+    with open(__file__, "rb") as f:
+        h.update(f.read())
+    h.update(text.encode("utf-8"))
+    for rel in FONTS:
+        st = os.stat(os.path.join(SYSTEM_FONTS, rel))
+        h.update(f"{rel} {st.st_size} {st.st_mtime_ns}".encode())
+    return h.hexdigest()[:24]
+
+
+def copy_fonts(src, dst):
+    for rel in FONTS:
+        os.makedirs(os.path.dirname(os.path.join(dst, rel)), exist_ok=True)
+        shutil.copyfile(os.path.join(src, rel), os.path.join(dst, rel))
+
+
+def keep_in_cache(cache, key, out):
+    """Stores a finished cut (written aside, then renamed, so a cut half written by an
+    interrupted build is never taken), and drops the oldest beyond KEPT_CUTS."""
+    os.makedirs(cache, exist_ok=True)
+    part = os.path.join(cache, f".{key}.{os.getpid()}")
+    copy_fonts(out, part)
+    try:
+        os.rename(part, os.path.join(cache, key))
+    except OSError:  # another build stored the same cut meanwhile
+        shutil.rmtree(part, ignore_errors=True)
+    cuts = sorted((e for e in os.scandir(cache) if e.is_dir() and not e.name.startswith(".")),
+                  key=lambda e: e.stat().st_mtime, reverse=True)
+    for old in cuts[KEPT_CUTS:]:
+        shutil.rmtree(old.path, ignore_errors=True)
+
+
 def main():
     root, out = sys.argv[1], sys.argv[2]
+    cache = sys.argv[3] if len(sys.argv) > 3 else None
     text = characters(root)
+    key = cut_key(text)
+    if cache and os.path.isdir(os.path.join(cache, key)):
+        copy_fonts(os.path.join(cache, key), out)
+        os.utime(os.path.join(cache, key))  # recently used: kept longest
+        print(f"fonts: the cut {key} kept from an earlier build")
+        return
     for rel in FONTS:
         src = os.path.join(SYSTEM_FONTS, rel)
         dst = os.path.join(out, rel)
@@ -76,6 +125,8 @@ def main():
         else:
             cut(TTFont(src), text).save(dst)
         print(f"{rel}: {os.path.getsize(src) // 1024} KB -> {os.path.getsize(dst) // 1024} KB")
+    if cache:
+        keep_in_cache(cache, key, out)
 
 
 if __name__ == "__main__":

@@ -1,12 +1,14 @@
 # The page of the web build: farmtoshelf.html (from web/shell.html), its script, the
 # WebAssembly program and the packed data (assets/ and the cut-down fonts), all in the
-# build folder, to be served as static files.
+# build folder, to be served as static files. The cut-down fonts are kept in the
+# libraries' prefix, so another build with the same texts copies them.
 set(FTS_WEB_FONTS ${CMAKE_BINARY_DIR}/fonts)
 file(GLOB_RECURSE FTS_TEXT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*.json ${CMAKE_SOURCE_DIR}/render/*.cpp
      ${CMAKE_SOURCE_DIR}/ui/*.cpp)
 add_custom_command(
   OUTPUT ${FTS_WEB_FONTS}/stamp
   COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/scripts/subset_web_fonts.py ${CMAKE_SOURCE_DIR} ${FTS_WEB_FONTS}
+          ${FTS_WEB_PREFIX}/fonts
   COMMAND ${CMAKE_COMMAND} -E touch ${FTS_WEB_FONTS}/stamp
   DEPENDS ${CMAKE_SOURCE_DIR}/scripts/subset_web_fonts.py ${FTS_TEXT_SOURCES}
   COMMENT "Cutting the fonts down to the game's characters")
