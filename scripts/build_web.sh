@@ -167,6 +167,7 @@ say "building the page into $OUT"
 # Emscripten runs its clang through ccache; the cache lives beside the libraries, and
 # paths under the checkout are taken relative, so another clone hits it too.
 export EM_COMPILER_WRAPPER=ccache CCACHE_DIR="$PREFIX/ccache" CCACHE_BASEDIR="$ROOT" CCACHE_MAXSIZE=2G
+unset CMAKE_CXX_COMPILER_LAUNCHER  # CI's launcher for the desktop builds would wrap em++ itself
 # Warnings stop the page's build as they stop the desktop's (Emscripten's clang also
 # reports what GCC does not, such as an unused constant).
 emcmake cmake -S "$ROOT" -B "$OUT" -DCMAKE_BUILD_TYPE=Release -DFTS_BUILD_TESTS=OFF -DFTS_WERROR=ON \
