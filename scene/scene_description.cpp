@@ -1,5 +1,6 @@
 #include "scene/scene_description.h"
 
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -133,8 +134,9 @@ bool IsStaffKey(const std::string& key) {
 
 }  // namespace
 
-std::optional<SceneDescription> ParseSceneDescription(const std::string& text, const std::string& fileName,
-                                                      std::string* error) {
+namespace {
+
+std::optional<SceneDescription> Parse(const std::string& text, const std::string& fileName, std::string* error) {
   Reader r{fileName, ""};
   SceneDescription d;
   json root = json::parse(text, nullptr, false);
@@ -391,5 +393,34 @@ std::optional<SceneDescription> ParseSceneDescription(const std::string& text, c
     return done();
   }
   if (error) error->clear();
+  return d;
+}
+
+}  // namespace
+
+std::optional<SceneDescription> ParseSceneDescription(const std::string& text, const std::string& fileName,
+                                                      std::string* error) {
+  // The start reads each shop's scene more than once (checked, priced, built): a text
+  // already read well under the same name is not parsed again.
+  struct Parsed {
+    std::string fileName, text;
+    SceneDescription description;
+  };
+  static std::mutex mutex;
+  static std::vector<Parsed> parsed;
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    for (const Parsed& p : parsed)
+      if (p.fileName == fileName && p.text == text) {
+        if (error) error->clear();
+        return p.description;
+      }
+  }
+  std::optional<SceneDescription> d = Parse(text, fileName, error);
+  if (d) {
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (parsed.size() >= 4) parsed.erase(parsed.begin());
+    parsed.push_back({fileName, text, *d});
+  }
   return d;
 }

@@ -17,8 +17,11 @@ void FoldFit::LateUpdate() {
   // Each child keeps its distance from the top edge.
   const float shift = (height - openHeight) / 2;
   for (auto& [child, y] : openY_) {
+    // Most frames every child already stands where it should: no call for those.
+    const float want = y + shift;
+    if (engine::Same(child->localPosition().y, want)) continue;
     engine::Vec3 p = child->localPosition();
-    p.y = y + shift;
+    p.y = want;
     child->SetLocalPosition(p);
   }
 }
