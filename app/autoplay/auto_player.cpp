@@ -249,9 +249,7 @@ void AutoPlayer::BeforeFrame() {
   if (!view_.bound()) {
     if (!view_.Bind()) return;
     boundAt_ = now;
-    job_ = {};
-    errand_ = Errand::None;
-    purchases_ = -1;
+    ForgetTheLastShop();
     Trace(scene_.activeSceneName() + " is up: " + std::to_string(view_.areas().size()) + " areas");
   }
   if (!view_.player()) return;
@@ -335,6 +333,36 @@ void AutoPlayer::BeforeFrame() {
     if (!paying && StartErrand()) return;
   }
   RunJob();
+}
+
+void AutoPlayer::ForgetTheLastShop() {
+  // Play time starts again at 0 in each shop, so every clock kept in play time goes
+  // back too: a pause, back-off or chase planned near the end of the last shop would
+  // otherwise hold the player still for as long as that shop was played.
+  job_ = {};
+  errand_ = Errand::None;
+  purchases_ = -1;
+  pauseDrawn_ = false;
+  wanderNext_ = false;
+  idleUntil_ = 0;
+  lastPurchase_ = 0;
+  lastBlindBox_ = 0;
+  nextRouteCheck_ = 0;
+  pickingUp_ = false;
+  looseLeft_ = 0;
+  pickingUpSince_ = 0;
+  givenUpMoney_.clear();
+  chasing_ = false;
+  catchesSeen_ = 0;
+  nextChasePlan_ = 0;
+  accidents_.clear();
+  accidentCounted_ = false;
+  backOffUntil_ = 0;
+  // Each shop has its own wallet and earnings.
+  lastMoney_ = -1;
+  earned_ = 0;
+  earnings_.clear();
+  walker_.Stop();
 }
 
 void AutoPlayer::CountPurchases() {

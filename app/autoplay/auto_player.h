@@ -81,6 +81,8 @@ class AutoPlayer {
   bool ChooseUpgrade(Job& job);
   bool ChooseWork(Job& job);
   void CountPurchases();
+  // Starts the clocks and the shop's own memory afresh when a shop comes up.
+  void ForgetTheLastShop();
   // Money earned per second over the last few minutes.
   double IncomeRate() const;
   // A free spot a few steps from the player, off every pad: where a wasted walk goes.

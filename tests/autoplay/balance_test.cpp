@@ -47,6 +47,7 @@ struct Run {
   int seed;
 };
 void PrintTo(const Run& run, std::ostream* out) { *out << run.mode->name << " seed " << run.seed; }
+void PrintTo(const Mode* mode, std::ostream* out) { *out << mode->name; }
 
 // A fresh data folder set up as the program does with the mode's flags; removed at the end.
 class FreshSave {
@@ -86,6 +87,8 @@ class FreshSave {
     session.frame = 1.0f / 60.0f;
     session.progress = &progress;
     session.declineAds = options.declineAds;
+    session.pace = options.playerPace;
+    session.seed = options.seed;
     session.laterShops = laterShops;
     if (routes) session.afterFrame = [&watch] { watch.Observe(); };
     return autoplay::RunSession(scene, session);
@@ -161,23 +164,30 @@ TEST(AutoplayRepeat, TwoRunsWithTheSameSeedAndFlagsPrintTheSameLines) {
 }  // namespace
 
 // The built-in player finishes the first shop, opens the dairy from the Shops panel
-// and plays it to its last quest; the dairy's pacing counts from the arrival.
-TEST(AutoplayBothShops, AFreshSaveFinishesTheFirstShopMovesOnAndFinishesTheSecond) {
-  FreshSave save(kSimulated, 1);
+// and plays it to its last quest; the dairy's pacing counts from the arrival. At a
+// person's pace too: every pause the player takes is timed from the arrival as well.
+class AutoplayBothShops : public ::testing::TestWithParam<const Mode*> {};
+
+TEST_P(AutoplayBothShops, AFreshSaveFinishesTheFirstShopMovesOnAndFinishesTheSecond) {
+  const Mode& mode = *GetParam();
+  FreshSave save(mode, 1);
   ASSERT_FALSE(HasFailure());
   std::ostringstream progress;
   std::vector<std::pair<std::string, autoplay::Pacing>> later;
-  const autoplay::Pacing first = save.Play(kSimulated.mostMinutes, true, progress, &later);
+  const autoplay::Pacing first = save.Play(mode.mostMinutes, true, progress, &later);
   ASSERT_GE(first.allQuestsAt, 0) << progress.str();
   ASSERT_EQ(later.size(), 1u) << "the player never reached the second shop\n" << progress.str();
   const auto& [shop, dairy] = later.front();
   EXPECT_EQ(shop, "Scene2");
-  std::cout << "Scene2: ";
+  std::cout << mode.name << " Scene2: ";
   autoplay::WriteSummary(dairy, std::cout);
   EXPECT_EQ(dairy.questCount, 24);
   ASSERT_GE(dairy.allQuestsAt, 0) << "the dairy's quest line is unfinished\n" << progress.str();
   EXPECT_LE(dairy.FirstPurchase(), kMinute);
-  EXPECT_LE(dairy.LargestGap(), kSimulated.longestWait);
-  EXPECT_GE(dairy.allQuestsAt, kSimulated.fewestMinutes);
-  EXPECT_LE(dairy.allQuestsAt, kSimulated.mostMinutes);
+  EXPECT_LE(dairy.LargestGap(), mode.longestWait);
+  EXPECT_GE(dairy.allQuestsAt, mode.fewestMinutes);
+  EXPECT_LE(dairy.allQuestsAt, mode.mostMinutes);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paces, AutoplayBothShops, ::testing::Values(&kSimulated),
+                         [](const ::testing::TestParamInfo<const Mode*>& info) { return info.param->name; });
