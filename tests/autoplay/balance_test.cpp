@@ -41,6 +41,7 @@ struct Mode {
 const Mode kSimulated{"Simulated", {}, 5 * kMinute, 40 * kMinute, 90 * kMinute, true};
 const Mode kNoNetwork{"NoNetwork", {"--ads", "none"}, 5 * kMinute, 40 * kMinute, 90 * kMinute, false};
 const Mode kDecline{"Decline", {"--decline-ads"}, 6 * kMinute, 0, 120 * kMinute, false};
+const Mode kHumanSimulated{"HumanSimulated", {"--player-pace", "human"}, 5 * kMinute, 40 * kMinute, 90 * kMinute, true};
 
 struct Run {
   const Mode* mode;
@@ -189,5 +190,5 @@ TEST_P(AutoplayBothShops, AFreshSaveFinishesTheFirstShopMovesOnAndFinishesTheSec
   EXPECT_LE(dairy.allQuestsAt, mode.mostMinutes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paces, AutoplayBothShops, ::testing::Values(&kSimulated),
+INSTANTIATE_TEST_SUITE_P(Paces, AutoplayBothShops, ::testing::Values(&kSimulated, &kHumanSimulated),
                          [](const ::testing::TestParamInfo<const Mode*>& info) { return info.param->name; });
