@@ -6,6 +6,7 @@
 
 #include "ads/ads_manager.h"
 #include "app/ad_overlay_view.h"
+#include "areas/area.h"
 #include "characters/item.h"
 #include "characters/player_controller.h"
 #include "core/common.h"
@@ -67,6 +68,35 @@ bool GiveStack(ItemType type) {
   const engine::Vec3 look{-2.4f, -2.6f, -3.6f};
   shot->transform.SetPosition(player->transform()->Position() + engine::Vec3{0, 1.1f, 0} - look);
   shot->transform.SetRotation(engine::Quat::LookRotation(look));
+  shot->AddComponent<engine::VirtualCamera>()->priority = 40;
+  return true;
+}
+
+// "look:AREA": a close look at one spot of the shop (a rack, a field, a machine), by
+// the name of its area (MilkRack0, CowField0).
+constexpr std::string_view kLookPrefix = "look:";
+
+std::optional<std::string_view> AreaAfter(std::string_view name) {
+  if (!name.starts_with(kLookPrefix) || name.size() == kLookPrefix.size()) return std::nullopt;
+  name.remove_prefix(kLookPrefix.size());
+  return name;
+}
+
+// The camera of a close look at the area named `name`, from the side the shop's own
+// camera sees it, about half as far; false when the shop has no such area.
+bool LookAtArea(std::string_view name) {
+  const MainManager* main = MainManager::Instance();
+  if (!main) return false;
+  engine::Scene* scene = main->scene();
+  engine::GameObject* area = nullptr;
+  for (const auto& o : scene->objects())
+    if (!o->isDestroyed() && o->name == name && o->GetComponent<Area>()) area = o.get();
+  if (!area) return false;
+  // From above the street side, as the shop's camera and the thief's shot look.
+  const engine::Vec3 offset{5.0f, 11.0f, -7.5f};
+  engine::GameObject* shot = scene->CreateObject("LookCVC");
+  shot->transform.SetPosition(area->transform.Position() + offset);
+  shot->transform.SetRotation(engine::Quat::LookRotation(-offset));
   shot->AddComponent<engine::VirtualCamera>()->priority = 40;
   return true;
 }
@@ -133,7 +163,8 @@ bool QuestTargetShown() {
 
 bool IsPanelName(const std::string& name) {
   return std::find(std::begin(kPlainPanelNames), std::end(kPlainPanelNames), name) != std::end(kPlainPanelNames) ||
-         EventKindAfter(name, kEventPrefix) || EventKindAfter(name, kActiveEventPrefix) || GoodAfter(name);
+         EventKindAfter(name, kEventPrefix) || EventKindAfter(name, kActiveEventPrefix) || GoodAfter(name) ||
+         AreaAfter(name);
 }
 
 std::string EventKindNames() {
@@ -280,6 +311,8 @@ bool OpenPanelByName(const std::string& name) {
     characters->SpawnThief();
   } else if (const auto good = GoodAfter(name)) {
     return GiveStack(*good);
+  } else if (const auto area = AreaAfter(name)) {
+    return LookAtArea(*area);
   } else if (name == "ad") {
     // A rewarded ad on the simulated network, with its full-screen overlay.
     MainManager* main = MainManager::Instance();

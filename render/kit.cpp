@@ -177,15 +177,16 @@ void Bread(const Parts& p) {
           Quat::AngleAxis(25, Vec3::Up()));
 }
 
-// A glass bottle of milk with a blue cap and a blue band.
+// A glass bottle of milk with a blue cap and a blue band; squat, so that a stack of
+// them in the hands (a place every 0.25) shows every bottle's shoulder and cap.
 void Milk(const Parts& p) {
   const Color milk{0.98f, 0.98f, 0.97f, 1};
   const Color blue{0.3f, 0.55f, 0.9f, 1};
-  p.Put(kCylinder, {0, -0.06f, 0}, {0.24f, 0.3f, 0.24f}, milk);
-  p.Put(kCylinder, {0, -0.04f, 0}, {0.25f, 0.08f, 0.25f}, blue);
-  p.Put(kCone, {0, 0.13f, 0}, {0.24f, 0.12f, 0.24f}, milk);
-  p.Put(kCylinder, {0, 0.2f, 0}, {0.11f, 0.06f, 0.11f}, milk);
-  p.Put(kCylinder, {0, 0.235f, 0}, {0.13f, 0.04f, 0.13f}, blue);
+  p.Put(kCylinder, {0, -0.045f, 0}, {0.24f, 0.16f, 0.24f}, milk);
+  p.Put(kCylinder, {0, -0.035f, 0}, {0.25f, 0.05f, 0.25f}, blue);
+  p.Put(kCone, {0, 0.06f, 0}, {0.24f, 0.05f, 0.24f}, milk);
+  p.Put(kCylinder, {0, 0.095f, 0}, {0.11f, 0.03f, 0.11f}, milk);
+  p.Put(kCylinder, {0, 0.112f, 0}, {0.13f, 0.025f, 0.13f}, blue);
 }
 
 // ---- the world ----

@@ -47,7 +47,7 @@ GoodLook LookOf(ItemType t) {
     case ItemType::Bread:
       return {ShapeKind::Capsule, {0.26f, 0.5f, 0.26f}, {0.8f, 0.52f, 0.25f, 1}, "good.bread"};
     case ItemType::Milk:
-      return {ShapeKind::Cylinder, {0.26f, 0.46f, 0.26f}, {0.97f, 0.97f, 0.99f, 1}, "good.milk"};
+      return {ShapeKind::Cylinder, {0.25f, 0.25f, 0.25f}, {0.97f, 0.97f, 0.99f, 1}, "good.milk"};
   }
   return {ShapeKind::Box, {0.3f, 0.3f, 0.3f}, {1, 1, 1, 1}, ""};
 }

@@ -476,7 +476,10 @@ void BuildHud(HudContext& hud) {
     common->getMoneyTextTemplate = MakeGetMoneyTextPrefab();
   }
 
-  BuildNovice(hud);
+  // The guide teaches the first shop's loop (sunflowers to the rack to the counter); a
+  // shop opened from another is reached by a player who has played that loop, and
+  // its first spots are others, so it has no guide pointing at them.
+  if (hud.d.openPrice == 0) BuildNovice(hud);
   BuildStaff(hud, panels->transform);
   BuildQuests(hud, panels->transform, leftBar->transform);
   BuildSettings(hud, leftBar->transform);

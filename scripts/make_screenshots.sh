@@ -5,7 +5,8 @@
 # event (its panel and its countdown), the blind box (offer, draw, prize), the offline
 # reward, the money man, the ad overlay, a tip over a panel, a quest's Go (before and
 # after), the built-in player's first minute, the second shop (fresh, busy, its Shops
-# panel), the settings and quest panels in each language, the keyboard's focus
+# panel, its milk in a stack, close looks at the milk rack and the cows, its daily
+# tasks with the milk task), the settings and quest panels in each language, the keyboard's focus
 # ring, the Controls page, and the largest text size in German, Russian and Indonesian
 # (the main screen, the settings, the Controls page and four panels).
 # Usage: scripts/make_screenshots.sh [OUT_DIR]   (default build/gallery); the README's
@@ -36,18 +37,28 @@ shot fresh-start-Arabic fresh-ar --seconds 2 --language Arabic --open-panel none
 built busy && { shot busy-shop busy --seconds 60 --open-panel none & }
 # A theft in the busy shop: a thief sent in runs off with the counter's money.
 built theft && { shot theft theft --seconds 20 --open-panel theft & }
-# Each good as a stack in the player's hands, seen close.
-for good in Sunflower Corn Honey Wool SunflowerOil CornFlour Bread Milk; do
+# Each good of the first shop as a stack in the player's hands, seen close.
+for good in Sunflower Corn Honey Wool SunflowerOil CornFlour Bread; do
   wait_slot
   built "st-$good"
   shot "stack-$good" "st-$good" --seconds 3 --open-panel "stack:$good" &
 done
 # The second shop, the dairy: fresh, and built and busy (its milk rack stocked with
-# bottles), and its Shops panel.
+# bottles), and its Shops panel; bottles of milk in the player's hands in the dairy; a
+# close look at the milk rack with its customers (the milk over their heads) and at
+# the cows fed corn; its daily tasks on a day that drew the milk task (seed 9).
 shot shop2-fresh shop2-fresh --shop 2 --seconds 2 --open-panel none &
 built2() { python3 "$root/scripts/make_built_save.py" "$tmp/$1" 800 Scene2 "$2" >/dev/null; }
 built2 shop2-busy 24 && { shot shop2-busy shop2-busy --seconds 60 --open-panel none & }
 built2 shop2-panel 24 && { shot panel-shops shop2-panel --seconds 3 --open-panel shops & }
+wait_slot
+built2 st-Milk 24 && { shot stack-Milk st-Milk --seconds 3 --open-panel stack:Milk & }
+wait_slot
+built2 shop2-milk-rack 24 && { shot shop2-milk-rack shop2-milk-rack --seconds 4 --open-panel look:MilkRack0 & }
+wait_slot
+built2 shop2-cows 24 && { shot shop2-cows shop2-cows --seconds 45 --open-panel look:CowField0 & }
+wait_slot
+built2 shop2-tasks 24 && { shot shop2-tasks shop2-tasks --seconds 3 --seed 9 --open-panel tasks & }
 for panel in staff upgrade quests tasks signin help settings settings-focus controls languages moneyman tip ad \
   blindbox blindbox-draw blindbox-prize; do
   wait_slot
@@ -111,7 +122,8 @@ for lang in German Russian Indonesian; do
 done
 wait
 # The README shows a chosen few.
-for name in fresh-start busy-shop theft stack-Honey stack-Bread shop2-fresh shop2-busy panel-shops panel-staff panel-upgrade panel-tasks panel-languages panel-event-spinach \
+for name in fresh-start busy-shop theft stack-Honey stack-Bread shop2-fresh shop2-busy panel-shops \
+  stack-Milk shop2-milk-rack shop2-cows shop2-tasks panel-staff panel-upgrade panel-tasks panel-languages panel-event-spinach \
   panel-blindbox-prize panel-tip settings-Arabic quests-Hindi panel-ad panel-settings-focus panel-controls \
   large-text-settings-German large-text-staff-Russian large-text-quests-Indonesian large-text-main-German; do
   [ -f "$out/$name.png" ] && cp "$out/$name.png" "$root/docs/screenshots/$name.png"

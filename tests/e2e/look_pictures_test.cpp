@@ -1,16 +1,20 @@
 // The gallery's pictures of the world: --open-panel stack:GOOD puts a stack of that good
 // in the player's hands in the real Scene1 (and unknown goods are refused with the
 // usage); --open-panel theft sends a thief in, and the picture is ready once he runs
-// with the counter's money and the camera's shot has arrived on him.
+// with the counter's money and the camera's shot has arrived on him; --open-panel
+// look:AREA points a close camera at that spot of the shop played.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "app/command_line.h"
 #include "app/panel_control.h"
 #include "characters/item.h"
 #include "characters/player_controller.h"
+#include "core/main_manager.h"
 #include "e2e/scene1_game.h"
+#include "engine/camera.h"
 #include "staff/thief.h"
 
 namespace {
@@ -53,6 +57,34 @@ TEST(LookPictures, ATheftIsReadyOnceTheThiefRunsWithTheMoneyInTheCamerasShot) {
   for (const auto& o : game.scene().objects())
     if (const Thief* t = o->isDestroyed() ? nullptr : o->GetComponent<Thief>()) running |= t->IsOnTheRun();
   EXPECT_TRUE(running);
+}
+
+TEST(LookPictures, ALookAtASpotPointsTheCameraAtThatAreaOfTheShopPlayed) {
+  e2e::Scene1Game game;
+  game.LoadShop("Scene2");
+  game.CloseSelfOpeningPanels();
+  for (const char* name : {"look:MilkRack0", "look:CowField0"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(IsPanelName(name));
+    ASSERT_TRUE(ParseCommandLine({"--screenshot", "look.png", "--open-panel", name}).options.has_value());
+    ASSERT_TRUE(OpenPanelByName(name));
+    game.Step(2.0f);
+    const MainManager* main = MainManager::Instance();
+    ASSERT_TRUE(main && main->mainBrain && main->mainBrain->liveCamera());
+    const engine::Transform& camera = main->mainBrain->liveCamera()->gameObject()->transform;
+    const engine::Vec3 spot = game.FindAny(std::string(name).substr(5))->transform.Position();
+    // The spot lies on the camera's line of sight, close by.
+    const engine::Vec3 toSpot = spot - camera.Position();
+    const engine::Vec3 forward = camera.Rotation() * engine::Vec3::Forward();
+    const float along = toSpot.x * forward.x + toSpot.y * forward.y + toSpot.z * forward.z;
+    const engine::Vec3 off = toSpot - forward * along;
+    EXPECT_GT(along, 0.0f);
+    EXPECT_LT(along, 16.0f);
+    EXPECT_LT(std::sqrt(off.x * off.x + off.y * off.y + off.z * off.z), 0.1f);
+  }
+  // A spot the shop does not have opens nothing; a look at nothing is no panel.
+  EXPECT_FALSE(OpenPanelByName("look:SunflowerOilRack0"));
+  for (const char* bad : {"look:", "look"}) EXPECT_FALSE(IsPanelName(bad)) << bad;
 }
 
 }  // namespace

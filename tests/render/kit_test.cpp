@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -67,6 +68,7 @@ TEST(ModelKit, EachNamedModelDrawsItsPartsAroundItsPlace) {
       {"good.oil", 0.3f, 3},
       {"good.flour", 0.3f, 3},
       {"good.bread", 0.3f, 3},
+      {"good.milk", 0.3f, 3},
       {"tree", 4.0f, 4},
       {"bush", 1.0f, 3},
       {"flowers", 1.2f, 3},
@@ -97,6 +99,26 @@ TEST(ModelKit, EachNamedModelDrawsItsPartsAroundItsPlace) {
   EXPECT_EQ(render::kit::ModelNamed(""), Model::Plain);
   EXPECT_EQ(render::kit::ModelNamed("no such look"), Model::Plain);
   EXPECT_TRUE(All(DrawOne(Model::Part, FigureAt(place))).empty());
+}
+
+// A good held upright in a stack is no taller than the step between two places in the
+// hands, so each one shows whole instead of sinking into the one above it.
+TEST(ModelKit, AGoodStackedInTheHandsFitsItsPlace) {
+  constexpr float kHandStep = 0.25f;
+  for (const char* name : {"good.honey", "good.milk"}) {
+    Subject s;
+    s.world = render::Mat4::Translation({});
+    s.size = {1, 1, 1};
+    float bottom = 1e9f, top = -1e9f;
+    for (const ShapeInstance& p : All(DrawOne(render::kit::ModelNamed(name), s))) {
+      // The vertical half extent of a unit shape under the part's matrix.
+      const float half = 0.5f * (std::fabs(p.model[1]) + std::fabs(p.model[5]) + std::fabs(p.model[9]));
+      bottom = std::min(bottom, p.model[13] - half);
+      top = std::max(top, p.model[13] + half);
+    }
+    EXPECT_LE(top - bottom, kHandStep + 1e-4f) << name;
+    EXPECT_GT(top - bottom, 0.5f * kHandStep) << name << " is hardly there";
+  }
 }
 
 // The matrices of every part, to compare two poses.

@@ -12,6 +12,7 @@
 #include "production/cow_field.h"
 #include "progression/main_quests.h"
 #include "store/rack.h"
+#include "ui/novice.h"
 
 namespace {
 
@@ -50,6 +51,21 @@ TEST(SecondShop, BuildsItsOwnMapAndQuestLineUnderItsOwnSceneId) {
   // A fresh shop has its own wallet of 10, saved under its own id.
   EXPECT_EQ(game.wallet()->moneyCount, 10);
   EXPECT_FALSE(engine::Prefs::Global().HasKey("Scene1/moneyCount"));
+}
+
+TEST(SecondShop, HasNoGuideForItsPlayerHasLearntTheLoopInTheFirstShop) {
+  e2e::Scene1Game game;
+  game.LoadShop("Scene2");
+  game.CloseSelfOpeningPanels();
+  game.Step(2);
+  EXPECT_EQ(Novice::InstanceIfExists(), nullptr);
+  for (const auto& o : game.scene().objects())
+    EXPECT_FALSE(!o->isDestroyed() && o->name == "NoviceArrow" && o->activeInHierarchy())
+        << "a guide arrow in the dairy, at " << o->transform.Position().x << ", " << o->transform.Position().z;
+  // The first shop keeps its guide.
+  game.Load();
+  game.CloseSelfOpeningPanels();
+  EXPECT_NE(Novice::InstanceIfExists(), nullptr);
 }
 
 TEST(SecondShop, CowsTurnTheCornTheyAreFedIntoMilkThatCustomersTakeFromTheMilkRack) {
