@@ -7,14 +7,20 @@
 #include "ui/controls_section.h"
 
 void PlayerControls::Apply(const PlayerInput& input, engine::Scene* scene) {
-  // A key being chosen on the settings' Controls page takes the first key pressed, and
-  // nothing else of this frame's keys acts; a gamepad's B gives up choosing.
+  // A key being chosen on the settings' Controls page takes the first key pressed (a
+  // gamepad button, the first button), and nothing else of this frame's input acts; a
+  // press on the other device gives up choosing.
   ControlsSection* page = ControlsSection::InstanceIfExists();
-  const bool choosing = page && page->isWaitingForKey();
-  if (choosing) {
-    if (!input.keysPressed.empty())
-      page->KeyPressed(input.keysPressed.front());
-    else if (input.closePresses > 0)
+  const bool choosingKey = page && page->isWaitingForKey();
+  const bool choosingButton = page && page->isWaitingForPadButton();
+  if (choosingKey || choosingButton) {
+    const std::vector<std::string>& mine = choosingKey ? input.keysPressed : input.padButtonsPressed;
+    const std::vector<std::string>& other = choosingKey ? input.padButtonsPressed : input.keysPressed;
+    if (!mine.empty() && choosingKey)
+      page->KeyPressed(mine.front());
+    else if (!mine.empty())
+      page->PadButtonPressed(mine.front());
+    else if (!other.empty() || input.closePresses > 0)
       page->CancelWaiting();
     PlayerController::keyboardDirection = {};
     gamepad_.Update(input.gamepadTilt, input.pointerHeld);

@@ -17,7 +17,7 @@ class Scene;
 }
 
 struct PlayerInput {
-  int closePresses = 0;       // Esc, the back key, a gamepad's B or Back
+  int closePresses = 0;       // the close key or button (Esc, B), the back key, Back
   int settingsPresses = 0;    // a gamepad's Start
   engine::Vec2 keyDirection;  // arrows / WASD
   engine::Vec2 gamepadTilt;   // left stick or D-pad
@@ -26,7 +26,8 @@ struct PlayerInput {
   // arrows / D-pad, which move the focus only while a panel is open.
   int focusNext = 0, focusPrevious = 0, focusPress = 0;
   std::vector<engine::FocusDirection> focusMoves;
-  std::vector<std::string> keysPressed;  // by name, for a key being chosen in the settings
+  std::vector<std::string> keysPressed;        // by name, for a key being chosen in the settings
+  std::vector<std::string> padButtonsPressed;  // by name, for a gamepad button being chosen
 };
 
 class PlayerControls {

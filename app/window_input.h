@@ -18,5 +18,6 @@ inline PlayerInput ReadInput(const render::WindowEvents& ev, const render::Windo
   in.focusPress = ev.focusPress;
   in.focusMoves = ev.focusMoves;
   in.keysPressed = ev.keysPressed;
+  in.padButtonsPressed = ev.padButtonsPressed;
   return in;
 }

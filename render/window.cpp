@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
+#include <string_view>
 
 #include "engine/input_bindings.h"
-
 #include "render/gl.h"
 
 namespace render {
@@ -222,6 +223,24 @@ void MapKey(const SDL_Keysym& key, const std::string& name, WindowEvents& out) {
   }
 }
 
+// A gamepad button's name as the player's table and the Controls page give it, in
+// SDL's order of the buttons.
+constexpr const char* kPadButtonNames[] = {"A",         "B",    "X",  "Y",  "Back",   "Guide",    "Start",
+                                           "LS",        "RS",   "LB", "RB", "DPadUp", "DPadDown", "DPadLeft",
+                                           "DPadRight", "Misc", "P1", "P2", "P3",     "P4",       "Touchpad"};
+static_assert(std::size(kPadButtonNames) == SDL_CONTROLLER_BUTTON_MAX);
+
+const char* PadButtonName(Uint8 button) { return button < std::size(kPadButtonNames) ? kPadButtonNames[button] : ""; }
+
+void MapPadButton(std::string_view name, WindowEvents& out) {
+  using engine::InputAction;
+  const std::optional<InputAction> action = engine::InputBindings::ActionOfPadButton(name);
+  if (action == InputAction::Close) ++out.escapePresses;
+  if (action == InputAction::FocusNext) ++out.focusNext;
+  if (action == InputAction::FocusPrevious) ++out.focusPrevious;
+  if (action == InputAction::FocusPress) ++out.focusPress;
+}
+
 }  // namespace
 
 void Window::Rumble(float strength, int milliseconds) {
@@ -356,16 +375,6 @@ WindowEvents Window::PollEvents(engine::UISystem* ui) {
             pad.down = down;
             if (down) out.focusMoves.push_back(engine::FocusDirection::Down);
             break;
-          case SDL_CONTROLLER_BUTTON_A:
-            if (down) ++out.focusPress;
-            break;
-          case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-            if (down) ++out.focusPrevious;
-            break;
-          case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            if (down) ++out.focusNext;
-            break;
-          case SDL_CONTROLLER_BUTTON_B:
           case SDL_CONTROLLER_BUTTON_BACK:
             if (down) ++out.escapePresses;
             break;
@@ -373,8 +382,13 @@ WindowEvents Window::PollEvents(engine::UISystem* ui) {
             if (down) ++out.settingsPresses;
             break;
           default:
+            // The rest do what the player's table gives them (A presses, B closes,
+            // the shoulders move the focus, by default).
+            if (down) MapPadButton(PadButtonName(ev.cbutton.button), out);
             break;
         }
+        if (down && PadButtonName(ev.cbutton.button)[0] != '\0')
+          out.padButtonsPressed.push_back(PadButtonName(ev.cbutton.button));
         break;
       }
       // Touch: the first finger down owns the pointer until it lifts.

@@ -31,19 +31,21 @@ struct WindowOptions {
 // What happened since the last poll.
 struct WindowEvents {
   bool quit = false;        // the window was closed
-  int escapePresses = 0;    // Esc, the back key, or a gamepad's B or Back went down
+  int escapePresses = 0;    // the close key or button (Esc, B), the back key or Back went down
   int settingsPresses = 0;  // a gamepad's Start went down
   bool resized = false;
   bool fullscreenToggled = false;  // F11 went down
   // The focus ring (engine::UIFocus): the player's focus keys (Tab, Shift+Tab, Enter
-  // and Space by default; see engine::InputBindings) and a gamepad's shoulder buttons
-  // and A.
+  // and Space by default; see engine::InputBindings) and buttons (the shoulders and A
+  // by default).
   int focusNext = 0, focusPrevious = 0, focusPress = 0;
   // Arrow keys and D-pad presses, in order: they move the focus while a panel is open.
   std::vector<engine::FocusDirection> focusMoves;
   // Every key that went down, by name ("W", "Escape", "Shift+Tab"): a key being
   // chosen in the settings' Controls section takes the first.
   std::vector<std::string> keysPressed;
+  // Every gamepad button that went down, by name ("A", "RB", "DPadUp"), likewise.
+  std::vector<std::string> padButtonsPressed;
 };
 
 class Window {

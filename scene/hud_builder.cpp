@@ -328,22 +328,31 @@ engine::Slider* MakeVolumeSlider(engine::Scene& scene, engine::Transform& panel,
   return slider;
 }
 
-// The Controls page: each action's key on a button, a line for refusals, Reset.
+// The Controls page: each action's key on a button, beside it its gamepad button
+// (walking has none: the stick and the D-pad walk), a line for refusals, Reset.
 void BuildControls(engine::Scene& scene, engine::Transform& canvas, Setting* setting) {
   auto* controls = scene.CreateObject("ControlsSection")->AddComponent<ControlsSection>();
   controls->settingPanel = setting->settingPanel;
-  const Vec2 size{940, 1260};
+  const Vec2 size{940, 1340};
   controls->panel = MakePanel(scene, canvas, "ControlsPanel", size, "StrControls");
   MakeCloseButton(scene, controls->panel, size, [controls] { controls->CloseBtnOnclick(); });
   auto& panel = controls->panel->transform;
-  float y = size.y / 2 - 200;
+  constexpr float kLabelX = -235, kKeyX = 130, kPadX = 345;
+  float y = size.y / 2 - 175;
+  MakeTermText(scene, panel, "KeyboardHeader", {kKeyX, y}, "StrKeyboard", 34, kDark, {250, 60});
+  MakeTermText(scene, panel, "GamepadHeader", {kPadX, y}, "StrGamepad", 34, kDark, {160, 60});
+  y -= 85;
   for (int i = 0; i < engine::kInputActionCount; ++i, y -= 105) {
     const auto action = static_cast<engine::InputAction>(i);
-    MakeTermText(scene, panel, "Label", {-205, y}, ControlsSection::TermOf(action), 40, kDark, {490, 80});
-    engine::Button* key = MakeButton(scene, panel, "KeyBtn", {250, y}, {380, 90}, "row", {0.95f, 0.9f, 0.8f, 1},
+    const auto index = static_cast<std::size_t>(i);
+    MakeTermText(scene, panel, "Label", {kLabelX, y}, ControlsSection::TermOf(action), 40, kDark, {420, 80});
+    engine::Button* key = MakeButton(scene, panel, "KeyBtn", {kKeyX, y}, {250, 90}, "row", {0.95f, 0.9f, 0.8f, 1},
                                      [controls, action] { controls->KeyBtnOnclick(action); });
-    controls->keyTexts[static_cast<std::size_t>(i)] =
-        MakeText(scene, key->gameObject()->transform, "Key", {0, 0}, "", 38, kDark, {360, 80});
+    controls->keyTexts[index] = MakeText(scene, key->gameObject()->transform, "Key", {0, 0}, "", 38, kDark, {234, 80});
+    if (!engine::InputBindings::HasPadButton(action)) continue;
+    engine::Button* pad = MakeButton(scene, panel, "PadBtn", {kPadX, y}, {160, 90}, "row", {0.88f, 0.9f, 0.98f, 1},
+                                     [controls, action] { controls->PadBtnOnclick(action); });
+    controls->padTexts[index] = MakeText(scene, pad->gameObject()->transform, "Pad", {0, 0}, "", 38, kDark, {146, 80});
   }
   controls->messageText = MakeText(scene, panel, "Message", {0, y}, "", 36, {0.75f, 0.15f, 0.1f, 1}, {860, 80});
   MakeTextButton(scene, panel, "ResetBtn", {0, y - 110}, {420, 100}, "StrReset", "btn_green", kGreen,

@@ -57,28 +57,54 @@ void ControlsSection::CloseBtnOnclick() {
 void ControlsSection::KeyBtnOnclick(engine::InputAction action) {
   AudioManager::PlayClickSound();
   waiting_ = action;
+  waitingForPad_ = false;
+  if (messageText) messageText->text.clear();
+  Refresh();
+}
+
+void ControlsSection::PadBtnOnclick(engine::InputAction action) {
+  if (!engine::InputBindings::HasPadButton(action)) return;
+  AudioManager::PlayClickSound();
+  waiting_ = action;
+  waitingForPad_ = true;
   if (messageText) messageText->text.clear();
   Refresh();
 }
 
 void ControlsSection::KeyPressed(const std::string& key) {
-  if (!waiting_) return;
+  if (!isWaitingForKey()) return;
   const engine::InputAction action = *waiting_;
   waiting_.reset();
   engine::InputAction holder = action;
+  const auto result = engine::InputBindings::Bind(action, key, &holder);
+  ShowBindResult(result, holder, false);
+}
+
+void ControlsSection::PadButtonPressed(const std::string& button) {
+  if (!isWaitingForPadButton()) return;
+  const engine::InputAction action = *waiting_;
+  waiting_.reset();
+  engine::InputAction holder = action;
+  const auto result = engine::InputBindings::BindPadButton(action, button, &holder);
+  ShowBindResult(result, holder, true);
+}
+
+void ControlsSection::ShowBindResult(engine::InputBindings::BindResult result, engine::InputAction holder,
+                                     bool padButton) {
   std::string message;
-  switch (engine::InputBindings::Bind(action, key, &holder)) {
+  switch (result) {
     case engine::InputBindings::BindResult::Bound:
     case engine::InputBindings::BindResult::Unchanged:
       AudioManager::PlayClickSound();
       break;
     case engine::InputBindings::BindResult::TakenByAction:
       AudioManager::PlayWarmingSound();
-      message = engine::Localization::Get("StrKeyTaken") + " " + engine::Localization::Get(TermOf(holder));
+      message = engine::Localization::Get(padButton ? "StrButtonTaken" : "StrKeyTaken") + " " +
+                engine::Localization::Get(TermOf(holder));
       break;
     case engine::InputBindings::BindResult::FixedKey:
       AudioManager::PlayWarmingSound();
-      message = engine::Localization::Get("StrKeyFixed");
+      message = engine::Localization::Get(padButton ? "StrButtonFixed" : "StrKeyFixed");
       break;
   }
   if (messageText) messageText->text = message;
@@ -100,15 +126,15 @@ void ControlsSection::ResetBtnOnclick() {
 
 void ControlsSection::Refresh() {
   for (int i = 0; i < engine::kInputActionCount; ++i) {
-    engine::Text* t = keyTexts[static_cast<std::size_t>(i)];
-    if (!t) continue;
     const auto action = static_cast<engine::InputAction>(i);
-    if (waiting_ == action) {
-      t->text.clear();
-      t->termKey = "StrPressAKey";
-    } else {
-      t->termKey.clear();
-      t->text = engine::InputBindings::Key(action);
-    }
+    const auto show = [](engine::Text* t, bool waiting, const char* prompt, const std::string& name) {
+      if (!t) return;
+      t->termKey = waiting ? prompt : "";
+      t->text = waiting ? "" : name;
+    };
+    show(keyTexts[static_cast<std::size_t>(i)], isWaitingForKey() && waiting_ == action, "StrPressAKey",
+         engine::InputBindings::Key(action));
+    show(padTexts[static_cast<std::size_t>(i)], isWaitingForPadButton() && waiting_ == action, "StrPressAButton",
+         engine::InputBindings::PadButton(action));
   }
 }

@@ -1,7 +1,8 @@
 // The settings of one's own in the running Scene1: the music volume dragged with the
 // pointer and the sound volume moved by the focus keys, calmer motion, the text size
-// and a key of one's own are all kept across a restart, and shown again as they were;
-// the volumes reach the sound (a switched-off sound is muted with its volume kept).
+// and a key and a gamepad button of one's own are all kept across a restart, and shown
+// again as they were; the volumes reach the sound (a switched-off sound is muted with
+// its volume kept). Keys and buttons taken, fixed or clashing in the store are refused.
 #include <optional>
 
 #include "app/panel_control.h"
@@ -11,6 +12,7 @@
 #include "e2e/scene1_game.h"
 #include "engine/camera.h"
 #include "engine/input_bindings.h"
+#include "engine/prefs.h"
 #include "ui/controls_section.h"
 #include "ui/setting.h"
 
@@ -88,6 +90,11 @@ TEST(SettingsKept, VolumesCalmerMotionTextSizeAndKeysComeBackAfterARestart) {
   page->KeyBtnOnclick(engine::InputAction::WalkUp);
   page->KeyPressed("K");
   EXPECT_EQ(engine::InputBindings::Key(engine::InputAction::WalkUp), "K");
+  // And pressing the focused button on the gamepad's X.
+  page->PadBtnOnclick(engine::InputAction::FocusPress);
+  ASSERT_TRUE(page->isWaitingForPadButton());
+  page->PadButtonPressed("X");
+  EXPECT_EQ(engine::InputBindings::PadButton(engine::InputAction::FocusPress), "X");
 
   game.Restart();
   EXPECT_EQ(DataManager::musicVolume, 25);
@@ -97,6 +104,8 @@ TEST(SettingsKept, VolumesCalmerMotionTextSizeAndKeysComeBackAfterARestart) {
   EXPECT_FLOAT_EQ(engine::Text::sizeScale, 1.25f);
   EXPECT_EQ(engine::InputBindings::Key(engine::InputAction::WalkUp), "K");
   EXPECT_EQ(engine::InputBindings::Key(engine::InputAction::WalkDown), "S");
+  EXPECT_EQ(engine::InputBindings::PadButton(engine::InputAction::FocusPress), "X");
+  EXPECT_EQ(engine::InputBindings::PadButton(engine::InputAction::Close), "B");
   // Shown as they were, and heard so.
   game.Step(0.5f);
   setting = Setting::Instance;
@@ -110,11 +119,82 @@ TEST(SettingsKept, VolumesCalmerMotionTextSizeAndKeysComeBackAfterARestart) {
   ASSERT_NE(MainManager::Instance()->mainBrain, nullptr);
   EXPECT_TRUE(MainManager::Instance()->mainBrain->cutEveryBlend);
 
-  // Reset gives every key its default back, and that too is kept.
+  const auto* shownPad =
+      ControlsSection::InstanceIfExists()->padTexts[static_cast<std::size_t>(engine::InputAction::FocusPress)];
+  ASSERT_NE(shownPad, nullptr);
+  EXPECT_EQ(shownPad->text, "X");
+
+  // Reset gives every key and button its default back, and that too is kept.
   ControlsSection::InstanceIfExists()->ResetBtnOnclick();
   EXPECT_EQ(engine::InputBindings::Key(engine::InputAction::WalkUp), "W");
+  EXPECT_EQ(engine::InputBindings::PadButton(engine::InputAction::FocusPress), "A");
   game.Restart();
   EXPECT_EQ(engine::InputBindings::Key(engine::InputAction::WalkUp), "W");
+  EXPECT_EQ(engine::InputBindings::PadButton(engine::InputAction::FocusPress), "A");
+}
+
+TEST(SettingsKept, AGamepadButtonTakenOrKeptForItsOwnJobIsRefusedWithAMessage) {
+  e2e::Scene1Game game;
+  game.Load();
+  game.CloseSelfOpeningPanels();
+  OpenPanelByName("settings");
+  game.Step(0.3f);
+  ControlsSection* page = ControlsSection::InstanceIfExists();
+  ASSERT_NE(page, nullptr);
+  page->ControlsBtnOnclick();
+  struct Case {
+    engine::InputAction action;
+    const char* button;
+    const char* refusal;  // the term of the message, or none
+  };
+  const Case cases[] = {{engine::InputAction::Close, "RB", "StrButtonTaken"},            // focus next's
+                        {engine::InputAction::FocusPress, "DPadUp", "StrButtonFixed"},   // always walks
+                        {engine::InputAction::FocusNext, "Start", "StrButtonFixed"},     // opens the settings
+                        {engine::InputAction::FocusPrevious, "Back", "StrButtonFixed"},  // always closes
+                        {engine::InputAction::FocusNext, "Y", nullptr},                  // free
+                        {engine::InputAction::Close, "RB", nullptr}};                    // free again now
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    const std::string before = engine::InputBindings::PadButton(c.action);
+    page->PadBtnOnclick(c.action);
+    ASSERT_TRUE(page->isWaitingForPadButton());
+    EXPECT_FALSE(page->isWaitingForKey());
+    page->PadButtonPressed(c.button);
+    EXPECT_FALSE(page->isWaitingForPadButton());
+    if (c.refusal) {
+      EXPECT_EQ(engine::InputBindings::PadButton(c.action), before);
+      EXPECT_NE(page->messageText->text.find(engine::Localization::Get(c.refusal)), std::string::npos)
+          << page->messageText->text;
+    } else {
+      EXPECT_EQ(engine::InputBindings::PadButton(c.action), c.button);
+      EXPECT_EQ(page->messageText->text, "");
+    }
+  }
+  // The refusal names the action that has the button.
+  page->PadBtnOnclick(engine::InputAction::FocusPress);
+  page->PadButtonPressed("Y");
+  EXPECT_NE(page->messageText->text.find(engine::Localization::Get("StrKeyFocusNext")), std::string::npos);
+  // Walking has no button to give (the stick and the D-pad walk).
+  page->PadBtnOnclick(engine::InputAction::WalkUp);
+  EXPECT_FALSE(page->isWaitingForPadButton());
+  EXPECT_EQ(engine::InputBindings::PadButton(engine::InputAction::WalkUp), "");
+  page->ResetBtnOnclick();
+}
+
+TEST(SettingsKept, StoredGamepadButtonsThatClashOrKeepTheirOwnJobReadAsTheDefaults) {
+  e2e::Scene1Game game;
+  game.Load();
+  engine::Prefs::Global().SetString("PadClose", "DPadUp");  // the D-pad walks
+  engine::Prefs::Global().SetString("PadFocusNext", "X");
+  engine::Prefs::Global().SetString("PadFocusPrevious", "X");  // focus next's
+  engine::Prefs::Global().SetString("PadWalkUp", "Y");         // walking has no button
+  game.Restart();
+  EXPECT_EQ(engine::InputBindings::PadButton(engine::InputAction::Close), "B");
+  EXPECT_EQ(engine::InputBindings::PadButton(engine::InputAction::FocusNext), "X");
+  EXPECT_EQ(engine::InputBindings::PadButton(engine::InputAction::FocusPrevious), "LB");
+  EXPECT_EQ(engine::InputBindings::PadButton(engine::InputAction::WalkUp), "");
+  EXPECT_EQ(engine::InputBindings::ActionOfPadButton("Y"), std::nullopt);
+  engine::InputBindings::Reset();
 }
 
 TEST(SettingsKept, AKeyAlreadyTakenOrKeptForItsOwnJobIsRefusedWithAMessage) {

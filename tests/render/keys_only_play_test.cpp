@@ -2,7 +2,8 @@
 // real window (no pointer event at all): from a fresh start the calendar that opens
 // by itself is closed, the player walks to the first spot and buys it, and every
 // panel of the side bars is opened with the focus ring, used and closed; the settings'
-// switches, volume and Controls page work by keys, and a key given to walking walks.
+// switches, volume and Controls page work by keys (or buttons), a key given to walking
+// walks, and a gamepad button given to closing closes.
 // Needs a display (or SDL's offscreen driver); skips without one.
 #if defined(FTS_HAVE_RENDER)
 #include <SDL.h>
@@ -266,6 +267,38 @@ TEST_F(OneInputOnly, AGamepadAlonePlaysToTheFirstPurchaseAndWorksEveryPanel) {
   Frames(0.1f);
   ASSERT_EQ(window->gamepadsConnected(), 1);
   PlayTheFirstMinute();
+  // The Controls page: closing given to Y (pressed while its button waits), a button
+  // already taken refused with a message, and Y then closes while B no longer does.
+  ASSERT_TRUE(FocusOn("SettingBtn"));
+  Press();
+  Frames(0.3f);
+  ASSERT_TRUE(FocusOn("ControlsBtn"));
+  Press();
+  Frames(0.3f);
+  ControlsSection* page = ControlsSection::InstanceIfExists();
+  ASSERT_TRUE(page && page->isOpen());
+  ASSERT_TRUE(FocusOn("PadBtn"));  // the first: closing
+  Press();
+  ASSERT_TRUE(page->isWaitingForPadButton());
+  Button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);  // focus next's
+  EXPECT_FALSE(page->isWaitingForPadButton());
+  EXPECT_NE(page->messageText->text, "") << "a taken button was not refused with a message";
+  EXPECT_EQ(engine::InputBindings::PadButton(engine::InputAction::Close), "B");
+  Press();
+  Button(SDL_CONTROLLER_BUTTON_Y);
+  EXPECT_EQ(engine::InputBindings::PadButton(engine::InputAction::Close), "Y");
+  EXPECT_EQ(page->messageText->text, "");
+  Button(SDL_CONTROLLER_BUTTON_B);
+  Frames(0.3f);
+  EXPECT_TRUE(page->isOpen()) << "B still closes";
+  Button(SDL_CONTROLLER_BUTTON_Y);  // back to the settings
+  Frames(0.3f);
+  EXPECT_FALSE(page->isOpen());
+  EXPECT_EQ(MainManager::curUIPanel, UIPanel::Setting);
+  Button(SDL_CONTROLLER_BUTTON_Y);
+  Frames(0.3f);
+  EXPECT_EQ(MainManager::curUIPanel, UIPanel::Main);
+  engine::InputBindings::Reset();
 }
 
 }  // namespace
