@@ -17,6 +17,7 @@
 #include "app/command_line.h"
 #include "app/game_setup.h"
 #include "app/panel_control.h"
+#include "core/main_manager.h"
 #include "core/scene_data.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
@@ -128,9 +129,12 @@ int main(int argc, char** argv) {
       std::string slowest;
       double slowestFps = 0;
       for (const std::string& name : chosen.empty() ? kScreens : chosen) {
-        // Back to the bare shop, then the panel opened and popped to its size.
-        CloseOpenPanel();
-        for (int i = 0; i < 20; ++i) frame();
+        // Back to the bare shop (a page inside a panel closes to its panel first), then
+        // the panel opened and popped to its size.
+        for (int k = 0; k < 4 && MainManager::curUIPanel != UIPanel::Main; ++k) {
+          CloseOpenPanel();
+          for (int i = 0; i < 30; ++i) frame();
+        }
         if (name != "none" && !OpenPanelByName(name)) {
           std::cerr << "unknown screen " << name << "\n";
           return 1;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <future>
+#include <memory>
 #include <mutex>
 
 #include "render/baked_icons.h"
@@ -44,10 +45,11 @@ void CopyPremultiplied(SDL_Surface* src, std::vector<std::uint8_t>& dst, int dst
   if (s != src) SDL_FreeSurface(s);
 }
 
-// The baked atlas decoded: premultiplied RGBA, top row first.
+// The baked atlas decoded: premultiplied RGBA, top row first, as the decoder gave it
+// (no copy: the texture takes it from there).
 struct Decoded {
   int width = 0, height = 0;
-  std::vector<std::uint8_t> pixels;
+  std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
 };
 
 Decoded Decode() {
@@ -55,11 +57,7 @@ Decoded Decode() {
   const BakedIconAtlas& baked = BakedIcons();
   if (!baked.png) return d;
   int channels = 0;
-  unsigned char* rgba =
-      stbi_load_from_memory(baked.png, static_cast<int>(baked.pngSize), &d.width, &d.height, &channels, 4);
-  if (!rgba) return Decoded{};
-  d.pixels.assign(rgba, rgba + static_cast<std::size_t>(d.width) * d.height * 4);
-  stbi_image_free(rgba);
+  d.pixels.reset(stbi_load_from_memory(baked.png, static_cast<int>(baked.pngSize), &d.width, &d.height, &channels, 4));
   return d;
 }
 
@@ -96,7 +94,7 @@ IconAtlas::~IconAtlas() {
 bool IconAtlas::FromBaked(const std::vector<std::string>& icons) {
   if (!HasBaked()) return false;
   Decoded d = TakeDecoded();
-  if (d.pixels.empty()) return false;
+  if (!d.pixels) return false;
   std::unordered_map<std::string, IconCell> cells;
   const BakedIconAtlas& baked = BakedIcons();
   for (std::size_t i = 0; i < baked.cellCount; ++i) {
@@ -116,17 +114,17 @@ bool IconAtlas::FromBaked(const std::vector<std::string>& icons) {
   width_ = d.width;
   height_ = d.height;
   cells_ = std::move(cells);
-  pixels_ = std::move(d.pixels);
   baked_ = true;
+  if (useGl_) {
+    UploadPixels(d.pixels.get());
+  } else {
+    pixels_.assign(d.pixels.get(), d.pixels.get() + static_cast<std::size_t>(width_) * height_ * 4);
+  }
   return true;
 }
 
 bool IconAtlas::Build(const std::vector<std::string>& icons, std::string* error) {
-  if (FromBaked(icons)) {
-    Upload();
-    return true;
-  }
-  return BuildFromFont(icons, error);
+  return FromBaked(icons) || BuildFromFont(icons, error);
 }
 
 bool IconAtlas::BuildFromFont(const std::vector<std::string>& icons, std::string* error) {
@@ -204,19 +202,23 @@ bool IconAtlas::BuildFromFont(const std::vector<std::string>& icons, std::string
 
 void IconAtlas::Upload() {
   if (!useGl_) return;
+  UploadPixels(pixels_.data());
+  // The texture holds them now.
+  std::vector<std::uint8_t>().swap(pixels_);
+}
+
+void IconAtlas::UploadPixels(const std::uint8_t* pixels) {
   if (!texture_) glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   // Icons are drawn from a quarter to full size: mipmaps keep them smooth when small.
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  // The texture holds them now.
-  std::vector<std::uint8_t>().swap(pixels_);
 }
 
 const IconCell* IconAtlas::Find(std::string_view icon) const {

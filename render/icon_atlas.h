@@ -57,7 +57,8 @@ class IconAtlas {
 
  private:
   bool FromBaked(const std::vector<std::string>& icons);
-  void Upload();
+  void Upload();  // pixels_ into the texture, then let go
+  void UploadPixels(const std::uint8_t* pixels);
 
   bool useGl_;
   bool baked_ = false;

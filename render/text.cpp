@@ -2,13 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include "render/gl.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
 #include "engine/log.h"
+#include "render/gl.h"
 
 namespace render {
 
@@ -81,6 +81,11 @@ std::uint32_t PackColor(const engine::Color& c, bool withAlpha) {
 SDL_Color ToSdl(const engine::Color& c) {
   auto byte = [](float v) { return static_cast<Uint8>(engine::Clamp01(v) * 255.0f + 0.5f); };
   return {byte(c.r), byte(c.g), byte(c.b), 255};
+}
+
+// The open font of a face, weight and outline.
+std::uint32_t FontKey(FontFace face, bool bold, int outline) {
+  return static_cast<std::uint32_t>(face) | (bold ? 8u : 0u) | static_cast<std::uint32_t>(outline) << 4;
 }
 
 void PrepareRun(TTF_Font* font, const TextRun& run) {
@@ -164,8 +169,8 @@ TextRenderer::TextRenderer(bool useGl, FontTable fonts) : useGl_(useGl), table_(
 }
 
 TextRenderer::~TextRenderer() {
-  for (auto& [key, font] : fonts_)
-    if (font) TTF_CloseFont(font);
+  for (auto& [key, open] : fonts_)
+    if (open.font) TTF_CloseFont(open.font);
   if (useGl_)
     for (Page& p : pages_) glDeleteTextures(1, &p.texture);
   TTF_Quit();
@@ -180,10 +185,13 @@ void TextRenderer::SetLanguageHint(std::string_view language) {
 TTF_Font* TextRenderer::Font(FontFace face, bool bold, int pixelSize, int outline) {
   pixelSize = std::clamp(pixelSize, 4, 1000);
   outline = std::clamp(outline, 0, 60);
-  const std::uint32_t key = static_cast<std::uint32_t>(face) | (bold ? 8u : 0u) |
-                            static_cast<std::uint32_t>(outline) << 4 | static_cast<std::uint32_t>(pixelSize) << 10;
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
+  auto it = fonts_.find(FontKey(face, bold, outline));
+  if (it != fonts_.end()) {
+    OpenFont& open = it->second;
+    if (open.font && open.pixelSize != pixelSize && TTF_SetFontSize(open.font, pixelSize) == 0)
+      open.pixelSize = pixelSize;
+    return open.font;
+  }
   const FontFile* file = Chosen(face);
   TTF_Font* font = file && bold ? TTF_OpenFontIndex(file->bold.c_str(), pixelSize, file->index) : nullptr;
   if (file && !font) {
@@ -192,7 +200,8 @@ TTF_Font* TextRenderer::Font(FontFace face, bool bold, int pixelSize, int outlin
     if (font && bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   }
   if (font && outline > 0) TTF_SetFontOutline(font, outline);
-  fonts_.emplace(key, font);  // a missing font is remembered too, so it is tried once
+  fonts_.emplace(FontKey(face, bold, outline),
+                 OpenFont{font, pixelSize});  // a missing font is remembered too, so it is tried once
   return font;
 }
 
@@ -231,7 +240,10 @@ const FontFile* TextRenderer::Chosen(FontFace face) {
 }
 
 bool TextRenderer::HasGlyph(FontFace face, char32_t cp) {
-  TTF_Font* f = Font(face, false, 16, 0);
+  // Whether a glyph is there does not depend on the size: the face's font as it is
+  // (a text being laid out goes on using it at its own size).
+  auto it = fonts_.find(FontKey(face, false, 0));
+  TTF_Font* f = it != fonts_.end() ? it->second.font : Font(face, false, 16, 0);
   return f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp));
 }
 

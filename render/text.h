@@ -123,7 +123,13 @@ class TextRenderer {
   bool hasFonts_ = false;
   std::string languageHint_;
   FontFace cjkFace_ = FontFace::ChineseSimplified;
-  std::map<std::uint32_t, TTF_Font*> fonts_;
+  // One open font per face, weight and outline, set to each size as it is asked for:
+  // every open font holds its own copy of the file's tables and shaping data.
+  struct OpenFont {
+    TTF_Font* font = nullptr;
+    int pixelSize = 0;
+  };
+  std::map<std::uint32_t, OpenFont> fonts_;
   std::unordered_map<Key, Entry, KeyHash> cache_;
   Key scratch_;
   std::vector<Page> pages_;
