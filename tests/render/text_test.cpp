@@ -124,6 +124,45 @@ TEST_F(TextTest, OutlineGrowsTheImage) {
   EXPECT_GT(outlined.Covered(), plain.Covered());
 }
 
+// One open font serves every size: a text drawn after texts of other sizes, other
+// scripts and an outline is the same picture a renderer drawing it first makes.
+TEST_F(TextTest, ATextLooksTheSameWhateverSizesWereDrawnBefore) {
+  struct Case {
+    const char* text;
+    int pixelSize;
+    bool bold, outlined;
+  };
+  const Case cases[] = {{"Daily Sign-In", 46, false, false},
+                        {"x120", 28, true, false},
+                        {"\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 $5", 36, false, true},
+                        {"Shift+Tab", 17, false, false},
+                        {"Upgrade", 90, true, true}};
+  auto styleOf = [](const Case& c) {
+    render::TextStyle style;
+    style.pixelSize = c.pixelSize;
+    style.bold = c.bold;
+    if (c.outlined) style.outlineColor = {0, 0, 0, 0.5f};
+    return style;
+  };
+  // Every size first, so each case is drawn by a font last set to another size.
+  for (const Case& c : cases)
+    for (int px : {12, 64, c.pixelSize + 1}) {
+      render::TextStyle other = styleOf(c);
+      other.pixelSize = px;
+      Draw(c.text, other);
+    }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    render::TextRenderer fresh{false};
+    Picture first;
+    fresh.Rasterize(c.text, styleOf(c), first.rgba, first.w, first.h);
+    const Picture after = Draw(c.text, styleOf(c));
+    EXPECT_EQ(after.w, first.w);
+    EXPECT_EQ(after.h, first.h);
+    EXPECT_TRUE(after.rgba == first.rgba);
+  }
+}
+
 // The fonts to try, broken or missing in the ways an installation can be.
 class FontFallback : public ::testing::Test {
  protected:
