@@ -145,7 +145,8 @@ int main(int argc, char** argv) {
         for (int i = 0; i < frames; ++i) frame();
         glFinish();
         const double fps = static_cast<double>(frames) / std::chrono::duration<double>(Clock::now() - t0).count();
-        std::cout << "screen " << name << ": " << fps << " fps (ui quads " << renderer->stats().uiQuads << ")\n";
+        std::cout << "screen " << name << ": " << fps << " fps (ui quads " << renderer->stats().uiQuads
+                  << ", texts rasterized in the last frame " << renderer->stats().textsRasterized << ")\n";
         if (slowest.empty() || fps < slowestFps) slowest = name, slowestFps = fps;
       }
       std::cout << "slowest screen: " << slowest << " " << slowestFps << " fps\n";
