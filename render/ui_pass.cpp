@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "engine/localization.h"
 #include "engine/log.h"
@@ -213,6 +214,79 @@ void UiPass::AddToBatch(int program, int page) {
     batches_.push_back({program, page, quad, 0});
   if (page >= 0) batches_.back().page = page;
   ++batches_.back().quadCount;
+}
+
+// A button's box, its icon, its label, then the next button's box: in the order they
+// are added nearly every quad would need a draw call of its own, and a software
+// rasteriser (SwiftShader in a browser, llvmpipe) pays for every call. A quad can go
+// with others of its kind as long as it keeps after every earlier quad of another kind
+// that it overlaps: its level is one above the highest such quad's (and no lower than
+// an earlier overlapping quad of its own kind), and the quads are drawn level by level,
+// each kind's quads in the order they were added. Quads that overlap keep their order,
+// so every pixel blends the same colours in the same order.
+void UiPass::MergeBatches() {
+  const std::size_t quads = vertices_.size() / 4;
+  if (batches_.size() < 2) return;
+  constexpr int kGrid = 16;         // cells per side over the screen, to compare only quads that may meet
+  constexpr float kMargin = 0.01f;  // a little over a pixel: soft edges count as overlap
+  places_.resize(quads);
+  std::vector<std::pair<int, int>> kinds;  // program and page of each kind, by first use
+  for (const Batch& b : batches_) {
+    const std::pair<int, int> key{b.program, b.program == kTextProgram ? b.page : -1};
+    const auto found = std::find(kinds.begin(), kinds.end(), key);
+    const int kind = static_cast<int>(found - kinds.begin());
+    if (found == kinds.end()) kinds.push_back(key);
+    for (std::size_t q = b.firstQuad; q < b.firstQuad + b.quadCount; ++q) places_[q].kind = kind;
+  }
+  if (kinds.size() < 2) return;
+  cells_.resize(kGrid * kGrid);
+  for (auto& cell : cells_) cell.clear();
+  auto cellOf = [](float ndc) { return std::clamp(static_cast<int>((ndc + 1) * 0.5f * kGrid), 0, kGrid - 1); };
+  for (std::size_t q = 0; q < quads; ++q) {
+    QuadPlace& p = places_[q];
+    p.x0 = p.y0 = 1e9f;
+    p.x1 = p.y1 = -1e9f;
+    for (int i = 0; i < 4; ++i) {
+      const Vertex& v = vertices_[q * 4 + i];
+      if (v.clip[3] <= 1e-6f) {  // behind the eye: taken as covering everything
+        p.x0 = p.y0 = -1e9f;
+        p.x1 = p.y1 = 1e9f;
+        break;
+      }
+      const float x = v.clip[0] / v.clip[3], y = v.clip[1] / v.clip[3];
+      p.x0 = std::min(p.x0, x - kMargin), p.x1 = std::max(p.x1, x + kMargin);
+      p.y0 = std::min(p.y0, y - kMargin), p.y1 = std::max(p.y1, y + kMargin);
+    }
+    p.level = 0;
+    const int cx0 = cellOf(p.x0), cx1 = cellOf(p.x1), cy0 = cellOf(p.y0), cy1 = cellOf(p.y1);
+    for (int cy = cy0; cy <= cy1; ++cy)
+      for (int cx = cx0; cx <= cx1; ++cx) {
+        std::vector<std::uint32_t>& cell = cells_[static_cast<std::size_t>(cy * kGrid + cx)];
+        for (std::uint32_t j : cell) {
+          const QuadPlace& o = places_[j];
+          if (o.x0 < p.x1 && p.x0 < o.x1 && o.y0 < p.y1 && p.y0 < o.y1)
+            p.level = std::max(p.level, o.level + (o.kind != p.kind ? 1 : 0));
+        }
+        cell.push_back(static_cast<std::uint32_t>(q));
+      }
+  }
+  mergedOrder_.resize(quads);
+  for (std::size_t q = 0; q < quads; ++q) mergedOrder_[q] = static_cast<std::uint32_t>(q);
+  std::stable_sort(mergedOrder_.begin(), mergedOrder_.end(), [this](std::uint32_t a, std::uint32_t b) {
+    const QuadPlace &pa = places_[a], &pb = places_[b];
+    return pa.level != pb.level ? pa.level < pb.level : pa.kind < pb.kind;
+  });
+  merged_.clear();
+  batches_.clear();
+  for (std::uint32_t q : mergedOrder_) {
+    merged_.insert(merged_.end(), vertices_.begin() + static_cast<std::ptrdiff_t>(q * 4),
+                   vertices_.begin() + static_cast<std::ptrdiff_t>(q * 4 + 4));
+    const auto& [program, page] = kinds[static_cast<std::size_t>(places_[q].kind)];
+    if (batches_.empty() || batches_.back().program != program || batches_.back().page != page)
+      batches_.push_back({program, page, merged_.size() / 4 - 1, 0});
+    ++batches_.back().quadCount;
+  }
+  vertices_.swap(merged_);
 }
 
 void UiPass::AddQuad(const UiElement& e, const Placement& place, float cx, float cy, float hw, float hh, float radians,
@@ -531,6 +605,7 @@ void UiPass::Prepare(const FrameData& frame, const Mat4& viewProjection, const e
   };
   placeInDepth(vertices_, blendedOrder_);
   placeInDepth(opaque_, opaqueOrder_);
+  if (!plain_) MergeBatches();
   // The solid insides nearest first, so each pixel is coloured once.
   const std::size_t solid = opaque_.size() / 4;
   for (std::size_t q = 0; q < solid / 2; ++q)

@@ -45,8 +45,8 @@ class UiPass {
   // Everything else, blended in order over the world and tested against the insides.
   void DrawBlended(TextRenderer& text);
 
-  // Every quad whole and blended, a dimming layer drawn as one: the plain way, which
-  // the pictures are checked against.
+  // Every quad whole and blended in the order added, a dimming layer drawn as one: the
+  // plain way, which the pictures are checked against.
   void SetPlain(bool plain) { plain_ = plain; }
   int solidQuads() const { return static_cast<int>(opaque_.size() / 4); }
   int drawCalls() const { return drawCalls_; }
@@ -95,6 +95,8 @@ class UiPass {
   // A full-screen black layer: true, with its opacity, when it can be drawn as a dimming.
   bool IsDimmingLayer(const UiElement& e, const Placement& place, float* alpha) const;
   void AddToBatch(int program, int page);
+  // Regroups the blended quads into as few draw calls as leave the picture the same.
+  void MergeBatches();
   void Upload(unsigned int vbo, std::size_t& capacity, const std::vector<Vertex>& vertices);
   const std::string& TermText(const std::string& key);
 
@@ -111,6 +113,16 @@ class UiPass {
   float dim_ = 1;
   bool plain_ = false;
   std::vector<Batch> batches_;
+  // MergeBatches' working lists, kept to spare the allocations each frame.
+  struct QuadPlace {
+    float x0, y0, x1, y1;  // its bounds on the screen, in normalised device units
+    int kind;              // the batch kind it needs (program and texture page)
+    int level;             // its place among the quads it must follow
+  };
+  std::vector<QuadPlace> places_;
+  std::vector<std::uint32_t> mergedOrder_;
+  std::vector<std::vector<std::uint32_t>> cells_;
+  std::vector<Vertex> merged_;
   std::vector<int> order_;
   std::vector<float> depth_;
   std::unordered_map<std::string, std::string> terms_;

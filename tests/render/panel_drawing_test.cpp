@@ -79,8 +79,11 @@ TEST_F(PanelDrawing, EveryPanelLooksAsWhenEachLayerIsBlendedWhole) {
     const render::RenderStats stats = renderer->stats();
     renderer->SetPlainInterface(true);
     const Shot plain = Draw(*renderer, game.scene(), w, h);
+    const int plainCalls = renderer->stats().drawCalls;
     const auto [largest, over] = Compare(fast, plain, 3);
     EXPECT_EQ(over, 0) << "largest difference " << largest;
+    // Quads of a kind that overlap nothing of another kind in between share a draw call.
+    EXPECT_LT(stats.drawCalls, plainCalls);
     if (std::string(panel) == "none") {
       EXPECT_EQ(stats.dim, 1.0f) << "no panel, no dimming";
     } else {
