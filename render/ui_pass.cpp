@@ -230,7 +230,8 @@ void UiPass::MergeBatches() {
   constexpr int kGrid = 16;         // cells per side over the screen, to compare only quads that may meet
   constexpr float kMargin = 0.01f;  // a little over a pixel: soft edges count as overlap
   places_.resize(quads);
-  std::vector<std::pair<int, int>> kinds;  // program and page of each kind, by first use
+  std::vector<std::pair<int, int>>& kinds = kinds_;
+  kinds.clear();
   for (const Batch& b : batches_) {
     const std::pair<int, int> key{b.program, b.program == kTextProgram ? b.page : -1};
     const auto found = std::find(kinds.begin(), kinds.end(), key);
@@ -272,9 +273,11 @@ void UiPass::MergeBatches() {
   }
   mergedOrder_.resize(quads);
   for (std::size_t q = 0; q < quads; ++q) mergedOrder_[q] = static_cast<std::uint32_t>(q);
-  std::stable_sort(mergedOrder_.begin(), mergedOrder_.end(), [this](std::uint32_t a, std::uint32_t b) {
+  // Ties keep the order added (a plain sort: stable_sort would allocate every frame).
+  std::sort(mergedOrder_.begin(), mergedOrder_.end(), [this](std::uint32_t a, std::uint32_t b) {
     const QuadPlace &pa = places_[a], &pb = places_[b];
-    return pa.level != pb.level ? pa.level < pb.level : pa.kind < pb.kind;
+    if (pa.level != pb.level) return pa.level < pb.level;
+    return pa.kind != pb.kind ? pa.kind < pb.kind : a < b;
   });
   merged_.clear();
   batches_.clear();

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "render/frame_data.h"
@@ -120,6 +121,7 @@ class UiPass {
     int level;             // its place among the quads it must follow
   };
   std::vector<QuadPlace> places_;
+  std::vector<std::pair<int, int>> kinds_;  // program and page of each kind, by first use
   std::vector<std::uint32_t> mergedOrder_;
   std::vector<std::vector<std::uint32_t>> cells_;
   std::vector<Vertex> merged_;
