@@ -1,8 +1,8 @@
 #include "engine/navigation.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <queue>
 
 #include "engine/physics.h"
@@ -197,8 +197,10 @@ std::vector<int> GridGraph::CellPath(int from, int to) const {
   open.clear();
   const std::greater<> order;
   auto push = [&](float estimate, int cell) {
-    // +0 for a zero of either sign, so equal estimates have equal bits.
-    const std::uint32_t bits = estimate == 0 ? 0u : std::bit_cast<std::uint32_t>(estimate);
+    // +0 for a zero of either sign, so equal estimates have equal bits. (memcpy, not
+    // std::bit_cast, which the web build's standard library lacks.)
+    std::uint32_t bits = 0;
+    if (estimate != 0) std::memcpy(&bits, &estimate, sizeof bits);
     open.push_back(static_cast<std::uint64_t>(bits) << 32 | static_cast<std::uint32_t>(cell));
     std::push_heap(open.begin(), open.end(), order);
   };
