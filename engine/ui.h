@@ -31,6 +31,11 @@ class Canvas : public Component {
   // World-space canvases: the label's centre stays at least this many reference units
   // below the screen's top edge (clear of the money counter there).
   float topMargin = 0;
+  // World-space canvases: the front end moves the label up or down as far as needed so
+  // that it covers no other label that keeps apart; one that holds its place (a
+  // customer's bubble, which goes with the customer) is placed before the others.
+  bool keepApart = false;
+  bool holdsPlace = false;
   // Screen canvases: laid out right to left. Every element's position is mirrored about
   // the canvas's vertical centre line (texts and pictures are not flipped); hit tests
   // and the front end both follow it.

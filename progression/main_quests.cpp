@@ -221,7 +221,7 @@ void MainQuests::Go(QuestsType questsType, int num) {
 
 void MainQuests::ShowQuestsCVC(const engine::Vec3& pos) {
   if (questsCVC) {
-    questsCVC->transform.SetPosition(pos + kCameraOffset);
+    questsCVC->transform.SetPosition(pos + cameraOffset);
     questsCVC->SetActive(true);
   }
   MainManager* main = MainManager::Instance();

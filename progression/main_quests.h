@@ -62,7 +62,10 @@ class MainQuests : public Singleton<MainQuests> {
 
   static constexpr int kRowCount = 3;
   static constexpr float kCameraShot = 1.0f;
-  static inline const engine::Vec3 kCameraOffset{4.5f, 10.0f, -8.0f};
+  // Where the Go shot's camera stands from its target: the scene builder sets it from
+  // the same side as the game camera and a little farther, so the target is seen with
+  // what stands round it, as a player will find it.
+  engine::Vec3 cameraOffset{6.5f, 19.5f, -11.3f};
 
   void Awake() override;
   void Start() override;

@@ -33,11 +33,13 @@ struct CanvasInfo {
   const engine::Canvas* canvas = nullptr;
   int sortingOrder = 0;
   bool worldSpace = false;
-  engine::Vec3 anchor;     // world-space canvases: the canvas object's world position
-  float unitScale = 1;     // world-space canvases: world units per reference unit
-  float screenMargin = 0;  // world-space canvases: reference units kept clear at the left and right edges
-  float topMargin = 0;     // world-space canvases: reference units kept clear at the top edge
-  bool mirrored = false;   // screen canvases: right-to-left layout (see engine::Canvas)
+  engine::Vec3 anchor;      // world-space canvases: the canvas object's world position
+  float unitScale = 1;      // world-space canvases: world units per reference unit
+  float screenMargin = 0;   // world-space canvases: reference units kept clear at the left and right edges
+  float topMargin = 0;      // world-space canvases: reference units kept clear at the top edge
+  bool keepApart = false;   // world-space canvases: laid out clear of the other such labels (label_layout.h)
+  bool holdsPlace = false;  // of those: placed first, so the others give way to it
+  bool mirrored = false;    // screen canvases: right-to-left layout (see engine::Canvas)
 };
 
 struct UiElement {

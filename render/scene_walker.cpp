@@ -131,6 +131,8 @@ void SceneWalker::Visit(const engine::GameObject* obj, const Context& parent, Fr
         info.unitScale = canvas->worldScale * std::fabs(ctx.world.scale.x);
         info.screenMargin = canvas->screenMargin;
         info.topMargin = canvas->topMargin;
+        info.keepApart = canvas->keepApart;
+        info.holdsPlace = canvas->holdsPlace;
         ctx.canvasLocal = Pose{};
       }
       ctx.canvas = static_cast<int>(out.canvases.size()) - 1;

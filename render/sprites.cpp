@@ -103,6 +103,12 @@ std::map<std::string, SpriteLook, std::less<>> BuildTable() {
       Look({Part(Prim::Ellipse, 0, 0, 1, 1, Rgb(235, 60, 50)), Part(Prim::Ring, 0, 0, 1, 1, kWhite, 0, 0, 0.22f)});
   t["glow"] = Look({Part(Prim::Ellipse, 0, 0, 1, 1, Rgb(255, 236, 150, 110)),
                     Part(Prim::Ellipse, 0.15f, 0.15f, 0.85f, 0.85f, Rgb(255, 246, 200, 120))});
+  // A map pin for a place in the world (a staff circle): a disc on a tail pointing down
+  // at the place, with a dark rim; the image's colour tints it.
+  t["label_pin"] = Look({Part(Prim::Triangle, 0.2f, 0.0f, 0.8f, 0.5f, Rgb(40, 40, 40, 220), 0, 180),
+                         Part(Prim::Ellipse, 0, 0.23f, 1, 1, Rgb(40, 40, 40, 220)),
+                         Part(Prim::Triangle, 0.27f, 0.06f, 0.73f, 0.5f, kWhite, 0, 180),
+                         Part(Prim::Ellipse, 0.05f, 0.27f, 0.95f, 0.96f, kWhite)});
   t["arrow_down"] = Look({Part(Prim::Triangle, 0.1f, 0.2f, 0.9f, 0.8f, kWhite, 0, 180)});
   t["guide_arrow"] = Look({Part(Prim::RoundRect, 0.34f, 0.42f, 0.66f, 1.0f, Rgb(255, 200, 40), 0.3f),
                            Part(Prim::Triangle, 0.06f, 0, 0.94f, 0.5f, Rgb(255, 200, 40), 0, 180),

@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "render/gl.h"
 #include "render/gl_program.h"
+#include "render/label_layout.h"
 #include "render/label_slide.h"
 #include "render/text_fit.h"
 
@@ -501,6 +502,28 @@ void UiPass::AddText(const UiElement& e, const Placement& place, engine::Vec2 mn
   AddQuad(e, place, cx, (mn.y + mx.y) * 0.5f, w * 0.5f, h * 0.5f, 0, uv, {a, a, a, a}, shape, kTextProgram, img->page);
 }
 
+void UiPass::AddStem(const WorldLabelBox& b, const Placement& place) {
+  // A label moved clear of another points back to where it stood: a line from its
+  // edge to a dot there, white with a dark rim.
+  const float moved = b.y - b.restY;
+  if (std::fabs(moved) < 12.0f || place.pixelsPerUnit <= 0) return;
+  const float unit = 1.0f / place.pixelsPerUnit;  // canvas units per pixel
+  const float edge = moved > 0 ? -b.down : b.up;  // pixels from the drawn centre
+  const float end = -moved;
+  if (std::fabs(end - edge) < 4.0f) return;
+  static const float kNoUv[4] = {0, 0, 1, 1};
+  const UiElement identity;
+  const float cy = (edge + end) * 0.5f * unit, half = std::fabs(end - edge) * 0.5f * unit;
+  const engine::Color rim{0.08f * 0.8f, 0.1f * 0.8f, 0.12f * 0.8f, 0.8f}, line{1, 1, 1, 1};
+  const float bar[4] = {static_cast<float>(Prim::RoundRect), 0, 0, 1};
+  AddQuad(identity, place, 0, cy, 4.5f * unit, half, 0, kNoUv, rim, bar, kBoxProgram, -1);
+  AddQuad(identity, place, 0, cy, 2.0f * unit, half, 0, kNoUv, line, bar, kBoxProgram, -1);
+  const float dotRim[4] = {static_cast<float>(Prim::Ellipse), 9.0f * unit, 0, 1};
+  const float dot[4] = {static_cast<float>(Prim::Ellipse), 6.0f * unit, 0, 1};
+  AddQuad(identity, place, 0, end * unit, 9.0f * unit, 9.0f * unit, 0, kNoUv, rim, dotRim, kBoxProgram, -1);
+  AddQuad(identity, place, 0, end * unit, 6.0f * unit, 6.0f * unit, 0, kNoUv, line, dot, kBoxProgram, -1);
+}
+
 void UiPass::AddElement(const UiElement& element, const Placement& place, TextRenderer& text) {
   if (std::fabs(element.a * element.d - element.b * element.c) < 1e-10f) return;  // scaled to nothing
   UiElement e = element;
@@ -538,6 +561,18 @@ void UiPass::Prepare(const FrameData& frame, const Mat4& viewProjection, const e
   const std::size_t n = frame.canvases.size();
   depth_.assign(n, 0.0f);
 
+  // The labels that keep apart, laid out in the picture.
+  LabelView view;
+  view.viewProjection = &viewProjection;
+  view.cameraPosition = cameraPosition;
+  view.cameraRotation = cameraRotation;
+  view.fovY = fovY;
+  view.mapping = mapping;
+  const std::vector<WorldLabelBox>& labels = layout_.LayOut(frame, view);
+  placed_.assign(n, -1);
+  for (std::size_t i = 0; i < labels.size(); ++i)
+    placed_[static_cast<std::size_t>(labels[i].canvas)] = static_cast<int>(i);
+
   // World labels: camera-facing, farthest first so nearer ones cover them.
   const engine::Vec3 right = cameraRotation * engine::Vec3::Right(), up = cameraRotation * engine::Vec3::Up(),
                      forward = cameraRotation * engine::Vec3::Forward();
@@ -551,16 +586,22 @@ void UiPass::Prepare(const FrameData& frame, const Mat4& viewProjection, const e
   InsertionSort(order_, [this](int a, int b) { return depth_[a] > depth_[b]; });
   for (int idx : order_) {
     const CanvasInfo& c = frame.canvases[idx];
+    if (layout_.Hidden(static_cast<std::size_t>(idx))) continue;
     Placement p;
     p.world = true;
     p.viewProjection = &viewProjection;
     p.anchor = c.anchor;
-    if (c.screenMargin > 0 || c.topMargin > 0) {
+    const float worldPerPixel = 2.0f * depth_[idx] * tanHalf / static_cast<float>(mapping.height);
+    const WorldLabelBox* laid = placed_[idx] >= 0 ? &labels[static_cast<std::size_t>(placed_[idx])] : nullptr;
+    if (laid) {
+      // Where the layout put it: slid clear of the bars and moved clear of the others.
+      p.anchor = p.anchor + right * ((laid->x - laid->anchorX) * worldPerPixel) +
+                 up * ((laid->y - laid->anchorY) * worldPerPixel);
+    } else if (c.screenMargin > 0 || c.topMargin > 0) {
       // Slide the label (in the camera's plane) clear of the side bars and the money
       // counter at the top.
       const Vec4 clip = viewProjection * Vec4{c.anchor.x, c.anchor.y, c.anchor.z, 1};
       if (clip.w > 0.01f) {
-        const float worldPerPixel = 2.0f * depth_[idx] * tanHalf / static_cast<float>(mapping.height);
         if (c.screenMargin > 0) {
           const float x = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(mapping.width);  // pixels
           const float target =
@@ -579,6 +620,7 @@ void UiPass::Prepare(const FrameData& frame, const Mat4& viewProjection, const e
     p.right = right * c.unitScale;
     p.up = up * c.unitScale;
     p.pixelsPerUnit = c.unitScale * static_cast<float>(mapping.height) / (2.0f * depth_[idx] * tanHalf);
+    if (laid) AddStem(*laid, p);
     for (const UiElement& e : frame.ui)
       if (e.canvas == idx) AddElement(e, p, text);
   }

@@ -19,6 +19,7 @@
 
 #include "render/frame_data.h"
 #include "render/icon_atlas.h"
+#include "render/label_layout.h"
 #include "render/mat4.h"
 #include "render/reference_mapping.h"
 #include "render/sprites.h"
@@ -81,6 +82,7 @@ class UiPass {
   };
 
   void AddElement(const UiElement& e, const Placement& place, TextRenderer& text);
+  void AddStem(const WorldLabelBox& label, const Placement& place);
   void AddImage(const UiElement& e, const Placement& place, engine::Vec2 mn, engine::Vec2 mx);
   void AddText(const UiElement& e, const Placement& place, engine::Vec2 mn, engine::Vec2 mx, bool hasRect,
                TextRenderer& text);
@@ -127,6 +129,8 @@ class UiPass {
   std::vector<Vertex> merged_;
   std::vector<int> order_;
   std::vector<float> depth_;
+  WorldLabelLayout layout_;  // this frame's labels that keep apart
+  std::vector<int> placed_;  // by canvas: its index in labels_, or -1
   std::unordered_map<std::string, std::string> terms_;
   int termsRevision_ = -1;
   int drawCalls_ = 0;

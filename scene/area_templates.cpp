@@ -76,9 +76,10 @@ const char* PadIcon(AreaType type) {
   return "icon_lock";
 }
 
-// The purchase pad: a blue square with a label that explains it: the picture of what
-// it builds, the amount still owed beside the money icon, and a bar that fills as the
-// payment goes in. The label keeps clear of the side bars at the screen's edges.
+// The purchase pad: a blue square with a tag over it that explains it: the picture of
+// what it builds, the amount still owed beside the money icon, and a bar that fills as
+// the payment goes in, pointing down at the pad. The tag keeps clear of the side bars
+// at the screen's edges and of the other labels.
 void AddPurchasePad(engine::Scene& scene, Area* area, engine::GameObject* root, Vec3 localPos, float size) {
   localPos.y = kPadHeight + 0.01f;
   engine::GameObject* pad = MakeObject(scene, "BuildArea", &root->transform, localPos);
@@ -96,6 +97,8 @@ void AddPurchasePad(engine::Scene& scene, Area* area, engine::GameObject* root, 
   build->needMoneyText->outlineColor = {0, 0, 0, 0.6f};
   build->needMoneyText->gameObject()->GetComponent<engine::UIRect>()->size = {130, 90};
   build->paidSlider = MakeSlider(scene, label->transform, "Paid", {0, -72}, {240, 24});
+  // A tag's point under it, down at the pad it prices.
+  MakeImage(scene, label->transform, "Point", {0, -104}, {54, 40}, "arrow_down", {0.12f, 0.2f, 0.35f, 0.85f});
   area->buildArea = build;
 }
 

@@ -272,7 +272,9 @@ engine::Prefab MakeCustomerPrefab(engine::Color shirt) {
     cartFollow->tarTrans = MakePoint(scene, "CartPoint", &g->transform, {0, 0, 0.9f});
     c->cart = &cart->transform;
     // The speech bubble with the wanted good and count.
-    engine::GameObject* bubble = MakeWorldCanvas(scene, "CustomerCanvas", &g->transform, {0, 2.1f, 0});
+    engine::GameObject* bubble =
+        MakeWorldCanvas(scene, "CustomerCanvas", &g->transform, {0, 2.1f, 0}, kBubbleLabelClearance);
+    bubble->GetComponent<engine::Canvas>()->holdsPlace = true;  // the labels near it give way
     auto* ui = bubble->AddComponent<CustomerUI>();
     ui->customer = c;
     ui->customerCanvas = bubble;
@@ -287,7 +289,8 @@ engine::Prefab MakeCustomerPrefab(engine::Color shirt) {
     icon->AddComponent<engine::UIRect>()->size = {80, 80};
     ui->itemImg = icon->AddComponent<engine::Image>();
     ui->itemValueText =
-        MakeWorldText(scene, &window->transform, "ItemValue", {50, 0, 0}, "0/0", 44, {0.2f, 0.2f, 0.2f, 1});
+        MakeWorldText(scene, &window->transform, "ItemValue", {45, 0, 0}, "0/0", 44, {0.2f, 0.2f, 0.2f, 1});
+    ui->itemValueText->gameObject()->GetComponent<engine::UIRect>()->size = {120, 70};  // inside the bubble
     engine::GameObject* settle = MakeObject(scene, "SettleImg", &window->transform);
     settle->layer = kUILayer;
     settle->AddComponent<engine::UIRect>()->size = {90, 90};

@@ -24,6 +24,7 @@
 #include "staff/staff_upgrade_grid.h"
 #include "store/checkout_counter.h"
 #include "store/rack.h"
+#include "ui/bar_column.h"
 #include "ui/btn_ani.h"
 #include "ui/controls_section.h"
 #include "ui/focus_ring_view.h"
@@ -169,17 +170,20 @@ std::string StaffNameTerm(const std::string& key) {
 void BuildStaff(HudContext& hud, engine::Transform& canvas) {
   engine::Scene& scene = hud.scene;
   auto* staff = scene.CreateObject("StaffManager")->AddComponent<StaffManager>();
-  // A staff circle: a white rim round a coloured disc, raised off the floor, with its
-  // icon and name floating over it, so it reads as a place to step on.
+  // A staff circle: a white rim round a coloured disc, raised off the floor, marked by
+  // a pin in its colour standing on it (its icon in the pin's head) with its name over
+  // the pin, so it reads as a place to step on and not as a button.
   auto makeCircle = [&](const std::string& name, Vec3 pos, const std::string& tag, Color color, const char* icon,
                         const std::string& label) {
     engine::GameObject* c = MakeObject(scene, name, nullptr, pos);
     AddShape(c, ShapeKind::Cylinder, {2.6f, 0.08f, 2.6f}, {1, 1, 1, 1}, {0, 0.04f, 0});
     AddShape(c, ShapeKind::Cylinder, {2.2f, 0.1f, 2.2f}, color, {0, 0.05f, 0});
     AddTriggerBox(c, {2.0f, 1.0f, 2.0f}, tag, {0, 0.5f, 0});
-    engine::GameObject* lc = MakeWorldCanvas(scene, "Label", &c->transform, {0, 1.3f, 0}, kStaffLabelClearance);
-    MakeImage(scene, lc->transform, "Icon", {0, 70}, {130, 130}, icon, kWhite);
-    engine::Text* t = MakeWorldText(scene, &lc->transform, "Text", {0, -30, 0}, label, 48, kWhite);
+    engine::GameObject* lc = MakeWorldCanvas(scene, "Label", &c->transform, {0, 0.12f, 0}, kStaffLabelClearance);
+    MakeImage(scene, lc->transform, "Pin", {0, 65}, {100, 130}, "label_pin", color);
+    MakeImage(scene, lc->transform, "Icon", {0, 84}, {62, 62}, icon, kWhite);
+    engine::Text* t = MakeWorldText(scene, &lc->transform, "Text", {0, 168, 0}, label, 44, kWhite);
+    t->gameObject()->GetComponent<engine::UIRect>()->size = {280, 70};
     t->termKey = label;
     t->bold = true;
     t->outlineColor = {0, 0, 0, 0.85f};
@@ -296,7 +300,8 @@ void BuildQuests(HudContext& hud, engine::Transform& canvas, engine::Transform& 
   }
   quests->questsCVC = scene.CreateObject("QuestsCVC");
   quests->questsCVC->AddComponent<engine::VirtualCamera>()->priority = 20;
-  quests->questsCVC->transform.SetRotation(engine::Quat::LookRotation(-MainQuests::kCameraOffset));
+  quests->cameraOffset = hud.d.cameraOffset * 1.15f;
+  quests->questsCVC->transform.SetRotation(engine::Quat::LookRotation(-quests->cameraOffset));
   quests->questsCVC->SetActive(false);
 }
 
@@ -446,8 +451,8 @@ void BuildHelp(HudContext& hud, engine::Transform& canvas, engine::Transform& le
   help->helpPanel = MakePanel(scene, canvas, "HelpPanel", size, "StrHelpTitle");
   MakeCloseButton(scene, help->helpPanel, size, [help] { help->CloseBtnOnclick(); });
   for (int i = 0; i < 5; ++i)
-    MakeTermText(scene, help->helpPanel->transform, "Line", {0, 300.0f - 130.0f * static_cast<float>(i)},
-                 "StrHelp" + std::to_string(i), 36, kDark, {800, 120});
+    MakeTermText(scene, help->helpPanel->transform, "Line", {0, 320.0f - 150.0f * static_cast<float>(i)},
+                 "StrHelp" + std::to_string(i), 36, kDark, {800, 140});
 }
 
 }  // namespace
@@ -495,6 +500,8 @@ void BuildHud(HudContext& hud) {
   BuildHelp(hud, panels->transform, leftBar->transform);
   BuildProgressionPanels(hud, panels->transform, leftBar->transform, rightBar->transform);
   BuildShops(hud, panels->transform, leftBar->transform);
+  // The left bar's buttons in one column: those under a button that goes move up.
+  leftBar->AddComponent<BarColumn>()->TakeChildrenByHeight();
 
   // Right to left in Arabic: the heads-up canvas, the panels, the settings and the
   // money counter (its icon after the digits; the flying bills follow it there).

@@ -59,6 +59,7 @@ engine::GameObject* MakeWorldCanvas(engine::Scene& scene, const std::string& nam
   c->worldScale = 0.01f;
   c->screenMargin = clear.side;
   c->topMargin = clear.top;
+  c->keepApart = clear.side > 0 || clear.top > 0;
   return g;
 }
 

@@ -30,20 +30,24 @@ engine::Transform* MakePoint(engine::Scene& scene, const std::string& name, engi
                              engine::Vec3 localPos, float yRotation = 0);
 // How far (reference units) the centre of a kind of world label stays from the screen's
 // edges. `side`, from the left and right: the label's half width as it looks beside the
-// lowest side-bar button, plus the bars' reach, so it never slides under a bar. `top`,
+// lowest side-bar button, plus the bars' reach (their buttons' names included), so it
+// never slides under a bar. `top`,
 // below the top: the money counter's depth there plus how far the label reaches up from
-// its centre, as it looks at the top. Zero: the label goes where its place is.
+// its centre, as it looks at the top. Zero: the label goes where its place is. A label
+// kept clear of the edges also keeps clear of the others that are (label_layout.h).
 struct LabelClearance {
   float side = 0, top = 0;
 };
 // A purchase pad's picture, price and bar (300 wide, the plate reaching 55 up).
-constexpr LabelClearance kPadLabelClearance{330, 220};
+constexpr LabelClearance kPadLabelClearance{370, 220};
 // A pile's count (180 wide, reaching 35 up).
-constexpr LabelClearance kPileLabelClearance{260, 200};
-// A staff circle's icon and name (the name up to about 260 wide, the icon reaching 135 up).
-constexpr LabelClearance kStaffLabelClearance{310, 280};
+constexpr LabelClearance kPileLabelClearance{300, 200};
+// A staff circle's pin and name (the name up to 280 wide, reaching 203 up).
+constexpr LabelClearance kStaffLabelClearance{350, 305};
 // The blind box's gift and price (160 wide, the gift reaching 110 up).
-constexpr LabelClearance kBlindBoxLabelClearance{240, 260};
+constexpr LabelClearance kBlindBoxLabelClearance{280, 260};
+// A customer's wish bubble (220 wide, its happy or angry face reaching 125 up).
+constexpr LabelClearance kBubbleLabelClearance{330, 280};
 // A world-space canvas floating at `localPos`, facing the camera, kept `clear` of the
 // screen's edges.
 engine::GameObject* MakeWorldCanvas(engine::Scene& scene, const std::string& name, engine::Transform* parent,

@@ -1,5 +1,5 @@
-// MoveTip: the "drag to move" hint; it removes itself the first time the joystick
-// reports a drag.
+// MoveTip: the "drag to move" hint; it removes itself the first time the player walks:
+// a drag of the joystick (by finger, mouse or gamepad stick) or the walking keys.
 #pragma once
 
 #include "engine/object.h"

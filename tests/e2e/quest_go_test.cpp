@@ -1,8 +1,11 @@
 // A quest's "Go" brings its target on screen: in the real Scene1, with the goals before
 // it claimed and its target on offer, the player opens the quest panel, taps the first
-// row's Go, and the object the goal asks for, off screen before, is held in the view.
+// row's Go, and the object the goal asks for, off screen before, is held in the view
+// with its surroundings: from no nearer than the game camera stands to the player, with
+// the ground a few steps round it in the picture too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -71,6 +74,8 @@ TEST_P(QuestGo, TheFirstRowsGoShowsTheTargetThatWasOffScreen) {
   ASSERT_NE(target, nullptr);
   const engine::Vec3 where = target->transform.Position();
   ASSERT_FALSE(InMainCamera(game.scene(), where).Inside(0)) << c.target << " is on screen already";
+  const engine::Transform& eye = game.scene().FindObjectOfType<engine::Camera>()->gameObject()->transform;
+  const float playDistance = (eye.Position() - game.playerPos()).Length();
 
   MainQuests* quests = MainQuests::InstanceIfExists();
   ASSERT_NE(quests, nullptr);
@@ -81,14 +86,23 @@ TEST_P(QuestGo, TheFirstRowsGoShowsTheTargetThatWasOffScreen) {
   ASSERT_EQ(row->questsNum, c.quest);
   game.Tap(row->goBtn);
   // The shot: the camera flies to the target and holds it, then returns to the player.
-  float heldFor = 0;
+  float heldFor = 0, nearest = 1e9f;
+  bool surroundingsShown = true;
   for (int frame = 0; frame < 180; ++frame) {
     game.Frame();
     const engine::CameraDirector* director = game.scene().FindObjectOfType<engine::CameraDirector>();
-    if (InMainCamera(game.scene(), where).Inside(0.1f) && director && !director->isBlending())
-      heldFor += game.frameLength;
+    if (!InMainCamera(game.scene(), where).Inside(0.1f) || !director || director->isBlending()) continue;
+    heldFor += game.frameLength;
+    nearest = std::min(nearest, (eye.Position() - where).Length());
+    // Three steps round the target on the ground, every way.
+    for (const engine::Vec3 d :
+         {engine::Vec3{3, 0, 0}, engine::Vec3{-3, 0, 0}, engine::Vec3{0, 0, 3}, engine::Vec3{0, 0, -3}})
+      surroundingsShown = surroundingsShown && InMainCamera(game.scene(), where + d).Inside(0);
   }
   EXPECT_GE(heldFor, 0.5f) << c.target << " was held in view for " << heldFor << " s";
+  EXPECT_GE(nearest, playDistance * 0.999f)
+      << "a close-up: " << nearest << " from " << c.target << ", while play is seen from " << playDistance;
+  EXPECT_TRUE(surroundingsShown) << "the ground round " << c.target << " was out of the picture";
   // Afterwards the player plays on.
   EXPECT_EQ(MainManager::curUIPanel, UIPanel::Main);
 }

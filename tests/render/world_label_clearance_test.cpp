@@ -1,5 +1,5 @@
 // The labels standing over places in the world (a pad's price, a pile's count, a staff
-// circle's name, the blind box's price) keep clear of the side bars and the money
+// circle's name, the blind box's price, a customer's wish bubble) keep clear of the side bars and the money
 // counter: in the real built Scene1 seen through its game camera, each label slid as
 // far towards a screen edge as its margins let it still ends short of the bar buttons
 // there, in every language, and below the counter at the top; and a label whose place
@@ -33,14 +33,19 @@ struct Bar {
   float lowest = engine::kReferenceHeight;  // the lowest button's centre, from the bottom
 };
 
-// The buttons under a side bar: how far in they reach and how low they go.
+// The buttons under a side bar, with their names: how far in they reach and how low they go.
 Bar Measure(engine::Scene& scene, const engine::Transform* bar, bool left) {
   Bar b;
   b.inner = left ? 0 : engine::kReferenceWidth;
   for (const auto& o : scene.objects()) {
     if (o->isDestroyed() || !o->GetComponent<engine::Button>() || !o->transform.IsChildOf(bar)) continue;
     const auto* rect = o->GetComponent<engine::UIRect>();
-    const float x = CanvasX(o->transform), half = rect ? rect->size.x / 2 : 0;
+    float half = rect ? rect->size.x / 2 : 0;
+    // The button's name under it reaches as far as its rectangle.
+    if (const engine::Transform* name = o->transform.Find("Label"))
+      if (const auto* r = name->gameObject()->GetComponent<engine::UIRect>())
+        half = std::max(half, std::fabs(name->localPosition().x) + r->size.x / 2);
+    const float x = CanvasX(o->transform);
     b.inner = left ? std::max(b.inner, x + half) : std::min(b.inner, x - half);
     float y = 0;
     for (const engine::Transform* p = &o->transform; p && !p->gameObject()->GetComponent<engine::Canvas>();
@@ -129,7 +134,7 @@ TEST(WorldLabels, PadPileStaffAndBlindBoxLabelsKeepClearOfTheSideBars) {
     const auto* canvas = o->isDestroyed() ? nullptr : o->GetComponent<engine::Canvas>();
     if (!canvas || !canvas->worldSpace) continue;
     const std::string& kind = o->name;
-    if (kind != "PriceLabel" && kind != "AreaUI" && kind != "BlindBoxLabel" &&
+    if (kind != "PriceLabel" && kind != "AreaUI" && kind != "BlindBoxLabel" && kind != "CustomerCanvas" &&
         !(kind == "Label" && o->transform.parent() &&
           (o->transform.parent()->gameObject()->name == "HireCircle" ||
            o->transform.parent()->gameObject()->name == "UpgradeCircle")))
@@ -150,7 +155,7 @@ TEST(WorldLabels, PadPileStaffAndBlindBoxLabelsKeepClearOfTheSideBars) {
         << canvas->screenMargin << " leaves its edge " << canvas->screenMargin - reach
         << " from the screen's side, the bar buttons reach " << clearance;
   }
-  for (const char* kind : {"PriceLabel", "AreaUI", "Label", "BlindBoxLabel"})
+  for (const char* kind : {"PriceLabel", "AreaUI", "Label", "BlindBoxLabel", "CustomerCanvas"})
     EXPECT_GT(seen[kind], 0) << "no " << kind << " in the scene";
 }
 
