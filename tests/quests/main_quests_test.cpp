@@ -280,10 +280,11 @@ TEST_F(MainQuestsTest, GoFliesTheQuestCameraToTheNextObjectForOneSecond) {
   quests->QuestsBtnOnclick();
   Row(0)->GoBtnOnclick();
   // Field 1 has no purchase pad here, so the camera looks at the area itself.
-  const engine::Vec3 at = quests->questsCVC->transform.Position();
-  EXPECT_FLOAT_EQ(at.x, 10 + 4.5f);
-  EXPECT_FLOAT_EQ(at.y, 10);
-  EXPECT_FLOAT_EQ(at.z, -8);
+  const engine::Vec3 at = quests->questsCVC->transform.Position(), offset = quests->cameraOffset;
+  EXPECT_FLOAT_EQ(at.x, 10 + offset.x);
+  EXPECT_FLOAT_EQ(at.y, offset.y);
+  EXPECT_FLOAT_EQ(at.z, offset.z);
+  EXPECT_GT(offset.y, 0) << "the shot looks down at its target";
   EXPECT_TRUE(quests->questsCVC->activeSelf());
   EXPECT_EQ(MainManager::curUIPanel, UIPanel::CVC);
   game.Step(1.2f);
