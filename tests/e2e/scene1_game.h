@@ -49,6 +49,24 @@ constexpr float kStickDrag = 150;
 // Half the player's width plus a margin: how far routes keep from solids and pads.
 constexpr float kPlayerGirth = 0.5f;
 
+// The authored file of the shop `sceneId` ("Scene1", "Scene2"), read the way the
+// builder reads it.
+inline SceneDescription ShopDescription(const std::string& sceneId) {
+  std::string error;
+  const auto text = engine::Resources::LoadText("scenes/" + sceneId);
+  auto d = text ? ParseSceneDescription(*text, "scenes/" + sceneId + ".json", &error) : std::nullopt;
+  EXPECT_TRUE(d.has_value()) << error;
+  return d ? *d : SceneDescription{};
+}
+
+// Every row of the save whose key starts with `prefix`, as stored (type and value).
+inline std::map<std::string, std::string> SavedRows(const std::string& prefix) {
+  std::map<std::string, std::string> rows;
+  for (const auto& e : engine::Prefs::Global().AllEntries())
+    if (e.key.rfind(prefix, 0) == 0) rows[e.key] = std::to_string(static_cast<int>(e.type)) + ":" + e.value;
+  return rows;
+}
+
 // 2024-03-05 10:00:00, a Tuesday.
 inline engine::DateTime StartDate() {
   engine::DateTime d;
@@ -190,13 +208,7 @@ class Scene1Game {
   const std::string& dataDir() const { return dataDir_; }
 
   // The authored scene text, read the way the builder reads it.
-  static SceneDescription Description() {
-    std::string error;
-    auto text = engine::Resources::LoadText("scenes/Scene1");
-    auto d = text ? ParseSceneDescription(*text, "scenes/Scene1.json", &error) : std::nullopt;
-    EXPECT_TRUE(d.has_value()) << error;
-    return d ? *d : SceneDescription{};
-  }
+  static SceneDescription Description() { return ShopDescription("Scene1"); }
   // Saves every area of the scene as built (nothing owed, empty stocks).
   // A shop built so far has long made its first sale: the guide is over too.
   static void SaveEveryAreaBuilt() {

@@ -20,11 +20,7 @@ namespace {
 using e2e::Scene1Game;
 
 void SaveDairyBuiltAndStaffed() {
-  const auto text = engine::Resources::LoadText("scenes/Scene2");
-  std::string error;
-  const auto d = text ? ParseSceneDescription(*text, "scenes/Scene2.json", &error) : std::nullopt;
-  ASSERT_TRUE(d.has_value()) << error;
-  for (const AreaDescription& a : d->areas) {
+  for (const AreaDescription& a : e2e::ShopDescription("Scene2").areas) {
     AreaData data;
     data.areaState = AreaState::Build;
     engine::Prefs::Global().SetString("Scene2/" + a.Key(), data.ToJson());

@@ -16,21 +16,9 @@
 
 namespace {
 
-// Every row of the save whose key starts with `prefix`, as stored.
-std::map<std::string, std::string> Rows(const std::string& prefix) {
-  std::map<std::string, std::string> rows;
-  for (const auto& e : engine::Prefs::Global().AllEntries())
-    if (e.key.rfind(prefix, 0) == 0) rows[e.key] = std::to_string(static_cast<int>(e.type)) + ":" + e.value;
-  return rows;
-}
+using e2e::SavedRows;
 
-SceneDescription Shop2() {
-  const auto text = engine::Resources::LoadText("scenes/Scene2");
-  std::string error;
-  auto d = text ? ParseSceneDescription(*text, "scenes/Scene2.json", &error) : std::nullopt;
-  EXPECT_TRUE(d.has_value()) << error;
-  return d ? *d : SceneDescription{};
-}
+SceneDescription Shop2() { return e2e::ShopDescription("Scene2"); }
 
 TEST(SecondShop, BuildsItsOwnMapAndQuestLineUnderItsOwnSceneId) {
   e2e::Scene1Game game;
@@ -113,7 +101,7 @@ TEST(SecondShop, PlayingItLeavesEveryKeyOfTheFirstShopByteForByte) {
   game.Step(3);  // the first shop writes what it writes on a visit
   game.Restart();
   game.Step(1);
-  const auto before = Rows("Scene1/");
+  const auto before = SavedRows("Scene1/");
   ASSERT_FALSE(before.empty());
 
   engine::Prefs::Global().SetInt("Scene2/moneyCount", 500);
@@ -130,7 +118,7 @@ TEST(SecondShop, PlayingItLeavesEveryKeyOfTheFirstShopByteForByte) {
   game.Step(20);
   EXPECT_TRUE(AreaData::FromJson(engine::Prefs::Global().GetString("Scene2/CheckoutCounter0")).has_value());
   EXPECT_LT(engine::Prefs::Global().GetInt("Scene2/moneyCount"), 500);
-  EXPECT_EQ(Rows("Scene1/"), before);
+  EXPECT_EQ(SavedRows("Scene1/"), before);
 }
 
 }  // namespace

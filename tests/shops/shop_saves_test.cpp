@@ -19,21 +19,9 @@ namespace {
 
 using e2e::Scene1Game;
 
-// Every row of the save whose key starts with `prefix`, as stored.
-std::map<std::string, std::string> Rows(const std::string& prefix) {
-  std::map<std::string, std::string> rows;
-  for (const auto& e : engine::Prefs::Global().AllEntries())
-    if (e.key.rfind(prefix, 0) == 0) rows[e.key] = std::to_string(static_cast<int>(e.type)) + ":" + e.value;
-  return rows;
-}
+using e2e::SavedRows;
 
-SceneDescription Shop2() {
-  const auto text = engine::Resources::LoadText("scenes/Scene2");
-  std::string error;
-  auto d = text ? ParseSceneDescription(*text, "scenes/Scene2.json", &error) : std::nullopt;
-  EXPECT_TRUE(d.has_value()) << error;
-  return d ? *d : SceneDescription{};
-}
+SceneDescription Shop2() { return e2e::ShopDescription("Scene2"); }
 
 void SaveBuilt(const std::string& sceneId, const std::string& key) {
   AreaData data;
@@ -83,7 +71,7 @@ TEST(ShopSaves, EachShopEarnsOfflineForTheHoursItWasNotPlayedIntoItsOwnWallet) {
   ASSERT_EQ(WaitForShop(game), "Scene2");
   EXPECT_EQ(OfflineOffer(), -1) << "a shop opened a moment ago has nothing to pay";
   game.CloseSelfOpeningPanels();
-  const auto firstShop = Rows("Scene1/");
+  const auto firstShop = SavedRows("Scene1/");
 
   // The game is left while in the dairy; three hours later it starts there again.
   game.Kill();
@@ -95,7 +83,7 @@ TEST(ShopSaves, EachShopEarnsOfflineForTheHoursItWasNotPlayedIntoItsOwnWallet) {
   game.CloseSelfOpeningPanels();  // takes the plain reward
   game.Step(2);
   EXPECT_EQ(engine::Prefs::Global().GetInt("Scene2/moneyCount"), dairyMoney + 6);
-  EXPECT_EQ(Rows("Scene1/"), firstShop) << "the dairy's offline reward touched the first shop";
+  EXPECT_EQ(SavedRows("Scene1/"), firstShop) << "the dairy's offline reward touched the first shop";
 
   // Back in the first shop: it was not played for those three hours either, and pays
   // them from its own stamp into its own wallet.
@@ -155,7 +143,7 @@ TEST(ShopSaves, DamagedDairyKeysAreMendedAndSaidAndTheFirstShopsKeysAreNotTouche
     const std::string firstKey = d.key == std::string("Scene2MainQuests") ? "Scene1MainQuests" : d.key;
     Store("Scene1/" + firstKey, d.stored);
   }
-  const auto firstShop = Rows("Scene1/");
+  const auto firstShop = SavedRows("Scene1/");
 
   engine::Log::Capture log;
   game.LoadShop("Scene2");
@@ -185,7 +173,7 @@ TEST(ShopSaves, DamagedDairyKeysAreMendedAndSaidAndTheFirstShopsKeysAreNotTouche
       << "the dairy's stamp was not started again";
 
   EXPECT_FALSE(log.Contains("Scene1/")) << "the dairy spoke of a first-shop key";
-  EXPECT_EQ(Rows("Scene1/"), firstShop) << "loading the dairy changed a first-shop key";
+  EXPECT_EQ(SavedRows("Scene1/"), firstShop) << "loading the dairy changed a first-shop key";
 
   // The first shop mends its own when it loads.
   engine::Log::Capture firstLog;
