@@ -46,7 +46,7 @@ TEST(LookPictures, AStackOfEachGoodLandsInThePlayersHands) {
 TEST(LookPictures, ATheftIsReadyOnceTheThiefRunsWithTheMoneyInTheCamerasShot) {
   e2e::Scene1Game game;
   e2e::Scene1Game::SaveEveryAreaBuilt();
-  for (const char* key : {"Employee0", "Employee1", "Cashier0", "Cashier1"}) e2e::Scene1Game::SaveHired(key);
+  e2e::Scene1Game::SaveAllStaffHired();
   game.Load();
   game.CloseSelfOpeningPanels();
   game.Step(60.0f);  // the cashiers serve, so the counters hold money to take

@@ -209,15 +209,19 @@ class Scene1Game {
 
   // The authored scene text, read the way the builder reads it.
   static SceneDescription Description() { return ShopDescription("Scene1"); }
-  // Saves every area of the scene as built (nothing owed, empty stocks).
-  // A shop built so far has long made its first sale: the guide is over too.
-  static void SaveEveryAreaBuilt() {
-    for (const AreaDescription& a : Description().areas) {
+  // Saves every area of the shop `sceneId` as built (nothing owed, empty stocks).
+  static void SaveShopBuilt(const std::string& sceneId) {
+    for (const AreaDescription& a : ShopDescription(sceneId).areas) {
       AreaData data;
       data.areaState = AreaState::Build;
       data.needMoney = 0;
-      engine::Prefs::Global().SetString("Scene1/" + a.Key(), data.ToJson());
+      engine::Prefs::Global().SetString(sceneId + "/" + a.Key(), data.ToJson());
     }
+  }
+  // Saves every area of the first shop as built. A shop built so far has long made
+  // its first sale: the guide is over too.
+  static void SaveEveryAreaBuilt() {
+    SaveShopBuilt("Scene1");
     engine::Prefs::Global().SetInt("Scene1/Novice", 5);
   }
   // The saved record of an area, or nothing.
@@ -225,10 +229,15 @@ class Scene1Game {
     return AreaData::FromJson(engine::Prefs::Global().GetString("Scene1/" + key));
   }
   static std::int32_t SavedMoney() { return engine::Prefs::Global().GetInt("Scene1/moneyCount"); }
-  // Saves a staff member as hired at `level` and unlocked, under its character keys.
-  static void SaveHired(const std::string& key, int level = 1) {
-    engine::Prefs::Global().SetInt("Scene1/" + key, level);
-    engine::Prefs::Global().SetInt("Scene1/" + key + "Unlock", 1);
+  // Saves a staff member of the shop `sceneId` as hired at `level` and unlocked,
+  // under its character keys.
+  static void SaveHired(const std::string& key, int level = 1, const std::string& sceneId = "Scene1") {
+    engine::Prefs::Global().SetInt(sceneId + "/" + key, level);
+    engine::Prefs::Global().SetInt(sceneId + "/" + key + "Unlock", 1);
+  }
+  // Saves both employees and both cashiers of the shop `sceneId` as hired at level 1.
+  static void SaveAllStaffHired(const std::string& sceneId = "Scene1") {
+    for (const char* key : {"Employee0", "Employee1", "Cashier0", "Cashier1"}) SaveHired(key, 1, sceneId);
   }
   engine::Scene& scene() { return *scene_; }
 

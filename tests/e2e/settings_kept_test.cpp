@@ -31,6 +31,18 @@ std::optional<float> LastVolume(engine::Scene& scene, const std::string& clip) {
   return volume;
 }
 
+// Loads the shop and opens the settings' Controls page, as a player does; null when
+// the page is not there.
+ControlsSection* OpenControlsPage(e2e::Scene1Game& game) {
+  game.Load();
+  game.CloseSelfOpeningPanels();
+  OpenPanelByName("settings");
+  game.Step(0.3f);
+  ControlsSection* page = ControlsSection::InstanceIfExists();
+  if (page) page->ControlsBtnOnclick();
+  return page;
+}
+
 TEST(SettingsKept, VolumesCalmerMotionTextSizeAndKeysComeBackAfterARestart) {
   e2e::Scene1Game game;
   game.Load();
@@ -135,13 +147,8 @@ TEST(SettingsKept, VolumesCalmerMotionTextSizeAndKeysComeBackAfterARestart) {
 
 TEST(SettingsKept, AGamepadButtonTakenOrKeptForItsOwnJobIsRefusedWithAMessage) {
   e2e::Scene1Game game;
-  game.Load();
-  game.CloseSelfOpeningPanels();
-  OpenPanelByName("settings");
-  game.Step(0.3f);
-  ControlsSection* page = ControlsSection::InstanceIfExists();
+  ControlsSection* page = OpenControlsPage(game);
   ASSERT_NE(page, nullptr);
-  page->ControlsBtnOnclick();
   struct Case {
     engine::InputAction action;
     const char* button;
@@ -199,13 +206,8 @@ TEST(SettingsKept, StoredGamepadButtonsThatClashOrKeepTheirOwnJobReadAsTheDefaul
 
 TEST(SettingsKept, AKeyAlreadyTakenOrKeptForItsOwnJobIsRefusedWithAMessage) {
   e2e::Scene1Game game;
-  game.Load();
-  game.CloseSelfOpeningPanels();
-  OpenPanelByName("settings");
-  game.Step(0.3f);
-  ControlsSection* page = ControlsSection::InstanceIfExists();
+  ControlsSection* page = OpenControlsPage(game);
   ASSERT_NE(page, nullptr);
-  page->ControlsBtnOnclick();
   struct Case {
     engine::InputAction action;
     const char* key;

@@ -29,7 +29,7 @@ struct PileWatch {
 TEST(ShopProduction, TwoEmployeesKeepTheRacksStockedAndBreadIsMadeAndSoldForTenMinutes) {
   Scene1Game g;
   Scene1Game::SaveEveryAreaBuilt();
-  for (const char* staff : {"Employee0", "Employee1", "Cashier0", "Cashier1"}) Scene1Game::SaveHired(staff);
+  Scene1Game::SaveAllStaffHired();
   g.frameLength = 1.0f / 30;
   g.Load();
   g.CloseSelfOpeningPanels();

@@ -38,7 +38,7 @@ class WalkerSpots : public ::testing::Test {
  protected:
   void SetUp() override {
     Scene1Game::SaveEveryAreaBuilt();
-    for (const char* staff : {"Employee0", "Employee1", "Cashier0", "Cashier1"}) Scene1Game::SaveHired(staff);
+    Scene1Game::SaveAllStaffHired();
     g.Load();
     g.Step(0.5f);  // the walking graph is scanned 0.1 s after the start
     common = Singleton<Common>::InstanceIfExists();

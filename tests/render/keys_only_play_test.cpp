@@ -81,30 +81,17 @@ class OneInputOnly : public ::testing::Test {
     }
     return false;
   }
-  void Next() {
+  // One action by the input under test: the pad's button, or else the key.
+  void Act(SDL_GameControllerButton button, SDL_Keycode key) {
     if (pad)
-      Button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+      Button(button);
     else
-      Tap(SDLK_TAB);
+      Tap(key);
   }
-  void Press() {
-    if (pad)
-      Button(SDL_CONTROLLER_BUTTON_A);
-    else
-      Tap(SDLK_RETURN);
-  }
-  void Close() {
-    if (pad)
-      Button(SDL_CONTROLLER_BUTTON_B);
-    else
-      Tap(SDLK_ESCAPE);
-  }
-  void Right() {
-    if (pad)
-      Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-    else
-      Tap(SDLK_RIGHT);
-  }
+  void Next() { Act(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDLK_TAB); }
+  void Press() { Act(SDL_CONTROLLER_BUTTON_A, SDLK_RETURN); }
+  void Close() { Act(SDL_CONTROLLER_BUTTON_B, SDLK_ESCAPE); }
+  void Right() { Act(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDLK_RIGHT); }
 
   // Holds the walking input toward screen direction s (x right, y up): the four keys
   // (eight ways), or the stick.

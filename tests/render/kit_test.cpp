@@ -203,7 +203,7 @@ TEST(ModelKit, StandingShapesCastAShadowFlatFloatingAndHugeOnesDoNot) {
 TEST(ModelKit, InTheBuiltShopEveryFigureIsDrawnWholeWithItsShadow) {
   e2e::Scene1Game game;
   e2e::Scene1Game::SaveEveryAreaBuilt();
-  for (const char* key : {"Employee0", "Employee1", "Cashier0", "Cashier1"}) e2e::Scene1Game::SaveHired(key);
+  e2e::Scene1Game::SaveAllStaffHired();
   game.Load();
   game.CloseSelfOpeningPanels();
   game.Step(20.0f);

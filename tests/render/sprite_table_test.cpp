@@ -62,7 +62,7 @@ TEST(SpriteTable, EverySpriteOfTheBuiltSceneAndItsPanelsHasADrawing) {
     // Everything built and hired: customers shop, staff work, every panel opens.
     e2e::Scene1Game game;
     e2e::Scene1Game::SaveEveryAreaBuilt();
-    for (const char* key : {"Employee0", "Employee1", "Cashier0", "Cashier1"}) e2e::Scene1Game::SaveHired(key);
+    e2e::Scene1Game::SaveAllStaffHired();
     engine::Prefs::Global().SetInt("Scene1/moneyCount", 5000);
     game.Load();
     game.CloseSelfOpeningPanels();

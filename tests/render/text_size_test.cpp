@@ -40,7 +40,7 @@ class LargestText : public ::testing::Test {
   void SetUp() override {
     if (!text.hasFonts()) GTEST_SKIP() << "Noto fonts are not installed";
     e2e::Scene1Game::SaveEveryAreaBuilt();
-    for (const char* key : {"Employee0", "Employee1", "Cashier0", "Cashier1"}) e2e::Scene1Game::SaveHired(key);
+    e2e::Scene1Game::SaveAllStaffHired();
     game.Load();
     game.CloseSelfOpeningPanels();
   }

@@ -93,7 +93,7 @@ TEST(WorldLabels, PadPileStaffAndBlindBoxLabelsKeepClearOfTheSideBars) {
   if (!text.hasFonts()) GTEST_SKIP() << "no fonts";
   e2e::Scene1Game game;
   e2e::Scene1Game::SaveEveryAreaBuilt();
-  for (const char* key : {"Employee0", "Employee1", "Cashier0", "Cashier1"}) e2e::Scene1Game::SaveHired(key);
+  e2e::Scene1Game::SaveAllStaffHired();
   game.Load();
   game.CloseSelfOpeningPanels();
   game.Step(1.0f);

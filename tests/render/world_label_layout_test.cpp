@@ -55,7 +55,7 @@ class WorldLabelLayoutScene : public ::testing::Test {
  protected:
   void SetUp() override {
     e2e::Scene1Game::SaveEveryAreaBuilt();
-    for (const char* key : {"Employee0", "Employee1", "Cashier0", "Cashier1"}) e2e::Scene1Game::SaveHired(key);
+    e2e::Scene1Game::SaveAllStaffHired();
     engine::Prefs::Global().SetInt("Scene1/moneyCount", 100);
     game.Load();
     game.CloseSelfOpeningPanels();

@@ -20,15 +20,8 @@ namespace {
 using e2e::Scene1Game;
 
 void SaveDairyBuiltAndStaffed() {
-  for (const AreaDescription& a : e2e::ShopDescription("Scene2").areas) {
-    AreaData data;
-    data.areaState = AreaState::Build;
-    engine::Prefs::Global().SetString("Scene2/" + a.Key(), data.ToJson());
-  }
-  for (const char* staff : {"Employee0", "Employee1", "Cashier0", "Cashier1"}) {
-    engine::Prefs::Global().SetInt(std::string("Scene2/") + staff, 1);
-    engine::Prefs::Global().SetInt(std::string("Scene2/") + staff + "Unlock", 1);
-  }
+  Scene1Game::SaveShopBuilt("Scene2");
+  Scene1Game::SaveAllStaffHired("Scene2");
 }
 
 TaskGrid* RowOf(const TaskData* d) {

@@ -26,7 +26,7 @@ std::string WaitForShop(e2e::Scene1Game& game) {
 
 void SaveFirstShopDoneButTheLastClaim() {
   e2e::Scene1Game::SaveEveryAreaBuilt();
-  for (const char* staff : {"Employee0", "Employee1", "Cashier0", "Cashier1"}) e2e::Scene1Game::SaveHired(staff);
+  e2e::Scene1Game::SaveAllStaffHired();
   std::string flags = "[";
   for (std::size_t i = 0; i < MainQuests::questsContentList.size(); ++i)
     flags += std::string(i ? "," : "") + (i + 1 < MainQuests::questsContentList.size() ? "true" : "false");

@@ -58,15 +58,8 @@ TEST(SecondShop, HasNoGuideForItsPlayerHasLearntTheLoopInTheFirstShop) {
 
 TEST(SecondShop, CowsTurnTheCornTheyAreFedIntoMilkThatCustomersTakeFromTheMilkRack) {
   e2e::Scene1Game game;
-  for (const AreaDescription& a : Shop2().areas) {
-    AreaData data;
-    data.areaState = AreaState::Build;
-    engine::Prefs::Global().SetString("Scene2/" + a.Key(), data.ToJson());
-  }
-  for (const char* staff : {"Employee0", "Employee1", "Cashier0", "Cashier1"}) {
-    engine::Prefs::Global().SetInt(std::string("Scene2/") + staff, 1);
-    engine::Prefs::Global().SetInt(std::string("Scene2/") + staff + "Unlock", 1);
-  }
+  e2e::Scene1Game::SaveShopBuilt("Scene2");
+  e2e::Scene1Game::SaveAllStaffHired("Scene2");
   game.LoadShop("Scene2");
   game.Step(0.5f);
   game.CloseSelfOpeningPanels();

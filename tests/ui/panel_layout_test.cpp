@@ -32,7 +32,7 @@ class PanelLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
     e2e::Scene1Game::SaveEveryAreaBuilt();
-    for (const char* key : {"Employee0", "Employee1", "Cashier0", "Cashier1"}) e2e::Scene1Game::SaveHired(key);
+    e2e::Scene1Game::SaveAllStaffHired();
     game.Load();
     game.CloseSelfOpeningPanels();
   }
