@@ -311,7 +311,7 @@ void AutoPlayer::BeforeFrame() {
     engine::Vec3 nearest = view_.blindBoxPad();
     for (const engine::Vec3& p : {view_.hireCircle(), view_.upgradeCircle()})
       if (Flat(p, me) < Flat(nearest, me)) nearest = p;
-    finger_.Steer(me - nearest);
+    finger_.Steer(WayOff(me - nearest));
     return;
   }
   if (view_.player()->isCatch) {
@@ -903,6 +903,34 @@ bool AutoPlayer::ChooseUpgrade(Job& job) {
   Begin(job, best->character->SaveKey() + " for " + std::to_string(bestPrice));
   job = job_;
   return true;
+}
+
+engine::Vec3 AutoPlayer::WayOff(engine::Vec3 away) const {
+  // Straight away from the pad when that way is open; else the nearest turn of it
+  // that is (a circle beside a wall's corner sends a straight back-off into the
+  // corner, where it brushes the pads again and again).
+  const engine::GridGraph& graph = scene_.navigation.graph;
+  const std::vector<GroundRect> pads = view_.KeepOut();
+  const engine::Vec3 me = view_.playerPos();
+  away.y = 0;
+  const float length = std::sqrt(away.x * away.x + away.z * away.z);
+  if (length < 1e-4f) return away;
+  away = away * (1.0f / length);
+  auto open = [&](engine::Vec3 d) {
+    for (float step : {0.75f, 1.5f, 2.25f}) {
+      const engine::Vec3 at = me + d * step;
+      int x = 0, z = 0;
+      if (!graph.WorldToCell(at, x, z) || !graph.IsWalkable(x, z)) return false;
+      if (std::any_of(pads.begin(), pads.end(), [&](const GroundRect& r) { return r.Contains(at, 0.5f); }))
+        return false;
+    }
+    return true;
+  };
+  for (float turn : {0.0f, 45.0f, -45.0f, 90.0f, -90.0f, 135.0f, -135.0f}) {
+    const engine::Vec3 d = engine::Quat::Euler(0, turn, 0) * away;
+    if (open(d)) return d;
+  }
+  return away;
 }
 
 bool AutoPlayer::SpotToWander(engine::Vec3& spot) {

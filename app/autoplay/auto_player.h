@@ -85,6 +85,9 @@ class AutoPlayer {
   void ForgetTheLastShop();
   // Money earned per second over the last few minutes.
   double IncomeRate() const;
+  // The way to back off a pad along `away`, turned as little as needed to keep to open
+  // ground clear of the pads.
+  engine::Vec3 WayOff(engine::Vec3 away) const;
   // A free spot a few steps from the player, off every pad: where a wasted walk goes.
   bool SpotToWander(engine::Vec3& spot);
 

@@ -48,7 +48,6 @@ struct Run {
   int seed;
 };
 void PrintTo(const Run& run, std::ostream* out) { *out << run.mode->name << " seed " << run.seed; }
-void PrintTo(const Mode* mode, std::ostream* out) { *out << mode->name; }
 
 // A fresh data folder set up as the program does with the mode's flags; removed at the end.
 class FreshSave {
@@ -167,11 +166,14 @@ TEST(AutoplayRepeat, TwoRunsWithTheSameSeedAndFlagsPrintTheSameLines) {
 // The built-in player finishes the first shop, opens the dairy from the Shops panel
 // and plays it to its last quest; the dairy's pacing counts from the arrival. At a
 // person's pace too: every pause the player takes is timed from the arrival as well.
-class AutoplayBothShops : public ::testing::TestWithParam<const Mode*> {};
+// Seed 16 at a person's pace backs off the dairy's staff circles, which stand beside
+// a corner of its walls (a straight back-off once ran into the corner and stalled
+// the shop for an hour).
+class AutoplayBothShops : public ::testing::TestWithParam<Run> {};
 
 TEST_P(AutoplayBothShops, AFreshSaveFinishesTheFirstShopMovesOnAndFinishesTheSecond) {
-  const Mode& mode = *GetParam();
-  FreshSave save(mode, 1);
+  const Mode& mode = *GetParam().mode;
+  FreshSave save(mode, GetParam().seed);
   ASSERT_FALSE(HasFailure());
   std::ostringstream progress;
   std::vector<std::pair<std::string, autoplay::Pacing>> later;
@@ -190,5 +192,8 @@ TEST_P(AutoplayBothShops, AFreshSaveFinishesTheFirstShopMovesOnAndFinishesTheSec
   EXPECT_LE(dairy.allQuestsAt, mode.mostMinutes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paces, AutoplayBothShops, ::testing::Values(&kSimulated, &kHumanSimulated),
-                         [](const ::testing::TestParamInfo<const Mode*>& info) { return info.param->name; });
+INSTANTIATE_TEST_SUITE_P(Paces, AutoplayBothShops,
+                         ::testing::Values(Run{&kSimulated, 1}, Run{&kHumanSimulated, 1}, Run{&kHumanSimulated, 16}),
+                         [](const ::testing::TestParamInfo<Run>& info) {
+                           return std::string(info.param.mode->name) + "Seed" + std::to_string(info.param.seed);
+                         });
