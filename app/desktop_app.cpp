@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <iostream>
 
 #include "app/ad_overlay_view.h"
 #include "app/autoplay/auto_player.h"
 #include "app/autoplay/autoplay_session.h"
 #include "app/autoplay/balance_report.h"
+#include "app/game_setup.h"
 #include "app/panel_control.h"
 #include "app/player_controls.h"
 #include "app/window_input.h"
@@ -220,26 +222,46 @@ void ShowStartupError(const std::string& text) {
 
 int RunDesktop(const Options& options) {
   bool shot = !options.screenshot.empty();
+  std::string error;
+  // The window system and the GL libraries start first; the game's files and its save
+  // are read on a thread beside the opening of the window (the window system has set
+  // its locale by then), and the baked icons decode on another.
+  render::IconAtlas::StartDecoding();
+  const bool video = render::Window::StartWindowSystem(&error);
+#ifdef __EMSCRIPTEN__
+  constexpr std::launch kBeside = std::launch::deferred;  // the page has one thread: set up when asked
+#else
+  constexpr std::launch kBeside = std::launch::async;
+#endif
+  std::future<SetupResult> setup = std::async(kBeside, [&options] { return SetUpGame(options); });
   render::WindowOptions wo;
   wo.hidden = shot;
-  std::string error;
+  // Shown once the game has its files and save: a start that fails shows only its message.
+  wo.shownLater = !shot;
   // Screenshots keep the default size, so pictures compare run to run.
   if (!shot) {
     std::string warning;
-    const WindowState saved = LoadWindowState(engine::DataFolder::Path(), &warning);
+    const WindowState saved =
+        LoadWindowState(options.dataDir.empty() ? engine::DataFolder::DefaultPath() : options.dataDir, &warning);
     if (!warning.empty()) std::cerr << "farmtoshelf: " << warning << "\n";
     wo.width = saved.width;
     wo.height = saved.height;
     wo.fullscreen = saved.fullscreen;
   }
-  // The baked icons decode while the window and its shaders are made.
-  render::IconAtlas::StartDecoding();
-  auto window = render::Window::Open(wo, &error);
+  auto window = video ? render::Window::Open(wo, &error) : nullptr;
+  const SetupResult ready = setup.get();
+  if (!ready.ok) {
+    std::cerr << "farmtoshelf: " << ready.error << "\n";
+    if (!shot) ShowStartupError(ready.error);
+    return 1;
+  }
+  if (!ready.notice.empty()) std::cerr << "farmtoshelf: " << ready.notice << "\n";
   if (!window) {
     std::cerr << "farmtoshelf: cannot open a window: " << error << "\n"
               << "Run ./play --headless to play without a window.\n";
     return 1;
   }
+  if (!shot) window->Show();
   auto renderer = render::Renderer::Create(&error);
   if (!renderer) {
     std::cerr << "farmtoshelf: the renderer cannot start: " << error << "\n";

@@ -67,13 +67,12 @@ int main(int argc, char** argv) {
   const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 #endif
   const bool windowed = !options.headless && !options.printSave && (hasDisplay || !options.screenshot.empty());
+  // The window sets the game up while it opens, and reports a failure itself.
+  if (windowed) return RunDesktop(options);
 #endif
   SetupResult setup = SetUpGame(options);
   if (!setup.ok) {
     std::cerr << "farmtoshelf: " << setup.error << "\n";
-#ifdef FTS_WINDOWED
-    if (windowed && options.screenshot.empty()) ShowStartupError(setup.error);
-#endif
     return 1;
   }
   if (!setup.notice.empty()) std::cerr << "farmtoshelf: " << setup.notice << "\n";
@@ -82,7 +81,6 @@ int main(int argc, char** argv) {
     return 0;
   }
 #ifdef FTS_WINDOWED
-  if (windowed) return RunDesktop(options);
   if (!options.headless) std::cout << "No display found; running the headless game.\n";
 #else
   if (!options.headless) std::cout << "This build has no window; running the headless game.\n";

@@ -11,6 +11,7 @@
 
 #include "render/baked_icons.h"
 #include "render/gl.h"
+#include "render/mipmaps.h"
 
 namespace render {
 
@@ -46,10 +47,11 @@ void CopyPremultiplied(SDL_Surface* src, std::vector<std::uint8_t>& dst, int dst
 }
 
 // The baked atlas decoded: premultiplied RGBA, top row first, as the decoder gave it
-// (no copy: the texture takes it from there).
+// (no copy: the texture takes it from there), and its mipmaps.
 struct Decoded {
   int width = 0, height = 0;
   std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
+  std::vector<MipLevel> mips;
 };
 
 Decoded Decode() {
@@ -58,6 +60,7 @@ Decoded Decode() {
   if (!baked.png) return d;
   int channels = 0;
   d.pixels.reset(stbi_load_from_memory(baked.png, static_cast<int>(baked.pngSize), &d.width, &d.height, &channels, 4));
+  if (d.pixels) d.mips = MipChain(d.pixels.get(), d.width, d.height);
   return d;
 }
 
@@ -116,7 +119,7 @@ bool IconAtlas::FromBaked(const std::vector<std::string>& icons) {
   cells_ = std::move(cells);
   baked_ = true;
   if (useGl_) {
-    UploadPixels(d.pixels.get());
+    UploadPixels(d.pixels.get(), d.mips);
   } else {
     pixels_.assign(d.pixels.get(), d.pixels.get() + static_cast<std::size_t>(width_) * height_ * 4);
   }
@@ -202,19 +205,22 @@ bool IconAtlas::BuildFromFont(const std::vector<std::string>& icons, std::string
 
 void IconAtlas::Upload() {
   if (!useGl_) return;
-  UploadPixels(pixels_.data());
+  UploadPixels(pixels_.data(), MipChain(pixels_.data(), width_, height_));
   // The texture holds them now.
   std::vector<std::uint8_t>().swap(pixels_);
 }
 
-void IconAtlas::UploadPixels(const std::uint8_t* pixels) {
+void IconAtlas::UploadPixels(const std::uint8_t* pixels, const std::vector<MipLevel>& mips) {
   if (!texture_) glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   // Icons are drawn from a quarter to full size: mipmaps keep them smooth when small.
-  glGenerateMipmap(GL_TEXTURE_2D);
+  for (std::size_t i = 0; i < mips.size(); ++i)
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_RGBA8, mips[i].width, mips[i].height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, mips[i].rgba.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(mips.size()));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -14,6 +14,8 @@
 
 namespace render {
 
+struct MipLevel;
+
 // An icon's place in the atlas and its size in pixels.
 struct IconCell {
   float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
@@ -58,7 +60,8 @@ class IconAtlas {
  private:
   bool FromBaked(const std::vector<std::string>& icons);
   void Upload();  // pixels_ into the texture, then let go
-  void UploadPixels(const std::uint8_t* pixels);
+  // Level 0 and the smaller levels made from it (render/mipmaps.h).
+  void UploadPixels(const std::uint8_t* pixels, const std::vector<MipLevel>& mips);
 
   bool useGl_;
   bool baked_ = false;

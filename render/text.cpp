@@ -420,13 +420,13 @@ bool TextRenderer::Rasterize(std::string_view text, const TextStyle& style, std:
 
 bool TextRenderer::Fits(Page& p, int w, int h, int& x, int& y) {
   for (Shelf& s : p.shelves)
-    if (h <= s.height && h * 10 >= s.height * 6 && s.x + w <= kPageSize) {
+    if (h <= s.height && h * 10 >= s.height * 6 && s.x + w <= kPageWidth) {
       x = s.x;
       y = s.y;
       s.x += w;
       return true;
     }
-  if (p.nextY + h > kPageSize || w > kPageSize) return false;
+  if (p.nextY + h > kPageHeight || w > kPageWidth) return false;
   p.shelves.push_back({p.nextY, h, w});
   x = 0;
   y = p.nextY;
@@ -435,7 +435,7 @@ bool TextRenderer::Fits(Page& p, int w, int h, int& x, int& y) {
 }
 
 bool TextRenderer::Allocate(int w, int h, int& page, int& x, int& y) {
-  if (w > kPageSize || h > kPageSize) return false;
+  if (w > kPageWidth || h > kPageHeight) return false;
   for (std::size_t i = 0; i < pages_.size(); ++i)
     if (Fits(pages_[i], w, h, x, y)) {
       page = static_cast<int>(i);
@@ -445,7 +445,7 @@ bool TextRenderer::Allocate(int w, int h, int& page, int& x, int& y) {
     Page p;
     glGenTextures(1, &p.texture);
     glBindTexture(GL_TEXTURE_2D, p.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPageSize, kPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPageWidth, kPageHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -523,11 +523,11 @@ const TextImage* TextRenderer::Get(std::string_view text, const TextStyle& style
     p.lastUsed = frame_;
     entry.generation = p.generation;
     entry.image.page = page;
-    const float inv = 1.0f / kPageSize;
-    entry.image.u0 = static_cast<float>(x + 1) * inv;
-    entry.image.v0 = static_cast<float>(y + 1) * inv;
-    entry.image.u1 = static_cast<float>(x + 1 + w) * inv;
-    entry.image.v1 = static_cast<float>(y + 1 + h) * inv;
+    const float invW = 1.0f / kPageWidth, invH = 1.0f / kPageHeight;
+    entry.image.u0 = static_cast<float>(x + 1) * invW;
+    entry.image.v0 = static_cast<float>(y + 1) * invH;
+    entry.image.u1 = static_cast<float>(x + 1 + w) * invW;
+    entry.image.v1 = static_cast<float>(y + 1 + h) * invH;
     entry.image.width = w;
     entry.image.height = h;
   }

@@ -77,8 +77,12 @@ class TextRenderer {
   int MeasureLine(std::string_view text, const TextStyle& style);
 
   int rasterizedThisFrame() const { return rasterizedThisFrame_; }
-  static constexpr int kPageSize = 2048;
-  static constexpr int kMaxPages = 3;
+  // Pages are taken as texts need them: the software renderer keeps every page whole in
+  // memory from the start, so half-height pages halve what a start holds for its texts
+  // (the first minutes of play fill about one), with the same room in all.
+  static constexpr int kPageWidth = 2048;
+  static constexpr int kPageHeight = 1024;
+  static constexpr int kMaxPages = 6;
 
  private:
   struct Key {

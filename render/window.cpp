@@ -11,6 +11,7 @@
 
 #include "engine/input_bindings.h"
 #include "render/gl.h"
+#include "render/gl_driver_preload.h"
 
 namespace render {
 
@@ -66,17 +67,32 @@ WindowSize FitOnDisplay(int width, int height) {
   return ShrinkToFit(width, height, usable.w, usable.h - kTitleBar);
 }
 
+// The GL libraries load beside the window system's start, and are there when the
+// first window asks for them.
+GlDriverPreload glDriverPreload;
+
 }  // namespace
+
+bool Window::StartWindowSystem(std::string* error) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  glDriverPreload.Start();
+  // The launcher entry's id as the window's class (X11) and app id (Wayland), so the
+  // desktop shows the game's icon and name for its window; a value already set wins.
+  setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  if (error) *error = std::string("no video: ") + SDL_GetError();
+  glDriverPreload.Join();
+  return false;
+}
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
   auto fail = [error](const std::string& what) -> std::unique_ptr<Window> {
     if (error) *error = what + ": " + SDL_GetError();
     return nullptr;
   };
-  // The launcher entry's id as the window's class (X11) and app id (Wayland), so the
-  // desktop shows the game's icon and name for its window; a value already set wins.
-  setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
-  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
+  if (!StartWindowSystem(error)) return nullptr;
+  // Held for as long as this window is open (the system itself stays up once started).
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no video");
   std::unique_ptr<Window> w(new Window());
   w->handles_ = std::make_unique<Handles>();
@@ -93,7 +109,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (options.hidden || options.shownLater) flags |= SDL_WINDOW_HIDDEN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   // A hidden window (a screenshot) keeps its size: it is never on the screen.
   const WindowSize size =
@@ -112,6 +128,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     return fail("no OpenGL 3.3 core context");
   }
   SDL_GL_MakeCurrent(w->handles_->window, w->handles_->context);
+  glDriverPreload.Join();  // done by now: the context needed every library it loads
   // Small enough for any desktop, large enough that the panels stay usable.
   SDL_SetWindowMinimumSize(w->handles_->window, 180, 320);
   w->windowedWidth_ = size.width;
@@ -160,6 +177,8 @@ ReferenceMapping Window::inputMapping() const {
 }
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(handles_->window); }
+
+void Window::Show() { SDL_ShowWindow(handles_->window); }
 
 bool Window::fullscreen() const { return (SDL_GetWindowFlags(handles_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 

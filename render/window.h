@@ -23,7 +23,8 @@ struct WindowOptions {
   int width = 540;
   int height = 960;
   std::string title = "Farm to Shelf";
-  bool hidden = false;
+  bool hidden = false;      // never shown, at the size asked for (a screenshot)
+  bool shownLater = false;  // sized for the screen, shown by Show()
   bool fullscreen = false;
   bool vsync = true;
 };
@@ -50,6 +51,10 @@ struct WindowEvents {
 
 class Window {
  public:
+  // Starts the window system (SDL's video) once, and with it the loading of the GL
+  // libraries on a thread beside it; Open does it too when it has not been done. It
+  // stays up until the program ends. False, with the reason in *error, without a display.
+  static bool StartWindowSystem(std::string* error = nullptr);
   // Opens the window with a current GL context; null (and the reason in *error)
   // when there is no display or no OpenGL 3.3 core context.
   static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error = nullptr);
@@ -71,6 +76,8 @@ class Window {
   // Full screen on the desktop's resolution, or back to the window size it had before.
   void ToggleFullscreen();
   void SwapBuffers();
+  // Puts a window opened with shownLater on the screen.
+  void Show();
 
   bool fullscreen() const;
   // The size of the window when not full screen, in window coordinates: what a restart
