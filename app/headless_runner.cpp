@@ -21,7 +21,7 @@ constexpr double kAutoplayLimit = 4 * 3600.0;
 int RunAutoplay(const Options& options, std::ostream& out) {
   auto wallStart = std::chrono::steady_clock::now();
   engine::Scene scene(options.seed);
-  scene.tweens.runDecorations = false;  // nothing is drawn
+  scene.SetDrawn(false);
   autoplay::SessionOptions session;
   session.seconds = options.secondsGiven ? options.seconds : kAutoplayLimit;
   session.stopWhenDone = !options.secondsGiven;
@@ -82,7 +82,7 @@ int RunHeadless(const Options& options, std::ostream& out) {
   double seconds = options.secondsGiven ? options.seconds : 600.0;
   auto wallStart = std::chrono::steady_clock::now();
   engine::Scene scene(options.seed);
-  scene.tweens.runDecorations = false;  // nothing is drawn
+  scene.SetDrawn(false);
   scene.LoadScene(kLoadingSceneName);
   // The loading scene hands over to Scene1 after its 2 s bar; count from there.
   while (!IsShopScene(scene.activeSceneName()) && scene.time.unscaledTime < 30) scene.Frame(kFrame);

@@ -109,6 +109,14 @@ class Scene {
   // Called after every scene switch, before the new content is built.
   static void OnSceneLoading(std::function<void()> resetHook);
 
+  // Whether anything is drawn. The headless game draws nothing, so what only changes
+  // how things look (decoration tweens, props that trail their owners) is not run.
+  void SetDrawn(bool drawn) {
+    drawn_ = drawn;
+    tweens.runDecorations = drawn;
+  }
+  bool drawn() const { return drawn_; }
+
   Time time;
   TweenManager tweens;
   Scheduler scheduler;
@@ -187,6 +195,7 @@ class Scene {
   double fixedAccumulator_ = 0;
   bool hasDestroyed_ = false;
   bool inFrame_ = false;  // a LoadScene now waits for the end of the frame
+  bool drawn_ = true;
   std::string activeSceneName_;
   std::shared_ptr<AsyncLoad> pendingLoad_;
 };

@@ -5,7 +5,9 @@
 void Cart::Start() { transform()->SetParent(nullptr, true); }
 
 void Cart::FixedUpdate() {
-  if (!tarTrans) return;
+  // The cart is only looked at: it carries nothing and nothing meets it, so where
+  // nothing is drawn it stays where it was left.
+  if (!tarTrans || !scene()->drawn()) return;
   engine::Transform* t = transform();
   const float keep = engine::Clamp01(followSpeed_ * scene()->time.fixedDeltaTime);
   const engine::Vec3 target = tarTrans->Position();

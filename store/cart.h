@@ -1,5 +1,5 @@
 // Cart: a customer's shopping cart. Detaches into the world when it starts and, every
-// fixed step, trails the follow point on its customer and turns towards the customer.
+// fixed step of a drawn scene, trails the follow point on its customer and turns towards it.
 #pragma once
 
 #include "engine/math.h"

@@ -3,7 +3,9 @@
 #include "engine/scene.h"
 
 void ItemBox::FixedUpdate() {
-  if (!tarTrans) return;
+  // The packed box is only looked at (the goods in it are the customer's already), so
+  // where nothing is drawn it does not trail its customer.
+  if (!tarTrans || !scene()->drawn()) return;
   engine::Transform* t = transform();
   const float keep = engine::Clamp01(followSpeed_ * scene()->time.fixedDeltaTime);
   const engine::Vec3 target = tarTrans->Position();

@@ -1,5 +1,5 @@
 // ItemBox: the packing box of a sale. Its animator plays "Open", "Close" and "Fly";
-// once a sale ends it trails its customer's box point every fixed step.
+// once a sale ends it trails its customer's box point every fixed step of a drawn scene.
 #pragma once
 
 #include <vector>
