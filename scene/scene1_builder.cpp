@@ -32,6 +32,7 @@
 #include "store/character_manager.h"
 #include "store/checkout_counter.h"
 #include "ui/novice.h"
+#include "ui/start_view.h"
 #include "ui/tip.h"
 
 using engine::ShapeKind;
@@ -201,7 +202,8 @@ void AimCamera(engine::GameObject* cam, const Vec3& offset) {
   cam->transform.SetRotation(engine::Quat::LookRotation(-offset));
 }
 
-void BuildCameras(engine::Scene& scene, const SceneDescription& d, PlayerController* player, MainManager* main) {
+void BuildCameras(engine::Scene& scene, const SceneDescription& d, const SceneIndex& index, PlayerController* player,
+                  MainManager* main) {
   engine::GameObject* mainCam = scene.CreateObject("MainCamera");
   mainCam->AddComponent<engine::Camera>()->fieldOfView = d.fieldOfView;
   main->mainBrain = mainCam->AddComponent<engine::CameraDirector>();
@@ -216,6 +218,13 @@ void BuildCameras(engine::Scene& scene, const SceneDescription& d, PlayerControl
   follow->transform.SetPosition(player->transform()->Position() + d.cameraOffset);
   AimCamera(follow, d.cameraOffset);
   follow->GetComponent<engine::VirtualCamera>()->fieldOfView = d.fieldOfView;
+  // On arrival it frames the first start spot on offer with the player.
+  auto* start = follow->AddComponent<StartView>();
+  start->follow = f;
+  start->player = player->transform();
+  start->fieldOfView = d.fieldOfView;
+  for (const auto& call : d.startup)
+    if (Area* a = index.FindArea(call.target)) start->startSpots.push_back(a);
 }
 
 std::vector<engine::GameObject*> Objects(const SceneIndex& index, AreaType type) {
@@ -337,7 +346,7 @@ bool BuildShopScene(engine::Scene& scene, const std::string& sceneId, std::strin
       if (auto fn = MakeCall(index, call)) a->onBuiltList.push_back(fn);
   }
 
-  BuildCameras(scene, d, player, main);
+  BuildCameras(scene, d, index, player, main);
   engine::GameObject* thiefCam = MakeVirtualCamera(scene, "ThiefCVC", 30, false);
   auto* thiefFollow = thiefCam->AddComponent<Follow>();
   thiefFollow->followOffset = {4, 9, -6};

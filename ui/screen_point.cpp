@@ -20,10 +20,15 @@ ScreenPoint WorldToScreen(engine::Scene& scene, engine::Vec3 world) {
       break;
     }
   if (!cam) return p;
-  p.found = true;
   const engine::Transform& t = cam->gameObject()->transform;
-  const engine::Vec3 local = t.Rotation().Inverse() * (world - t.Position());
-  const float halfHeight = std::tan(cam->fieldOfView * 0.5f * engine::kDeg2Rad);
+  return WorldToScreenFrom(t.Position(), t.Rotation(), cam->fieldOfView, world);
+}
+
+ScreenPoint WorldToScreenFrom(engine::Vec3 position, engine::Quat rotation, float fovY, engine::Vec3 world) {
+  ScreenPoint p;
+  p.found = true;
+  const engine::Vec3 local = rotation.Inverse() * (world - position);
+  const float halfHeight = std::tan(fovY * 0.5f * engine::kDeg2Rad);
   const float halfWidth = halfHeight * engine::kReferenceWidth / engine::kReferenceHeight;
   const float centreX = engine::kReferenceWidth * 0.5f, centreY = engine::kReferenceHeight * 0.5f;
   p.ahead = local.z > 0.1f;

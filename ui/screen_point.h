@@ -20,3 +20,6 @@ struct ScreenPoint {
 
 // The point as the main camera shows it.
 ScreenPoint WorldToScreen(engine::Scene& scene, engine::Vec3 world);
+// The point as a camera at `position`, turned by `rotation`, with the vertical field of
+// view `fovY` (degrees), would show it.
+ScreenPoint WorldToScreenFrom(engine::Vec3 position, engine::Quat rotation, float fovY, engine::Vec3 world);

@@ -64,6 +64,8 @@ TEST_P(QuestGo, TheFirstRowsGoShowsTheTargetThatWasOffScreen) {
     data.needMoney = state == AreaState::Build ? 0 : 100;
     engine::Prefs::Global().SetString("Scene1/" + key, data.ToJson());
   };
+  // The shop's first spots, which the goals before it had the player build.
+  for (const SceneCall& call : e2e::Scene1Game::Description().startup) save(call.target, AreaState::Build);
   if (c.built) save(c.built, AreaState::Build);
   // Offered, as the spot built before it would have left it.
   save(c.target, AreaState::Wait);

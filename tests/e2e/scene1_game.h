@@ -194,6 +194,8 @@ class Scene1Game {
     engine::Localization::LoadFolder(FTS_ASSETS_DIR "/i18n");
     AdsManager::ConfigureDefaults(AdsManager::Settings{});
     Loading::requestedShop.clear();
+    // The first shop's keys until a test loads another (an earlier game may have left the dairy's).
+    SceneData::SetSceneID(kGameSceneName);
     RegisterGameScenes();
   }
   ~Scene1Game() {
