@@ -79,7 +79,10 @@ void CameraDirector::LateUpdate() {
     k = Evaluate(blendEase_, blendElapsed_ / blendTime_);
   }
   self->SetPosition(Vec3::Lerp(blendFromPos_, target->Position(), k));
-  self->SetRotation(Quat::Slerp(blendFromRot_, target->Rotation(), k));
+  const Quat to = target->Rotation();
+  if (!Same(k, turn_.k) || !Same(to, turn_.to) || !Same(blendFromRot_, turn_.from))
+    turn_ = {blendFromRot_, to, Quat::Slerp(blendFromRot_, to, k), k};
+  self->SetRotation(turn_.result);
   if (cam) cam->fieldOfView = Lerp(blendFromFov_, next->fieldOfView, k);
 }
 

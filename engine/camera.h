@@ -61,6 +61,12 @@ class CameraDirector : public Component {
   float blendFromFov_ = 40;
   float blendTime_ = 0, blendElapsed_ = 0;
   Ease blendEase_ = Ease::InOutQuad;
+  // The last turn worked out: a camera resting on a still shot asks for the same one
+  // every frame.
+  struct Turn {
+    Quat from, to, result;
+    float k = -1;
+  } turn_;
 };
 
 }  // namespace engine

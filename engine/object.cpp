@@ -81,7 +81,8 @@ void Transform::MarkMoved() {
   if (moved_) return;
   moved_ = true;
   if (standingColliders_) NoteStandingMoved();
-  for (Transform* child : children_) child->MarkMoved();
+  for (Transform* child : children_)
+    if (!child->moved_) child->MarkMoved();  // the test inline: most children are still marked
 }
 
 void Transform::NoteStandingMoved() const {
@@ -141,7 +142,10 @@ Scene* Component::scene() const { return owner_ ? owner_->scene() : nullptr; }
 void Component::SetEnabled(bool value) {
   if (value == enabled_) return;
   enabled_ = value;
-  if (value && owner_) ++owner_->scene()->readiness_;
+  if (value && owner_) {
+    ++owner_->scene()->readiness_;
+    owner_->scene()->NoteStartable(owner_);
+  }
   if (destroyed_ || !owner_ || !owner_->activeInHierarchy()) return;
   if (!awoken_) {
     // Not woken yet (built in a batch): the wake sends OnEnable if still enabled then.
@@ -176,6 +180,7 @@ void GameObject::RefreshHierarchyActive() {
   hierarchyActive_ = now;
   if (now) {
     ++scene_->readiness_;
+    scene_->NoteStartable(this);
     if (queuedComponents_ > 0) {
       ++scene_->wakeable_;
       scene_->wakeAll_ = true;

@@ -242,6 +242,11 @@ class GameObject {
   bool persistent_ = false;
   // Components of this object in the scene's list of those waiting to wake.
   std::uint32_t queuedComponents_ = 0;
+  // In the scene's list of objects whose woken components wait to start; and a count
+  // of the notes that one of them may start now (see Scene::NoteStartable).
+  bool waitsToStart_ = false;
+  bool flushed_ = false;  // destroyed and being freed by the scene's flush
+  std::uint32_t startNotes_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
   std::shared_ptr<int> token_ = std::make_shared<int>(0);
 };

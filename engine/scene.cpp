@@ -1,7 +1,6 @@
 #include "engine/scene.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/prefs.h"
 
@@ -44,8 +43,12 @@ bool Implements(Component*, Call) { return true; }
 // destroyed; flags and activity are still checked on every call.
 struct Callers {
   std::vector<Component*> update, fixedUpdate, lateUpdate;
-  // The objects with a woken component not yet started, by id (creation order).
+  // The objects with a woken component not yet started, by id (creation order), to be
+  // looked at by the next start pass.
   std::map<std::uint64_t, GameObject*> toStart;
+  // Those found waiting (their woken components disabled, or the object inactive):
+  // looked at again only once told that one of them may start (NoteStartable).
+  std::map<std::uint64_t, GameObject*> waiting;
 };
 std::map<const Scene*, Callers>& CallerTable() {
   static std::map<const Scene*, Callers> table;
@@ -116,9 +119,19 @@ void Scene::WakeComponent(Component* c) {
   }
   c->awoken_ = true;
   ++readiness_;
+  NoteStartable(c->owner_);
   CallerTable()[this].toStart[c->owner_->id()] = c->owner_;
   c->Awake();
   if (c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy()) c->OnEnable();
+}
+
+void Scene::NoteStartable(GameObject* g) {
+  ++g->startNotes_;
+  if (!g->waitsToStart_) return;
+  g->waitsToStart_ = false;
+  Callers& callers = CallerTable()[this];
+  callers.waiting.erase(g->id());
+  callers.toStart[g->id()] = g;
 }
 
 void Scene::ListComponent(Component* c) {
@@ -228,6 +241,7 @@ void Scene::Destroy(GameObject* obj, float delay) {
       if (wasActive && !c->destroyed_ && c->awoken_ && c->enabled_) c->OnDisable();
     }
     g->destroyed_ = true;
+    destroyedObjects_.push_back(g);
   }
   hasDestroyed_ = true;
 }
@@ -277,6 +291,7 @@ void Scene::StartPending() {
     last = it->first;
     GameObject* g = it->second;
     if (g->destroyed_) continue;
+    const std::uint32_t notes = g->startNotes_;
     bool waiting = false;
     for (const auto& c : g->components_)
       if (!c->started_ && c->awoken_ && c->enabled_ && !c->destroyed_) waiting = true;
@@ -294,7 +309,14 @@ void Scene::StartPending() {
     bool left = false;
     for (const auto& c : g->components_)
       if (!c->started_ && c->awoken_ && !c->destroyed_) left = true;
-    if (!left) callers.toStart.erase(last);
+    if (!left) {
+      callers.toStart.erase(last);
+    } else if (g->startNotes_ == notes) {
+      // Nothing told of since it was looked at: it waits until something is.
+      callers.toStart.erase(last);
+      callers.waiting[last] = g;
+      g->waitsToStart_ = true;
+    }
   }
 }
 
@@ -417,25 +439,25 @@ void Scene::FlushDestroyed() {
       }
       std::erase_if(g->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
-    // Whole objects marked until now: OnDestroy for each, then detach and free them.
-    std::unordered_set<GameObject*> dead;
-    std::vector<GameObject*> deadInOrder;
-    for (const auto& o : objects_)
-      if (o->destroyed_) {
-        dead.insert(o.get());
-        deadInOrder.push_back(o.get());
-      }
-    if (dead.empty()) continue;
+    // Whole objects marked until now, in creation order: OnDestroy for each, then detach
+    // and free them. Those marked from here on wait for the next round.
+    std::vector<GameObject*> deadInOrder = std::move(destroyedObjects_);
+    destroyedObjects_.clear();
+    if (deadInOrder.empty()) continue;
+    std::sort(deadInOrder.begin(), deadInOrder.end(),
+              [](const GameObject* a, const GameObject* b) { return a->id() < b->id(); });
+    for (GameObject* g : deadInOrder) g->flushed_ = true;
+    auto dead = [](const GameObject* g) { return g->flushed_; };
     for (GameObject* g : deadInOrder)
       for (std::size_t i = 0; i < g->components_.size(); ++i)
         if (g->components_[i]->awoken_) g->components_[i]->OnDestroy();
     for (GameObject* g : deadInOrder) {
       for (auto& c : g->components_) c->destroyed_ = true;
       Transform* parent = g->transform.parent_;
-      if (parent && !dead.count(parent->owner_)) std::erase(parent->children_, &g->transform);
+      if (parent && !dead(parent->owner_)) std::erase(parent->children_, &g->transform);
       // A child parented here after the destroy call goes with its parent (next round).
       for (Transform* child : std::vector<Transform*>(g->transform.children_))
-        if (!dead.count(child->owner_)) {
+        if (!dead(child->owner_)) {
           child->parent_ = nullptr;
           child->MarkMoved();
           physics.NoteHierarchyChange();
@@ -446,15 +468,19 @@ void Scene::FlushDestroyed() {
     // Their objects are freed below: the marks and counts go with them.
     if (std::erase_if(pendingWake_, [](const Component* c) { return c->destroyed_; }) > 0) wakeAll_ = true;
     UnlistDestroyed();
-    // Only objects marked destroyed can be in `dead` (those marked during this round
-    // wait for the next): the flag spares the look-up for the living.
-    auto isDead = [&dead](GameObject* g) { return g->destroyed_ && dead.count(g) > 0; };
+    auto isDead = [](const GameObject* g) { return g->flushed_; };
     std::erase_if(delayedDestroy_, [&isDead](const auto& d) { return isDead(d.second); });
     Callers& callers = CallerTable()[this];
     for (auto* list : {&callers.update, &callers.fixedUpdate, &callers.lateUpdate})
       std::erase_if(*list, [&isDead](const Component* c) { return isDead(c->owner_); });
     std::erase_if(callers.toStart, [&isDead](const auto& entry) { return isDead(entry.second); });
-    std::erase_if(objects_, [&isDead](const std::unique_ptr<GameObject>& o) { return isDead(o.get()); });
+    std::erase_if(callers.waiting, [&isDead](const auto& entry) { return isDead(entry.second); });
+    // The objects are kept in creation order: the dead lie from the first of them on.
+    auto from = std::lower_bound(objects_.begin(), objects_.end(), deadInOrder.front()->id(),
+                                 [](const std::unique_ptr<GameObject>& o, std::uint64_t id) { return o->id() < id; });
+    objects_.erase(std::remove_if(from, objects_.end(),
+                                  [&isDead](const std::unique_ptr<GameObject>& o) { return isDead(o.get()); }),
+                   objects_.end());
   }
 }
 

@@ -130,6 +130,9 @@ class Scene {
   friend class GameObject;
   friend class Component;
   void WakeComponent(Component* c);
+  // Something that may let a woken component of `g` start happened (it was woken,
+  // enabled, or `g` turned active in the hierarchy): a waiting `g` is looked at again.
+  void NoteStartable(GameObject* g);
   // A started component into the call lists of the passes it implements (`table` is
   // this scene's lists).
   static void Join(std::vector<Component*>& list, Component* c);
@@ -175,6 +178,7 @@ class Scene {
   std::vector<Component*> pendingWake_;
   std::vector<std::pair<double, GameObject*>> delayedDestroy_;
   std::vector<Component*> destroyedComponents_;
+  std::vector<GameObject*> destroyedObjects_;  // marked by Destroy, not yet flushed
   int buildDepth_ = 0;
   // Bumped whenever something may become able to wake or start: an object turning
   // active in the hierarchy, a component enabled, a component woken. The wake and

@@ -108,7 +108,8 @@ TweenHandle TweenManager::To(float duration, std::function<void(float)> apply, s
 }
 
 TweenHandle TweenManager::Delay(float seconds) {
-  return To(seconds, [](float) {}).SetEase(Ease::Linear);
+  // Nothing to apply: the tween only counts its time down to its callback.
+  return To(seconds, {}).SetEase(Ease::Linear);
 }
 
 TweenHandle TweenManager::Float(float from, float to, float duration, std::function<void(float)> setter) {
@@ -249,11 +250,11 @@ TweenHandle TweenManager::LocalSpinZ(Transform* t, float fromZ, float toZ, float
   return handle.SetTarget(t->gameObject());
 }
 
-void TweenManager::Apply(Tween& tw, float k) {
+void TweenManager::Apply(Tween& tw, float progress) {
   if (tw.spin)
-    tw.spin->SetLocalEulerAngles({0, 0, Lerp(tw.from, tw.to, k)});
+    tw.spin->SetLocalEulerAngles({0, 0, Lerp(tw.from, tw.to, Evaluate(tw.ease, progress))});
   else if (tw.apply)
-    tw.apply(k);
+    tw.apply(Evaluate(tw.ease, progress));
 }
 
 bool TweenManager::Step(Tween& tw, float dt) {
@@ -272,7 +273,7 @@ bool TweenManager::Step(Tween& tw, float dt) {
   for (;;) {
     if (tw.duration <= 0 || tw.elapsed >= tw.duration) {
       bool backwards = tw.loopType == LoopType::Yoyo && (tw.completedLoops % 2 == 1);
-      Apply(tw, Evaluate(tw.ease, backwards ? 0.0f : 1.0f));
+      Apply(tw, backwards ? 0.0f : 1.0f);
       tw.completedLoops++;
       if (tw.loops >= 0 && tw.completedLoops >= std::max(1, tw.loops)) return true;
       if (tw.duration <= 0) return false;  // an endless zero-length loop waits for the next frame
@@ -285,7 +286,7 @@ bool TweenManager::Step(Tween& tw, float dt) {
     float k = tw.elapsed / tw.duration;
     bool backwards = tw.loopType == LoopType::Yoyo && (tw.completedLoops % 2 == 1);
     if (backwards) k = 1 - k;
-    Apply(tw, Evaluate(tw.ease, k));
+    Apply(tw, k);
     return false;
   }
 }

@@ -113,7 +113,9 @@ class TweenManager {
 
  private:
   bool Step(Tween& tw, float dt);
-  static void Apply(Tween& tw, float k);
+  // Sets the tween's value at `progress` (0 to 1) through its ease; a tween with nothing
+  // to set (a delay) skips the ease too.
+  static void Apply(Tween& tw, float progress);
   static bool TargetGone(const Tween& tw);
   std::uint64_t nextId_ = 1;
   bool updating_ = false;  // while Update runs, kills only flag tweens

@@ -17,12 +17,16 @@ class Probe : public engine::Component {
  public:
   Probe(Journal* journal, std::string label) : journal_(journal), label_(std::move(label)) {}
 
+  std::function<void()> onStart;
   std::function<void()> onUpdate;
   std::function<void()> onLateUpdate;
   std::function<void()> onDestroy;
 
   void Awake() override { Note("Awake"); }
-  void Start() override { Note("Start"); }
+  void Start() override {
+    Note("Start");
+    if (onStart) onStart();
+  }
   void Update() override {
     Note("Update");
     if (onUpdate) onUpdate();

@@ -501,6 +501,70 @@ TEST(SceneLifecycle, WaitingComponentsWakeAndStartAfterIdleFrames) {
   EXPECT_EQ(std::count(j.begin(), j.end(), "sleeper:Start"), 1);
 }
 
+TEST(SceneLifecycle, AComponentEnabledByAStartBesideItStartsTheNextFrame) {
+  Journal j;
+  Scene scene;
+  GameObject* g = scene.CreateObject("g");
+  auto* late = g->AddComponent<Probe>(&j, "late");
+  late->SetEnabled(false);
+  auto* first = g->AddComponent<Probe>(&j, "first");
+  first->onStart = [late] { late->SetEnabled(true); };
+  scene.Frame(0.02f);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "first:Start"), 1);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "late:Start"), 0);
+  scene.Frame(0.02f);
+  scene.Frame(0.02f);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "late:Start"), 1);
+}
+
+TEST(SceneLifecycle, ObjectsLeftWaitingToStartStartInCreationOrderWhenFreed) {
+  Journal j;
+  Scene scene;
+  auto* off = scene.CreateObject("disabled")->AddComponent<Probe>(&j, "off");
+  off->SetEnabled(false);
+  GameObject* gone = scene.CreateObject("gone");
+  gone->AddComponent<Probe>(&j, "gone")->SetEnabled(false);
+  // The first component's Start switches its object off: the second waits for it.
+  GameObject* sleeper = scene.CreateObject("sleeper");
+  sleeper->AddComponent<Probe>(&j, "s1")->onStart = [sleeper] { sleeper->SetActive(false); };
+  sleeper->AddComponent<Probe>(&j, "s2");
+  for (int i = 0; i < 5; ++i) scene.Frame(0.02f);
+  scene.Destroy(gone);
+  scene.Frame(0.02f);
+  EXPECT_EQ(Ending(j, ":Start"), (Journal{"s1:Start"}));
+  EXPECT_EQ(scene.objects().size(), 2u);
+  // Let go in the reverse of their creation, they still start in it.
+  sleeper->SetActive(true);
+  off->SetEnabled(true);
+  j.clear();
+  scene.Frame(0.02f);
+  EXPECT_EQ(Ending(j, ":Start"), (Journal{"off:Start", "s2:Start"}));
+}
+
+TEST(SceneDestroy, ObjectsDestroyedOutOfCreationOrderAreFreedInIt) {
+  Journal j;
+  Scene scene;
+  GameObject* a = WithProbe(scene, j, "a");
+  GameObject* b = WithProbe(scene, j, "b");
+  GameObject* c = WithProbe(scene, j, "c");
+  GameObject* d = WithProbe(scene, j, "d");
+  scene.Frame(0.02f);
+  j.clear();
+  scene.Destroy(d);
+  scene.Destroy(a);
+  scene.Destroy(c);
+  scene.Frame(0.02f);
+  EXPECT_EQ(Ending(j, ":OnDestroy"), (Journal{"a:OnDestroy", "c:OnDestroy", "d:OnDestroy"}));
+  ASSERT_EQ(scene.objects().size(), 1u);
+  EXPECT_EQ(scene.objects()[0].get(), b);
+  // Objects made since keep their place after the survivor.
+  GameObject* e = WithProbe(scene, j, "e");
+  scene.Destroy(b);
+  scene.Frame(0.02f);
+  ASSERT_EQ(scene.objects().size(), 1u);
+  EXPECT_EQ(scene.objects()[0].get(), e);
+}
+
 TEST(SceneFrame, AComponentDestroyedOnItsOwnLeavesEveryPassWhileTheOthersKeepTheirOrder) {
   Journal j;
   Scene scene;
