@@ -264,9 +264,10 @@ void SceneWalker::GrowingModel(const engine::GameObject* obj, Context& ctx, Fram
 }
 
 void SceneWalker::AddHearts(const engine::GameObject* obj, const Vec3& anchor, FrameData& out) {
-  // Three hearts rising and swaying beside the happy face, one after another.
+  // Three hearts rising and swaying beside the happy face, one after another; on the
+  // game clock, so a pause (an open panel) holds them still with the rest of the world.
   for (int i = 0; i < 3; ++i) {
-    const float f = static_cast<float>(std::fmod(now_ * 0.8 + i / 3.0 + Hash01(obj->id(), 9), 1.0));
+    const float f = static_cast<float>(std::fmod(gameTime_ * 0.8 + i / 3.0 + Hash01(obj->id(), 9), 1.0));
     const float side = (i - 1) * 0.45f + 0.12f * std::sin(f * 9.0f + static_cast<float>(i));
     const Mat4 at = Mat4::TRS(anchor + Vec3{side, 0.4f + 1.2f * f, -0.2f}, engine::Quat::Identity(),
                               Vec3::One() * (0.5f * (1 - 0.4f * f)));

@@ -254,6 +254,29 @@ TEST_F(SceneWalkerTest, RunningFiguresBobAndStandingOnesDoNot) {
   EXPECT_GT(maxLift, 0.03f);
 }
 
+TEST_F(SceneWalkerTest, AHappyFacesHeartsRiseWhileTheGameRunsAndHoldStillInAPause) {
+  GameObject* bubble = scene.CreateObject("Bubble");
+  bubble->AddComponent<engine::Canvas>()->worldSpace = true;
+  Ui("HappyImg", &bubble->transform)->AddComponent<engine::Image>();
+  auto hearts = [this] { return frame.opaque[static_cast<int>(ShapeKind::Sphere)]; };
+  scene.Frame(0.02f);
+  Collect();
+  ASSERT_EQ(hearts().size(), 6u) << "three hearts of two spheres each";
+  const auto before = hearts();
+  scene.Frame(0.1f);
+  Collect();
+  int moved = 0;
+  for (std::size_t k = 0; k < before.size(); ++k) moved += hearts()[k].model[13] != before[k].model[13];
+  EXPECT_EQ(moved, 6) << "the hearts rise";
+  scene.time.timeScale = 0;  // an open panel pauses the game
+  const auto paused = hearts();
+  for (int i = 0; i < 5; ++i) {
+    scene.Frame(0.1f);
+    Collect();
+    for (std::size_t k = 0; k < paused.size(); ++k) EXPECT_EQ(hearts()[k].model[13], paused[k].model[13]);
+  }
+}
+
 TEST_F(SceneWalkerTest, TheDemoSceneHasACameraShapesAndUi) {
   const render::DemoScene demo = render::BuildDemoScene(scene);
   Collect();
