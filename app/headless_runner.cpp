@@ -21,6 +21,8 @@ constexpr double kAutoplayLimit = 4 * 3600.0;
 int RunAutoplay(const Options& options, std::ostream& out) {
   auto wallStart = std::chrono::steady_clock::now();
   engine::Scene scene(options.seed);
+  // Nothing is drawn, but the built-in player reads and taps the interface as laid
+  // out on screen, so the interface stays seen.
   scene.SetDrawn(false);
   autoplay::SessionOptions session;
   session.seconds = options.secondsGiven ? options.seconds : kAutoplayLimit;
@@ -83,6 +85,7 @@ int RunHeadless(const Options& options, std::ostream& out) {
   auto wallStart = std::chrono::steady_clock::now();
   engine::Scene scene(options.seed);
   scene.SetDrawn(false);
+  scene.ui.seen = false;  // and nobody reads or taps the interface
   scene.LoadScene(kLoadingSceneName);
   // The loading scene hands over to Scene1 after its 2 s bar; count from there.
   while (!IsShopScene(scene.activeSceneName()) && scene.time.unscaledTime < 30) scene.Frame(kFrame);

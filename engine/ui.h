@@ -143,6 +143,12 @@ class UISystem {
   // The top-most element under the point that takes the pointer, or null.
   GameObject* HitTest(Vec2 p) const;
   float dragThreshold = 10.0f;
+  // Whether anyone looks at the interface: a window draws it every frame, and the
+  // built-in player reads and taps it even where nothing is drawn (Scene::drawn). A
+  // plain headless run clears it, and layout that serves only the eye (the event
+  // buttons kept off the pads, the bars' columns, the focus ring) is skipped until
+  // it is looked at again.
+  bool seen = true;
   // The keyboard and gamepad focus ring; a pointer press hides it.
   UIFocus focus;
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/scene.h"
+
 void BarColumn::LateUpdate() {
+  if (!scene()->ui.seen) return;
   float y = top;
   for (engine::Transform* b : buttons) {
     if (!b->gameObject()->activeSelf() || b->gameObject()->isDestroyed()) continue;

@@ -107,7 +107,7 @@ bool EventStripPlace::Clear(int place, int count, const std::vector<Rect>& keep)
 }
 
 void EventStripPlace::LateUpdate() {
-  if (!strip) return;
+  if (!strip || !scene()->ui.seen) return;
   std::vector<engine::Transform*> buttons;
   for (engine::Transform* child : strip->children())
     if (child->gameObject()->activeSelf() && !child->gameObject()->isDestroyed()) buttons.push_back(child);

@@ -15,6 +15,7 @@ void Place(engine::GameObject* bar, engine::Vec2 centre, engine::Vec2 size) {
 }  // namespace
 
 void FocusRingView::LateUpdate() {
+  if (!scene()->ui.seen) return;
   const engine::UIFocus& focus = scene()->ui.focus;
   const engine::Button* b = focus.shown() ? focus.current() : nullptr;
   const auto* rect = b ? b->gameObject()->GetComponent<engine::UIRect>() : nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene.h"
 #include "engine/ui.h"
 
 void FoldFit::Start() {
@@ -9,6 +10,7 @@ void FoldFit::Start() {
 }
 
 void FoldFit::LateUpdate() {
+  if (!scene()->ui.seen) return;
   auto* rect = gameObject()->GetComponent<engine::UIRect>();
   if (!rect || !list) return;
   const float open = std::clamp(list->localScale().y, 0.0f, 1.0f);

@@ -1,6 +1,9 @@
 #include "ui/stack_layout.h"
 
+#include "engine/scene.h"
+
 void StackLayout::LateUpdate() {
+  if (!scene()->ui.seen) return;
   float y = 0;
   for (engine::Transform* child : transform()->children()) {
     if (!child->gameObject()->activeSelf() || child->gameObject()->isDestroyed()) continue;

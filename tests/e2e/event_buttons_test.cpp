@@ -164,6 +164,35 @@ TEST_P(EventButtonPlaces, NoButtonCoversACounterPadTheBlindBoxOrAThief) {
   EXPECT_TRUE(seen) << "the thief was never on the screen";
 }
 
+// A plain headless run, which nobody watches, leaves the buttons where the events put
+// them; the first frame looked at again lays them out clear of what needs seeing.
+TEST(EventButtons, AreLaidOutOnTheFirstFrameSeenAfterAnUnwatchedStretch) {
+  Scene1Game g;
+  Scene1Game::SaveEveryAreaBuilt();
+  for (const char* key : {"Employee0", "Employee1"}) Scene1Game::SaveHired(key);
+  g.Load();
+  g.CloseSelfOpeningPanels();
+  g.scene().ui.seen = false;
+  ASSERT_TRUE(g.StepUntil([&] { return g.scene().FindObjectsOfType<RandomEventBtn>(true).size() == 6; }, 90));
+  const auto spots = [&] {
+    std::set<std::pair<float, float>> at;
+    for (RandomEventBtn* b : ShownButtons(g))
+      at.insert({b->transform()->localPosition().x, b->transform()->localPosition().y});
+    return at.size();
+  };
+  EXPECT_EQ(spots(), 1u) << "the buttons were laid out while nobody watched";
+  // Walk onto the counter's pad unwatched, so the right edge is no longer clear.
+  auto* counter = g.Find<CheckoutCounter>("CheckoutCounter0");
+  ASSERT_NE(counter, nullptr);
+  engine::Transform* pad = counter->gameObject()->transform.Find("Model/AreaGround0");
+  ASSERT_NE(pad, nullptr);
+  g.WalkTo(pad->Position());
+  g.scene().ui.seen = true;
+  g.Frame();
+  EXPECT_EQ(spots(), 6u) << "the buttons were not laid out on the first frame seen";
+  EXPECT_EQ(Covered(g), "") << "on the first frame seen";
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, EventButtonPlaces, testing::Values(0, 1),
                          [](const testing::TestParamInfo<int>& info) {
                            return std::string(kScreens[info.param].name);
