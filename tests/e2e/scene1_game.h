@@ -37,6 +37,8 @@
 #include "progression/task.h"
 #include "scene/game_scenes.h"
 #include "scene/scene_description.h"
+#include "staff/thief.h"
+#include "store/character_manager.h"
 #include "store/checkout_counter.h"
 #include "store/customer.h"
 
@@ -241,6 +243,14 @@ class Scene1Game {
   static void SaveAllStaffHired(const std::string& sceneId = "Scene1") {
     for (const char* key : {"Employee0", "Employee1", "Cashier0", "Cashier1"}) SaveHired(key, 1, sceneId);
   }
+  // Saves the first shop's first counter as built with `takings` on it (a bundle of
+  // money for every five), for a thief to rob.
+  static void SaveCounterHolding(std::int32_t takings) {
+    AreaData data;
+    data.areaState = AreaState::Build;
+    data.getCount = takings;
+    engine::Prefs::Global().SetString("Scene1/CheckoutCounter0", data.ToJson());
+  }
   engine::Scene& scene() { return *scene_; }
 
   // A fresh engine scene with Scene1 loaded, as the loader leaves it.
@@ -291,6 +301,22 @@ class Scene1Game {
       Frame();
     }
     return done();
+  }
+
+  // Sends a thief in now, as the shop's timer sends one, and steps until he has robbed
+  // a counter: the thief, or null (the test failed) when none came or he did not rob
+  // within `seconds`.
+  Thief* SendThiefToRob(float seconds = 30) {
+    CharacterManager* characters = CharacterManager::InstanceIfExists();
+    EXPECT_NE(characters, nullptr);
+    if (!characters) return nullptr;
+    characters->SpawnThief();
+    Frame();
+    engine::WeakRef<Thief> robber(scene_->FindObjectOfType<Thief>());
+    EXPECT_TRUE(robber) << "no thief came in";
+    const bool robbed = robber && StepUntil([&] { return robber && robber->isSteal; }, seconds);
+    EXPECT_TRUE(robbed) << "the thief never robbed the counter";
+    return robbed ? robber.Get() : nullptr;
   }
 
   // ---- look-ups ----

@@ -22,10 +22,7 @@ using e2e::Scene1Game;
 
 TEST(TheftSigns, AThiefShoutsThiefAndTheEdgeArrowPointsToHimOffScreen) {
   Scene1Game g;
-  AreaData counterData;
-  counterData.areaState = AreaState::Build;
-  counterData.getCount = 30;
-  engine::Prefs::Global().SetString("Scene1/CheckoutCounter0", counterData.ToJson());
+  Scene1Game::SaveCounterHolding(30);
   g.Load();
   g.CloseSelfOpeningPanels();
   auto* counter = g.Find<CheckoutCounter>("CheckoutCounter0");
@@ -34,11 +31,8 @@ TEST(TheftSigns, AThiefShoutsThiefAndTheEdgeArrowPointsToHimOffScreen) {
   ASSERT_NE(edge, nullptr);
   EXPECT_FALSE(edge->activeInHierarchy()) << "an arrow with no thief";
 
-  CharacterManager::Instance()->SpawnThief();
-  g.Frame();
-  engine::WeakRef<Thief> robber(g.scene().FindObjectOfType<Thief>());
+  engine::WeakRef<Thief> robber(g.SendThiefToRob());
   ASSERT_TRUE(robber);
-  ASSERT_TRUE(g.StepUntil([&] { return robber && robber->isSteal; }, 30)) << "the thief never reached the counter";
   engine::GameObject* shout = robber->demon;
   ASSERT_NE(shout, nullptr);
   EXPECT_TRUE(shout->activeInHierarchy());

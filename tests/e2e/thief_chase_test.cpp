@@ -24,10 +24,7 @@ std::vector<engine::GameObject*> Bundles(Scene1Game& g) {
 
 TEST(ThiefChase, TheNetCatchesTheRobberTheBundlesArePickedUpForFiveEachAndTheTaskCountsIt) {
   Scene1Game g;
-  AreaData counterData;
-  counterData.areaState = AreaState::Build;
-  counterData.getCount = 30;  // six bundles on the counter
-  engine::Prefs::Global().SetString("Scene1/CheckoutCounter0", counterData.ToJson());
+  Scene1Game::SaveCounterHolding(30);  // six bundles on the counter
   e2e::SaveTodaysTasks(g.dataDir(), {TaskType::Catch, TaskType::Money, TaskType::Customer});
   g.Load();
   g.CloseSelfOpeningPanels();
@@ -43,12 +40,9 @@ TEST(ThiefChase, TheNetCatchesTheRobberTheBundlesArePickedUpForFiveEachAndTheTas
   // The player waits a few steps from the counter, off its pads.
   g.WalkTo(counter->stealPoint->Position() + engine::Vec3{-2.5f, 0, 1.5f});
 
-  CharacterManager::Instance()->SpawnThief();
-  g.Frame();
-  auto* thief = g.scene().FindObjectOfType<Thief>();
+  Thief* thief = g.SendThiefToRob();
   ASSERT_NE(thief, nullptr);
   engine::WeakRef<Thief> robber(thief);
-  ASSERT_TRUE(g.StepUntil([&] { return robber && robber->isSteal; }, 30)) << "the thief never reached the counter";
   EXPECT_EQ(thief->handItemList.size(), 6u);
   EXPECT_EQ(counter->totalMoneyCount, 0);
   EXPECT_EQ(Scene1Game::SavedArea("CheckoutCounter0")->getCount, 0);
@@ -109,10 +103,7 @@ TEST(ThiefChase, TheNetCatchesTheRobberTheBundlesArePickedUpForFiveEachAndTheTas
 class TwoThieves : public ::testing::Test {
  protected:
   void SetUp() override {
-    AreaData counterData;
-    counterData.areaState = AreaState::Build;
-    counterData.getCount = 30;
-    engine::Prefs::Global().SetString("Scene1/CheckoutCounter0", counterData.ToJson());
+    Scene1Game::SaveCounterHolding(30);
     g.Load();
     g.CloseSelfOpeningPanels();
     counter = g.Find<CheckoutCounter>("CheckoutCounter0");
