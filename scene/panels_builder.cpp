@@ -147,12 +147,17 @@ engine::Prefab MakeEventButtonPrefab() {
     g->GetComponent<engine::UIRect>()->pivot = {0.5f, EventStripPlace::kBottom / h};
     g->AddComponent<engine::Button>();
     auto* btn = g->AddComponent<RandomEventBtn>();
+    // Under the plate, as tall as two lines of the tallest script need, so a long name
+    // wraps rather than shrinks; on a dark tag of its own (which the plate overlaps), so
+    // it reads over whatever the world shows behind it.
+    constexpr float kNameTop = 44, kNameHeight = EventStripPlace::kBottom - kNameTop;
+    const Vec2 nameAt{0, -kNameTop - kNameHeight / 2};
+    MakeImage(scene, g->transform, "NameTag", nameAt, {w, kNameHeight}, "plate", {0.08f, 0.1f, 0.14f, 0.55f});
     engine::GameObject* plate = MakeImage(scene, g->transform, "Plate", {0, 0}, {120, 120}, "plate", {1, 1, 1, 0.85f});
     btn->swingTrans = &plate->transform;
     btn->eventImg = MakeImage(scene, plate->transform, "Icon", {0, 0}, {92, 92}, "event_icon", kWhite)
                         ->GetComponent<engine::Image>();
-    // As tall as two lines of the tallest script need, so every language's name fits.
-    btn->nameText = MakeTermText(scene, g->transform, "Name", {0, -84}, "", 27, kWhite, {w, 80});
+    btn->nameText = MakeTermText(scene, g->transform, "Name", nameAt, "", 27, kWhite, {w, kNameHeight});
     btn->nameText->outlineColor = {0, 0, 0, 0.75f};
     return g;
   };

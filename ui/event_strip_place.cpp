@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr float kColumnStep = 186;  // between two buttons one over the other
+constexpr float kColumnStep = 200;  // between two buttons one over the other
 constexpr float kRowStep = 178;     // between two buttons side by side
 // How far above a pad its label reaches (the price over a pad on offer, the icon over
 // the blind box's pad), and how tall a thief stands with the mark over his head.
@@ -54,13 +54,13 @@ std::vector<engine::Vec2> EventStripPlace::Slots(int place, int count) {
     const auto i = static_cast<float>(k);
     switch (place) {
       case 0:  // down the right edge, from under the money counter
-        at.push_back({975, 1690 - kColumnStep * i});
+        at.push_back({975, 1760 - kColumnStep * i});
         break;
       case 1:  // under the left bar, in columns of three
-        at.push_back({100 + 185.0f * static_cast<float>(k / 3), 590 - kColumnStep * static_cast<float>(k % 3)});
+        at.push_back({100 + 185.0f * static_cast<float>(k / 3), 600 - kColumnStep * static_cast<float>(k % 3)});
         break;
       default:  // along the bottom, centred
-        at.push_back({engine::kReferenceWidth * 0.5f + kRowStep * (i - static_cast<float>(count - 1) * 0.5f), 136});
+        at.push_back({engine::kReferenceWidth * 0.5f + kRowStep * (i - static_cast<float>(count - 1) * 0.5f), 150});
         break;
     }
   }

@@ -14,8 +14,8 @@
 class EventStripPlace : public engine::Component {
  public:
   // One button's extent about its centre (its plate) in reference units: the plate
-  // above, the name below.
-  static constexpr float kHalfWidth = 88, kTop = 60, kBottom = 124;
+  // above, the name below (room for two lines of it at the largest text size's least).
+  static constexpr float kHalfWidth = 88, kTop = 60, kBottom = 138;
 
   engine::Transform* strip = nullptr;  // whose shown children are the event buttons
 

@@ -190,6 +190,65 @@ TEST_F(LargestText, AtTheUsualSizeTooEveryTextFitsItsRectangleInAllLanguages) {
   CheckEveryPanelInEveryLanguage();
 }
 
+// The event buttons' names under their plates: in every language, at the usual and the
+// largest text size, each is drawn at its own size or larger, a long one on two lines
+// rather than smaller (the smallest text the strip's rectangle would otherwise allow is
+// hard to read under a rocking plate).
+TEST_F(LargestText, EveryEventButtonsNameWrapsRatherThanShrinksInAllLanguages) {
+  ShowEveryEventButton();
+  int checkedNames = 0, wrapped = 0;
+  for (const float textSize : {1.0f, 1.5f}) {
+    engine::Text::sizeScale = textSize;
+    for (const char* language : kLanguages) {
+      engine::Localization::SetLanguage(language);
+      text.SetLanguageHint(language);
+      for (RandomEventBtn* b : game.scene().FindObjectsOfType<RandomEventBtn>()) {
+        if (!b->gameObject()->activeInHierarchy()) continue;
+        const engine::Text& name = *b->nameText;
+        const engine::UIRect& rect = *name.gameObject()->GetComponent<engine::UIRect>();
+        const std::string s = name.DisplayText();
+        // As the front end sizes it in the default window (half the reference size) and
+        // at full size: the window's pixels, the rectangle in them.
+        for (const float window : {0.5f, 1.0f}) {
+          const int own = static_cast<int>(std::lround(name.fontSize * window));
+          const float used = static_cast<float>(own) / name.fontSize;
+          render::TextStyle style;
+          style.bold = name.bold;
+          style.outlineColor = name.outlineColor;
+          style.wrapWidth = static_cast<int>(rect.size.x * used);
+          auto measure = [&](int px, int& w, int& h) {
+            render::TextStyle st = style;
+            st.pixelSize = px;
+            std::vector<std::uint8_t> rgba;
+            return text.Rasterize(s, st, rgba, w, h);
+          };
+          const int maxHeight = static_cast<int>(rect.size.y * used);
+          const int px = render::FittedPixelSize(own, textSize, style.wrapWidth, maxHeight, measure);
+          int w = 0, h = 0;
+          ASSERT_TRUE(measure(px, w, h)) << s;
+          ++checkedNames;
+          const std::string where = std::string(language) + " at " + std::to_string(static_cast<int>(textSize * 100)) +
+                                    " %, window at " + std::to_string(window) + ": \"" + s + "\"";
+          EXPECT_GE(px, own) << where << " drawn at " << px << " px, not " << own << ": " << w << " x " << h << " in "
+                             << style.wrapWidth << " x " << maxHeight;
+          EXPECT_LE(w, style.wrapWidth) << where;
+          EXPECT_LE(h, maxHeight) << where;
+          render::TextStyle line = style;
+          line.pixelSize = px;
+          line.wrapWidth = 0;
+          int lineW = 0, lineH = 0;
+          std::vector<std::uint8_t> rgba;
+          text.Rasterize(s, line, rgba, lineW, lineH);
+          wrapped += h > lineH * 3 / 2;
+        }
+      }
+    }
+  }
+  engine::Text::sizeScale = 1.0f;
+  EXPECT_EQ(checkedNames, 2 * 13 * 6 * 2);
+  EXPECT_GT(wrapped, 0) << "no name ever took two lines: the rectangle tests nothing";
+}
+
 TEST_F(LargestText, TheTextSizeComesBackAfterARestart) {
   OpenPanelByName("settings");
   game.Step(0.3f);
