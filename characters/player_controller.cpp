@@ -73,19 +73,19 @@ void PlayerController::Ini() {
   if (animator) animator->SetFloat("Speed", moveSpeed / kAnimSpeedBase);
 }
 
-engine::Vec3 PlayerController::InputDirection() const {
+engine::Vec3 PlayerController::InputDirection(const GestureController* stick) const {
   if (MainManager::curUIPanel != UIPanel::Main) return {};
   if (keyboardDirection.x != 0 || keyboardDirection.y != 0) return {keyboardDirection.x, 0, keyboardDirection.y};
-  const GestureController* stick = GestureController::InstanceIfExists();
   if (!stick || stick->downType != DownType::Move) return {};
   return {stick->Horizontal(), 0, stick->Vertical()};
 }
 
 void PlayerController::FixedUpdate() {
   PickUpNewlyTaggedMoney();
-  const engine::Vec3 input = InputDirection();
-  const engine::Vec3 dir = engine::Quat::AngleAxis(kTurnAngle, engine::Vec3::Up()) * input;
   const GestureController* stick = GestureController::InstanceIfExists();
+  const engine::Vec3 input = InputDirection(stick);
+  static const engine::Quat kTurn = engine::Quat::AngleAxis(kTurnAngle, engine::Vec3::Up());
+  const engine::Vec3 dir = kTurn * input;
   const bool steering =
       (stick && stick->downType == DownType::Move) || keyboardDirection.x != 0 || keyboardDirection.y != 0;
   if (animator) animator->SetBool("IsRun", steering && MainManager::curUIPanel == UIPanel::Main);

@@ -15,6 +15,7 @@
 class AreaGround;
 class BuildArea;
 class Customer;
+class GestureController;
 
 class PlayerController : public Character {
  public:
@@ -83,8 +84,9 @@ class PlayerController : public Character {
   void GiveToCustomer(Customer* customer);
   // Picks up a scattered money bundle: flies to the player, then adds 5 to the wallet.
   void PickUpMoney(engine::GameObject* money);
-  // The joystick or keyboard direction on the ground, before the -30 degree turn; zero when idle.
-  engine::Vec3 InputDirection() const;
+  // The keyboard or joystick (`stick`, null when none) direction on the ground, before the
+  // -30 degree turn; zero when idle.
+  engine::Vec3 InputDirection(const GestureController* stick) const;
 
  private:
   static Customer* FindCustomer(engine::GameObject* obj);

@@ -153,14 +153,20 @@ constexpr int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
 const std::vector<std::uint8_t>& GridGraph::Steps() const {
   if (stepsVersion_ == version_ && stepsWidth_ == width && stepsDepth_ == depth) return steps_;
   steps_.assign(walkable_.size(), 0);
+  // Only walkable cells are ever stepped from (a search starts on one and steps only
+  // onto others), so a blocked cell keeps no steps.
   for (int z = 0; z < depth; ++z)
     for (int x = 0; x < width; ++x) {
+      if (!walkable_[static_cast<std::size_t>(z) * width + x]) continue;
       std::uint8_t mask = 0;
-      for (int k = 0; k < 8; ++k) {
-        if (!IsWalkable(x + kDx[k], z + kDz[k])) continue;
-        // Diagonal steps may not cut the corner of a blocked cell.
-        if (k >= 4 && (!IsWalkable(x + kDx[k], z) || !IsWalkable(x, z + kDz[k]))) continue;
-        mask = static_cast<std::uint8_t>(mask | 1u << k);
+      for (int k = 0; k < 4; ++k)
+        if (IsWalkable(x + kDx[k], z + kDz[k])) mask = static_cast<std::uint8_t>(mask | 1u << k);
+      // A diagonal step may not cut the corner of a blocked cell: both straight steps
+      // beside it must be open.
+      for (int k = 4; k < 8; ++k) {
+        const int alongX = kDx[k] > 0 ? 0 : 1, alongZ = kDz[k] > 0 ? 2 : 3;
+        if ((mask >> alongX & 1u) && (mask >> alongZ & 1u) && IsWalkable(x + kDx[k], z + kDz[k]))
+          mask = static_cast<std::uint8_t>(mask | 1u << k);
       }
       steps_[static_cast<std::size_t>(z) * width + x] = mask;
     }

@@ -137,8 +137,6 @@ void Transform::LookAt(const Vec3& worldTarget, const Vec3& up) {
 
 // ---- Component ----
 
-Scene* Component::scene() const { return owner_ ? owner_->scene() : nullptr; }
-
 void Component::SetEnabled(bool value) {
   if (value == enabled_) return;
   enabled_ = value;

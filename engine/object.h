@@ -256,6 +256,7 @@ inline bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
 }
 inline Transform* Component::transform() const { return owner_ ? &owner_->transform : nullptr; }
+inline Scene* Component::scene() const { return owner_ ? owner_->scene() : nullptr; }
 
 // A non-owning reference that reads as null once its target is destroyed.
 template <class T>

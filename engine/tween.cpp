@@ -270,6 +270,8 @@ bool TweenManager::Step(Tween& tw, float dt) {
     if (tw.onStart) tw.onStart();
   }
   tw.elapsed += dt;
+  // A tween with nothing to set (a delay) only waits for its end.
+  if (!tw.spin && !tw.apply && tw.duration > 0 && tw.elapsed < tw.duration) return false;
   for (;;) {
     if (tw.duration <= 0 || tw.elapsed >= tw.duration) {
       bool backwards = tw.loopType == LoopType::Yoyo && (tw.completedLoops % 2 == 1);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/physics.h"
 #include "engine/scene.h"
@@ -89,6 +90,26 @@ TEST_F(NavigationFixture, AnEditedCellChangesTheWaysAlreadyFound) {
   const Path straight = graph.FindPath(nearby, goal);
   ASSERT_EQ(straight.vectorPath.size(), 2u);
   EXPECT_EQ(straight.vectorPath.front(), nearby);
+}
+
+TEST_F(NavigationFixture, ADiagonalStepNeverCutsTheCornerOfABlockedCell) {
+  // From the middle cell to each diagonal neighbour with one of the two cells beside
+  // the step blocked: the way goes round through the other one.
+  const int cx = 10, cz = 10;
+  for (const auto& [dx, dz] : {std::pair{1, 1}, std::pair{1, -1}, std::pair{-1, 1}, std::pair{-1, -1}})
+    for (const bool blockAlongX : {true, false}) {
+      for (int x = 0; x < graph.width; ++x)
+        for (int z = 0; z < graph.depth; ++z) graph.SetWalkable(x, z, true);
+      graph.SetWalkable(blockAlongX ? cx + dx : cx, blockAlongX ? cz : cz + dz, false);
+      const Vec3 start = graph.CellCenter(cx, cz), goal = graph.CellCenter(cx + dx, cz + dz);
+      const Path p = graph.FindPath(start, goal);
+      ASSERT_FALSE(p.error) << p.errorLog;
+      ASSERT_EQ(p.vectorPath.size(), 3u) << dx << ", " << dz << (blockAlongX ? " along x" : " along z");
+      EXPECT_EQ(p.vectorPath[1], blockAlongX ? graph.CellCenter(cx, cz + dz) : graph.CellCenter(cx + dx, cz));
+      // With both beside it open the step is taken straight.
+      graph.SetWalkable(blockAlongX ? cx + dx : cx, blockAlongX ? cz : cz + dz, true);
+      EXPECT_EQ(graph.FindPath(start, goal).vectorPath.size(), 2u);
+    }
 }
 
 TEST_F(NavigationFixture, WalkersFromDifferentStartsToOneGoalEachGetARouteFromTheirOwnStart) {
