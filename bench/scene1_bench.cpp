@@ -146,8 +146,7 @@ int main(int argc, char** argv) {
         glFinish();
         const double fps = static_cast<double>(frames) / std::chrono::duration<double>(Clock::now() - t0).count();
         std::cout << "screen " << name << ": " << fps << " fps (ui quads " << renderer->stats().uiQuads
-                  << ", texts rasterized in the last frame " << renderer->stats().textsRasterized << ", world "
-                  << (renderer->stats().worldKept ? "copied" : "drawn") << ")\n";
+                  << ", texts rasterized in the last frame " << renderer->stats().textsRasterized << ")\n";
         if (slowest.empty() || fps < slowestFps) slowest = name, slowestFps = fps;
       }
       std::cout << "slowest screen: " << slowest << " " << slowestFps << " fps\n";

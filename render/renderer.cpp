@@ -78,35 +78,19 @@ void Renderer::Draw(const engine::Scene& scene, int width, int height, int x, in
   const float dim = ui_.dim();
   glClearColor(sky.r * dim, sky.g * dim, sky.b * dim, 1);
   glDepthMask(GL_TRUE);
-  // A world standing still (a panel pauses the game) is drawn once more into the kept
-  // picture and from then on copied; the interface is drawn over it every frame. The
-  // interface lies in front of every depth the world writes, so it needs none of them.
-  const WorldPicture::Use use = picture_.Compare(frame_, viewProjection, dim, width, height);
-  if (use == WorldPicture::Use::ShowKept) {
-    picture_.Show(x, y, width, height);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    ui_.DrawOpaque();
-  } else if (use == WorldPicture::Use::DrawAndKeep) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    world_.Draw(frame_, viewProjection, dim);
-    picture_.Keep(x, y, width, height);
-    ui_.DrawOpaque();
-  } else {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    ui_.DrawOpaque();
-    world_.Draw(frame_, viewProjection, dim);
-  }
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  ui_.DrawOpaque();
+  world_.Draw(frame_, viewProjection, dim);
   ui_.DrawBlended(text_);
   glDisable(GL_SCISSOR_TEST);
 
   stats_.shapes = static_cast<int>(frame_.ShapeCount());
-  stats_.worldKept = use == WorldPicture::Use::ShowKept;
-  stats_.triangles = stats_.worldKept ? 0 : world_.triangles();
+  stats_.triangles = world_.triangles();
   stats_.uiElements = static_cast<int>(frame_.ui.size());
   stats_.uiQuads = ui_.quads();
   stats_.uiSolidQuads = ui_.solidQuads();
   stats_.dim = dim;
-  stats_.drawCalls = (stats_.worldKept ? 0 : world_.drawCalls()) + ui_.drawCalls();
+  stats_.drawCalls = world_.drawCalls() + ui_.drawCalls();
   stats_.textsRasterized = text_.rasterizedThisFrame();
 }
 

@@ -12,7 +12,6 @@
 #include "render/text.h"
 #include "render/ui_pass.h"
 #include "render/world_pass.h"
-#include "render/world_picture.h"
 
 namespace render {
 
@@ -26,7 +25,6 @@ struct RenderStats {
   float dim = 1;         // what the world and sky were darkened by (an open panel's dimming)
   int drawCalls = 0;
   int textsRasterized = 0;  // texts that missed the cache this frame
-  bool worldKept = false;   // the world was not drawn: its kept picture was copied (world_picture.h)
 };
 
 class Renderer {
@@ -56,7 +54,6 @@ class Renderer {
   SceneWalker walker_;
   FrameData frame_;
   WorldPass world_;
-  WorldPicture picture_;
   UiPass ui_;
   TextRenderer text_;
   std::string languageHint_;

@@ -1,9 +1,7 @@
 // The real shop with a panel open, drawn in a real window the fast way (the dimming
 // folded into the world's colours, large boxes as a rim around a solid inside drawn
 // before the world) and again the plain way (every layer blended whole): the two
-// pictures must match; and a world standing still under a panel, copied from its kept
-// picture instead of drawn, looks as drawn. Needs a display (or SDL's offscreen driver);
-// skips without one.
+// pictures must match. Needs a display (or SDL's offscreen driver); skips without one.
 #if defined(FTS_HAVE_RENDER)
 #include <gtest/gtest.h>
 
@@ -14,7 +12,6 @@
 #include "app/panel_control.h"
 #include "core/main_manager.h"
 #include "e2e/scene1_game.h"
-#include "engine/camera.h"
 #include "render/gl.h"
 #include "render/hidden_window.h"
 #include "render/renderer.h"
@@ -96,42 +93,6 @@ TEST_F(PanelDrawing, EveryPanelLooksAsWhenEachLayerIsBlendedWhole) {
     }
   }
   renderer->SetPlainInterface(false);
-}
-
-TEST_F(PanelDrawing, AWorldStandingStillUnderAPanelIsCopiedAndLooksAsDrawn) {
-  const int w = window->drawableWidth(), h = window->drawableHeight();
-  ASSERT_TRUE(game.StepUntil([] { return MainManager::curUIPanel == UIPanel::SignIn; }, 5));
-  game.Step(1.0f);  // popped to its full size; the calendar pauses the game
-  const Shot drawn = Draw(*renderer, game.scene(), w, h);
-  EXPECT_FALSE(renderer->stats().worldKept);
-  Draw(*renderer, game.scene(), w, h);  // the same world again: drawn and kept
-  EXPECT_FALSE(renderer->stats().worldKept);
-  const Shot copied = Draw(*renderer, game.scene(), w, h);
-  ASSERT_TRUE(renderer->stats().worldKept);
-  EXPECT_EQ(renderer->stats().triangles, 0) << "the world was drawn although kept";
-  const auto [largest, over] = Compare(drawn, copied, 0);
-  EXPECT_EQ(over, 0) << "largest difference " << largest;
-
-  // The view changes under the panel: the world is drawn again, not copied.
-  const auto cameras = game.scene().FindObjectsOfType<engine::Camera>();
-  ASSERT_FALSE(cameras.empty());
-  cameras.front()->fieldOfView += 8;
-  const Shot moved = Draw(*renderer, game.scene(), w, h);
-  EXPECT_FALSE(renderer->stats().worldKept);
-  EXPECT_GT(renderer->stats().triangles, 0);
-  EXPECT_GT(Compare(copied, moved, 8).second, w * h / 20) << "the wider view does not show";
-  Draw(*renderer, game.scene(), w, h);
-  const Shot movedCopy = Draw(*renderer, game.scene(), w, h);
-  ASSERT_TRUE(renderer->stats().worldKept);
-  EXPECT_EQ(Compare(moved, movedCopy, 0).second, 0);
-
-  // The panel closes: the world is no longer dimmed, so it is drawn again.
-  CloseOpenPanel();
-  game.Step(0.5f);
-  const Shot closed = Draw(*renderer, game.scene(), w, h);
-  EXPECT_FALSE(renderer->stats().worldKept);
-  EXPECT_EQ(renderer->stats().dim, 1.0f);
-  EXPECT_GT(Compare(movedCopy, closed, 8).second, w * h / 2) << "the world still dimmed";
 }
 
 }  // namespace

@@ -47,27 +47,13 @@ TEST(RenderDemo, ScreenshotShowsTheWorldAndThePanel) {
   }
   EXPECT_GT(renderer->stats().shapes, 30);
   EXPECT_GT(renderer->stats().uiQuads, 20);
-  // The world unchanged since the last frame: drawn once more and its picture kept,
-  // then copied (the driver builds its copying code the first time).
-  renderer->Draw(scene, w, h);
-  renderer->Draw(scene, w, h);
   {
-    // Once its texts are cached and its picture kept, an unchanged frame is drawn
-    // without heap allocations.
+    // Once its texts are cached, an unchanged frame is drawn without heap allocations.
     render_test::AllocationCount count;
     renderer->Draw(scene, w, h);
     renderer->Draw(scene, w, h);
     EXPECT_EQ(count.count(), 0);
     EXPECT_EQ(renderer->stats().textsRasterized, 0);
-    EXPECT_TRUE(renderer->stats().worldKept);
-  }
-  scene.Frame(1.0f / 30.0f);
-  {
-    // And a frame whose world moved, drawn anew, allocates nothing either.
-    render_test::AllocationCount count;
-    renderer->Draw(scene, w, h);
-    EXPECT_EQ(count.count(), 0);
-    EXPECT_FALSE(renderer->stats().worldKept);
   }
 
   const char* dir = std::getenv("FTS_SCREENSHOT_DIR");
