@@ -3,6 +3,8 @@
 #include <SDL.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#else
+#include <malloc.h>
 #endif
 
 #include <algorithm>
@@ -221,6 +223,13 @@ void ShowStartupError(const std::string& text) {
 }
 
 int RunDesktop(const Options& options) {
+#ifdef __GLIBC__
+  // Blocks of a megabyte or more (decoded pictures, the GL driver's textures and
+  // buffers) go back to the system when freed. By default the allocator raises this
+  // bound to the largest block freed so far, and the window then kept the room of every
+  // large block it ever freed as heap it does not return (9 MB at 1080 x 1920).
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
   bool shot = !options.screenshot.empty();
   std::string error;
   // The window system and the GL libraries start first; the game's files and its save

@@ -25,11 +25,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # farmtoshelf_<version>_<arch>.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The shared libraries the binary links (Debian 12 names and versions), the OpenGL and
-# EGL loaders that SDL and libepoxy open at run time, and the fonts of the texts and icons.
+# EGL loaders that SDL and libepoxy open at run time, and the fonts of the texts. The
+# colour icons are baked into the binary by the build (render/tools/bake_icons.cpp), so
+# the emoji font they come from is needed to build the package, not to run it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libc6 (>= 2.34), libstdc++6 (>= 12), libgcc-s1, libsdl2-2.0-0 (>= 2.26), libsdl2-ttf-2.0-0 (>= 2.20),\
- libepoxy0 (>= 1.5), libsqlite3-0 (>= 3.40), libstb0, libgl1, libegl1, fonts-noto-core, fonts-noto-cjk,\
- fonts-noto-color-emoji")
+ libepoxy0 (>= 1.5), libsqlite3-0 (>= 3.40), libstb0, libgl1, libegl1, fonts-noto-core, fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/localization.h"
+#include "engine/log.h"
 #include "render/culling.h"
 #include "render/gl.h"
 #include "render/reference_mapping.h"
@@ -11,7 +12,9 @@ namespace render {
 
 std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
   std::unique_ptr<Renderer> r(new Renderer());
-  if (!r->world_.Init(error) || !r->ui_.Init(error)) return nullptr;
+  // The world's program and meshes wait for the first frame with a world in it: the
+  // loading screen, the first picture a start shows, has none.
+  if (!r->ui_.Init(error)) return nullptr;
   if (!r->text_.hasFonts() && error) *error = "no fonts found: texts will not show";
   return r;
 }
@@ -33,6 +36,11 @@ void Renderer::Draw(const engine::Scene& scene, int width, int height, int x, in
   text_.SetLanguageHint(languageHint_.empty() ? engine::Localization::CurrentLanguage() : languageHint_);
   text_.BeginFrame();
   walker_.Collect(scene, frame_);
+  if (worldState_ == WorldState::Waiting && frame_.ShapeCount() > 0) {
+    std::string error;
+    worldState_ = world_.Init(&error) ? WorldState::Ready : WorldState::Failed;
+    if (worldState_ == WorldState::Failed) engine::Log::Write("render: the world cannot be drawn: " + error);
+  }
 
   engine::Vec3 eye = frame_.cameraPosition;
   engine::Quat look = frame_.cameraRotation;
@@ -80,7 +88,7 @@ void Renderer::Draw(const engine::Scene& scene, int width, int height, int x, in
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   ui_.DrawOpaque();
-  world_.Draw(frame_, viewProjection, dim);
+  if (worldState_ == WorldState::Ready) world_.Draw(frame_, viewProjection, dim);
   ui_.DrawBlended(text_);
   glDisable(GL_SCISSOR_TEST);
 

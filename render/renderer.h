@@ -29,7 +29,8 @@ struct RenderStats {
 
 class Renderer {
  public:
-  // Null (with the reason in *error) when the shaders do not build.
+  // Null (with the reason in *error) when the interface's shaders do not build; the
+  // world's are built by the first frame with a world, and a failure is logged.
   static std::unique_ptr<Renderer> Create(std::string* error = nullptr);
 
   // Draws the scene into a width x height pixel rectangle of the current framebuffer
@@ -54,6 +55,8 @@ class Renderer {
   SceneWalker walker_;
   FrameData frame_;
   WorldPass world_;
+  enum class WorldState { Waiting, Ready, Failed };
+  WorldState worldState_ = WorldState::Waiting;
   UiPass ui_;
   TextRenderer text_;
   std::string languageHint_;

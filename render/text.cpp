@@ -185,14 +185,17 @@ void TextRenderer::SetLanguageHint(std::string_view language) {
 TTF_Font* TextRenderer::Font(FontFace face, bool bold, int pixelSize, int outline) {
   pixelSize = std::clamp(pixelSize, 4, 1000);
   outline = std::clamp(outline, 0, 60);
-  auto it = fonts_.find(FontKey(face, bold, outline));
-  if (it != fonts_.end()) {
-    OpenFont& open = it->second;
+  const auto sized = [pixelSize](OpenFont& open) {
     if (open.font && open.pixelSize != pixelSize && TTF_SetFontSize(open.font, pixelSize) == 0)
       open.pixelSize = pixelSize;
     return open.font;
-  }
+  };
+  auto it = fonts_.find(FontKey(face, bold, outline));
+  if (it != fonts_.end()) return sized(it->second);
   const FontFile* file = Chosen(face);
+  // Choosing keeps the font it tried as the face's regular one.
+  it = fonts_.find(FontKey(face, bold, outline));
+  if (it != fonts_.end()) return sized(it->second);
   TTF_Font* font = file && bold ? TTF_OpenFontIndex(file->bold.c_str(), pixelSize, file->index) : nullptr;
   if (file && !font) {
     font = TTF_OpenFontIndex(file->regular.c_str(), pixelSize, file->index);
@@ -216,11 +219,13 @@ const FontFile* TextRenderer::Chosen(FontFace face) {
       // A damaged file either does not open or holds none of the face's letters.
       TTF_Font* probe = TTF_OpenFontIndex(files[i].regular.c_str(), 16, files[i].index);
       const bool draws = probe && TTF_GlyphIsProvided32(probe, static_cast<Uint32>(info.probe));
-      if (probe) TTF_CloseFont(probe);
       if (draws) {
         chosen_[f] = static_cast<int>(i);
+        // Kept as the face's regular font: opening a font reads its tables and shaping data.
+        if (!fonts_.emplace(FontKey(face, false, 0), OpenFont{probe, 16}).second) TTF_CloseFont(probe);
         break;
       }
+      if (probe) TTF_CloseFont(probe);
       failed += (failed.empty() ? "" : ", ") + files[i].regular + " (Debian package " + files[i].package + ")";
     }
     if (!failed.empty()) {

@@ -338,6 +338,37 @@ TEST_F(StartUpRun, MissingOrDamagedAssetsExitOneNamingTheFile) {
   }
 }
 
+// The window's start reads the game's files and save beside the opening of the window:
+// a start that cannot set up still says why, exits 1 and draws nothing (a picture is
+// taken through the same window start, here without a display).
+TEST_F(StartUpRun, AWindowedStartThatCannotSetUpSaysWhyAndDrawsNothing) {
+  fs::create_directories(data_);
+  engine::FolderLock::Outcome outcome;
+  std::string why;
+  auto lock = engine::FolderLock::Take(data_, outcome, why);
+  ASSERT_EQ(outcome, engine::FolderLock::Outcome::Held) << why;
+  const fs::path picture = root_ / "shot.png";
+  const GameRun inUse = RunGame({"--screenshot", picture.string(), "--data-dir", data_});
+  EXPECT_EQ(inUse.status, 1) << inUse.output;
+  EXPECT_NE(inUse.output.find("another Farm to Shelf is using " + data_), std::string::npos) << inUse.output;
+  EXPECT_FALSE(fs::exists(picture));
+  lock.reset();
+
+  const fs::path assets = root_ / "assets";
+  fs::copy(FTS_ASSETS_DIR, assets, fs::copy_options::recursive);
+  fs::remove(assets / "scenes/Scene1.json");
+  const GameRun noScene =
+      RunGame({"--screenshot", picture.string(), "--data-dir", data_}, {{"FTS_ASSETS_DIR", assets.string()}});
+  EXPECT_EQ(noScene.status, 1) << noScene.output;
+  EXPECT_NE(noScene.output.find((assets / "scenes/Scene1.json").string()), std::string::npos) << noScene.output;
+  EXPECT_FALSE(fs::exists(picture));
+
+  // With its files back the same start takes the picture.
+  const GameRun fine = RunGame({"--screenshot", picture.string(), "--data-dir", data_, "--seconds", "1"});
+  EXPECT_EQ(fine.status, 0) << fine.output;
+  EXPECT_TRUE(fs::exists(picture)) << fine.output;
+}
+
 // A game runs; its lock file is deleted under it. A second game on the folder still
 // says it is in use and touches nothing, and the first one's save reads afterwards.
 TEST_F(StartUpRun, DeletingTheLockFileOfARunningGameLetsNoSecondGameIn) {
