@@ -42,6 +42,63 @@ const std::string* Find(const std::string& language, const std::string& term) {
   return &text->second;
 }
 
+// Collects the texts of a language file, a JSON object of term -> text, as it is read,
+// without building the whole document: each term's last value counts, and a value that
+// is not a text (a number, a list, an object) leaves no text for its term.
+class TermReader : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  std::map<std::string, std::string> terms;
+  bool isObject = false;
+
+  bool null() override { return Other(); }
+  bool boolean(bool) override { return Other(); }
+  bool number_integer(number_integer_t) override { return Other(); }
+  bool number_unsigned(number_unsigned_t) override { return Other(); }
+  bool number_float(number_float_t, const string_t&) override { return Other(); }
+  bool binary(binary_t&) override { return Other(); }
+  bool string(string_t& value) override {
+    if (depth_ == 1)
+      terms[key_] = std::move(value);
+    else if (depth_ == 0)
+      return false;  // a bare text, not an object of terms
+    return true;
+  }
+  bool start_object(std::size_t) override {
+    if (depth_ == 0) isObject = true;
+    if (depth_ == 1) terms.erase(key_);
+    ++depth_;
+    return true;
+  }
+  bool key(string_t& value) override {
+    if (depth_ == 1) key_ = std::move(value);
+    return true;
+  }
+  bool end_object() override {
+    --depth_;
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    if (depth_ == 0) return false;  // a list, not an object of terms
+    if (depth_ == 1) terms.erase(key_);
+    ++depth_;
+    return true;
+  }
+  bool end_array() override {
+    --depth_;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  bool Other() {
+    if (depth_ == 0) return false;
+    if (depth_ == 1) terms.erase(key_);
+    return true;
+  }
+  int depth_ = 0;
+  std::string key_;
+};
+
 }  // namespace
 
 int Localization::LoadFolder(const std::string& dir) {
@@ -57,15 +114,12 @@ int Localization::LoadFolder(const std::string& dir) {
   int read = 0;
   for (const auto& file : files) {
     const std::optional<std::string> text = ReadFile(file.string());
-    const nlohmann::json parsed = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (!parsed.is_object()) {
+    TermReader reader;
+    if (!text || !nlohmann::json::sax_parse(*text, &reader) || !reader.isObject) {
       Log::Write("Localization: skipped " + file.string() + ": not a readable JSON object of terms");
       continue;
     }
-    std::map<std::string, std::string> terms;
-    for (const auto& [term, value] : parsed.items())
-      if (value.is_string()) terms[term] = value.get<std::string>();
-    T().terms[file.stem().string()] = std::move(terms);
+    T().terms[file.stem().string()] = std::move(reader.terms);
     ++read;
   }
   RebuildLanguageList();

@@ -85,4 +85,27 @@ TEST_F(LocalizationTest, LoadFolderReadsEachLanguageFileAndSkipsUnreadableOnes) 
   EXPECT_EQ(Localization::Languages().size(), 2u);
 }
 
+TEST_F(LocalizationTest, ALanguageFileKeepsEachTermsLastTextAndOnlyTexts) {
+  std::string pattern = (fs::temp_directory_path() / "i18n-test-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  std::ofstream(dir / "English.json") << R"({"Twice":"first","Nested":{"Inner":"x","Deeper":["y"]},)"
+                                         R"("Listed":["z"],"Twice":"second","Escaped":"caf\u00e9 \"ok\"",)"
+                                         R"("Gone":"text","Gone":7,"Back":null,"Back":"here","Inner":"outer"})";
+  std::ofstream(dir / "Text.json") << R"("just a text")";
+  std::ofstream(dir / "Trailing.json") << R"({"A":"a"} {"B":"b"})";
+  engine::Log::Capture log;
+  EXPECT_EQ(Localization::LoadFolder(dir.string()), 1);
+  EXPECT_TRUE(log.Contains("Text.json"));
+  EXPECT_TRUE(log.Contains("Trailing.json"));
+  Localization::SetLanguage("English");
+  EXPECT_EQ(Localization::Get("Twice"), "second");
+  EXPECT_EQ(Localization::Get("Escaped"), "caf\u00e9 \"ok\"");
+  EXPECT_EQ(Localization::Get("Back"), "here");
+  EXPECT_EQ(Localization::Get("Inner"), "outer");  // the nested one is not a term
+  for (const char* none : {"Nested", "Listed", "Gone", "Deeper"})
+    EXPECT_FALSE(Localization::HasTerm("English", none)) << none;
+  fs::remove_all(dir);
+}
+
 }  // namespace
