@@ -4,11 +4,18 @@
 // With --screens the same shop is then drawn with each panel open in turn (the panel
 // popped to its size first), "screen NAME: X fps" for each, and the slowest last:
 // "slowest screen: NAME X fps". --screen NAME (repeatable) draws only the screens named.
+// Before the fps line it prints where a frame's wall time went (the game's update, the
+// renderer's draw calls, the swap, which waits for the rasterizer) and the processor
+// time of all the process's threads a frame, steadier than the wall clock on a loaded
+// machine. --plain-world draws the world the plain way (every opaque shape depth
+// tested), to time the two ways side by side.
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -56,15 +63,27 @@ const std::vector<std::string> kScreens = {
     "none",  "signin", "settings", "languages", "controls",      "staff",          "upgrade",  "tip", "quests",
     "tasks", "help",   "event",    "blindbox",  "blindbox-draw", "blindbox-prize", "moneyman", "ad"};
 
+// Processor seconds of every thread of this process so far: on a loaded machine a steadier
+// measure of a frame's work than the wall clock.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int frames = 600, width = 540, height = 960;
-  bool screens = false;
+  bool screens = false, plainWorld = false;
   std::vector<std::string> chosen;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--screens")) {
       screens = true;
+      continue;
+    }
+    if (!std::strcmp(argv[i], "--plain-world")) {
+      plainWorld = true;
       continue;
     }
     if (i + 1 >= argc) break;
@@ -99,6 +118,7 @@ int main(int argc, char** argv) {
     std::cerr << "no renderer: " << error << "\n";
     return 1;
   }
+  renderer->SetPlainWorld(plainWorld);
   {
     engine::Scene scene(1);
     scene.LoadScene(kGameSceneName);
@@ -108,22 +128,39 @@ int main(int argc, char** argv) {
       if (i == 30) CloseOpenPanel();
     }
     using Clock = std::chrono::steady_clock;
+    // Wall seconds spent in each part of a frame: the game's update, the renderer's
+    // walk and draw calls, and the swap (where the rasterizer's work is waited for).
+    double inUpdate = 0, inDraw = 0, inSwap = 0;
     auto frame = [&] {
       window->PollEvents(nullptr);
+      const auto t0 = Clock::now();
       scene.Frame(1.0f / 60.0f);
+      const auto t1 = Clock::now();
       renderer->Draw(scene, window->drawableWidth(), window->drawableHeight());
+      const auto t2 = Clock::now();
       window->SwapBuffers();
+      const auto t3 = Clock::now();
+      inUpdate += std::chrono::duration<double>(t1 - t0).count();
+      inDraw += std::chrono::duration<double>(t2 - t1).count();
+      inSwap += std::chrono::duration<double>(t3 - t2).count();
     };
     for (int i = 0; i < 30; ++i) frame();  // warm-up: text atlas, buffers
     glFinish();
+    inUpdate = inDraw = inSwap = 0;
+    const double cpuStart = ProcessCpuSeconds();
     const auto start = Clock::now();
     for (int i = 0; i < frames; ++i) frame();
     glFinish();
+    const double cpuSeconds = ProcessCpuSeconds() - cpuStart;
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const render::RenderStats& st = renderer->stats();
     std::cout << "customers: " << scene.FindObjectsOfType<Customer>().size() << ", shapes: " << st.shapes << " (culled "
-              << st.culled << "), triangles: " << st.triangles << ", ui quads: " << st.uiQuads
-              << ", draw calls: " << st.drawCalls << "\n";
+              << st.culled << "), in the ground layer: " << st.groundLayer << ", triangles: " << st.triangles
+              << ", ui quads: " << st.uiQuads << ", draw calls: " << st.drawCalls << "\n";
+    const double perFrame = 1000.0 / static_cast<double>(std::max(frames, 1));
+    std::cout << "ms a frame: update " << inUpdate * perFrame << ", draw " << inDraw * perFrame << ", swap "
+              << inSwap * perFrame << "; processor ms a frame, all threads (the rasterizer's too) "
+              << cpuSeconds * perFrame << "\n";
     std::cout << "fps: " << static_cast<double>(frames) / seconds << "\n";
     if (screens) {
       std::string slowest;

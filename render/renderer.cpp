@@ -87,8 +87,15 @@ void Renderer::Draw(const engine::Scene& scene, int width, int height, int x, in
   glClearColor(sky.r * dim, sky.g * dim, sky.b * dim, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The ground layer is painted without depth, so the interface's solid insides come
+  // after it (covering it) and before the standing world (hiding it behind them).
+  const bool world = worldState_ == WorldState::Ready;
+  if (world) {
+    world_.Prepare(frame_, viewProjection, dim);
+    world_.DrawGround();
+  }
   ui_.DrawOpaque();
-  if (worldState_ == WorldState::Ready) world_.Draw(frame_, viewProjection, dim);
+  if (world) world_.DrawStanding();
   ui_.DrawBlended(text_);
   glDisable(GL_SCISSOR_TEST);
 
@@ -97,6 +104,7 @@ void Renderer::Draw(const engine::Scene& scene, int width, int height, int x, in
   stats_.uiElements = static_cast<int>(frame_.ui.size());
   stats_.uiQuads = ui_.quads();
   stats_.uiSolidQuads = ui_.solidQuads();
+  stats_.groundLayer = world_.groundLayerInstances();
   stats_.dim = dim;
   stats_.drawCalls = world_.drawCalls() + ui_.drawCalls();
   stats_.textsRasterized = text_.rasterizedThisFrame();

@@ -21,7 +21,8 @@ struct RenderStats {
   int triangles = 0;
   int uiElements = 0;
   int uiQuads = 0;
-  int uiSolidQuads = 0;  // the solid insides of large boxes, drawn before the world
+  int uiSolidQuads = 0;  // the solid insides of large boxes, drawn before the standing world
+  int groundLayer = 0;   // shapes painted in the ground layer, without depth
   float dim = 1;         // what the world and sky were darkened by (an open panel's dimming)
   int drawCalls = 0;
   int textsRasterized = 0;  // texts that missed the cache this frame
@@ -44,6 +45,8 @@ class Renderer {
   const RenderStats& stats() const { return stats_; }
   // The interface drawn the plain way, every layer blended whole (for checking pictures).
   void SetPlainInterface(bool plain) { ui_.SetPlain(plain); }
+  // The world drawn the plain way, every opaque shape depth tested (for checking pictures).
+  void SetPlainWorld(bool plain) { world_.SetPlain(plain); }
   const FrameData& lastFrame() const { return frame_; }
   TextRenderer& text() { return text_; }
 

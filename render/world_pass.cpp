@@ -1,6 +1,7 @@
 #include "render/world_pass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "render/gl.h"
@@ -64,7 +65,32 @@ constexpr int kOrder[kMeshCount] = {static_cast<int>(engine::ShapeKind::Box),
                                     static_cast<int>(engine::ShapeKind::Plane),
                                     kGroundMesh};
 
+bool FlatInOwnY(int mesh) { return mesh == kGroundMesh || mesh == static_cast<int>(engine::ShapeKind::Plane); }
+
+// Half the height of the instance's world box (every mesh fits the unit box).
+float HalfHeight(int mesh, const float* m) {
+  return 0.5f * (std::fabs(m[1]) + (FlatInOwnY(mesh) ? 0.0f : std::fabs(m[5])) + std::fabs(m[9]));
+}
+
+// How far below the ground a ground-layer shape may reach (a rounding hair).
+constexpr float kBelowGround = 0.005f;
+// Pads: see-through, at most this thick and their top at most this high.
+constexpr float kPadThickness = 0.05f, kPadTop = 0.3f;
+
 }  // namespace
+
+float GroundLayerTop(int mesh, const ShapeInstance& instance) {
+  const float* m = instance.model;
+  const float half = HalfHeight(mesh, m);
+  const float top = m[13] + half, bottom = m[13] - half;
+  return bottom >= -kBelowGround && top <= kGroundLayerTop ? std::max(top, 0.0f) : -1.0f;
+}
+
+bool LiesOnTheGround(int mesh, const ShapeInstance& instance) {
+  const float* m = instance.model;
+  const float half = HalfHeight(mesh, m);
+  return 2 * half <= kPadThickness && m[13] - half >= -kBelowGround && m[13] + half <= kPadTop;
+}
 
 WorldPass::~WorldPass() {
   for (auto* set : {&meshes_, &lowMeshes_})
@@ -132,38 +158,62 @@ void WorldPass::DrawKind(const ShapeMesh& m, std::size_t first, std::size_t coun
   triangles_ += m.indexCount / 3 * static_cast<int>(count);
 }
 
-void WorldPass::Draw(const FrameData& frame, const Mat4& viewProjection, float dim) {
+void WorldPass::Add(Phase phase, const ShapeMesh& mesh, const ShapeInstance& instance) {
+  std::vector<Run>& runs = runs_[phase];
+  std::vector<ShapeInstance>& staged = staged_[phase];
+  if (runs.empty() || runs.back().mesh != &mesh) runs.push_back({&mesh, staged.size(), 0});
+  ++runs.back().count;
+  staged.push_back(instance);
+}
+
+void WorldPass::Prepare(const FrameData& frame, const Mat4& viewProjection, float dim) {
   drawCalls_ = 0;
   triangles_ = 0;
-  const std::size_t total = frame.ShapeCount();
-  if (total == 0) return;
-  // One buffer per frame: opaque meshes in draw order, the shadows, then the see-through ones.
-  std::size_t firstOpaque[kMeshCount], firstTransparent[kMeshCount];
-  std::size_t at = 0;
-  for (int k : kOrder) {
-    firstOpaque[k] = at;
-    at += frame.opaque[k].size();
+  groundLayer_ = 0;
+  for (int p = 0; p < kPhaseCount; ++p) {
+    runs_[p].clear();
+    staged_[p].clear();
   }
-  const std::size_t firstShadow = at;
-  at += frame.shadows.size();
+  flats_.clear();
+  std::uint32_t order = 0;
   for (int k : kOrder) {
-    firstTransparent[k] = at;
-    at += frame.transparent[k].size();
+    const std::vector<ShapeInstance>& list = frame.opaque[k];
+    const std::size_t detailed = std::min(list.size(), frame.opaqueDetailed[k]);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const bool low = i >= detailed;
+      const float top = plain_ ? -1.0f : GroundLayerTop(k, list[i]);
+      if (top >= 0) {
+        flats_.push_back({top, k, low, order++, &list[i]});
+        continue;
+      }
+      Add(kStandingPhase, low ? lowMeshes_[k] : meshes_[k], list[i]);
+    }
   }
+  // Lowest first, so each layer is painted over the ones under it.
+  std::sort(flats_.begin(), flats_.end(),
+            [](const Flat& a, const Flat& b) { return a.top != b.top ? a.top < b.top : a.order < b.order; });
+  for (const Flat& f : flats_) Add(kGroundPhase, f.low ? lowMeshes_[f.mesh] : meshes_[f.mesh], *f.instance);
+  groundLayer_ = static_cast<int>(flats_.size());
+  for (const ShapeInstance& s : frame.shadows) Add(kShadowPhase, meshes_[kShadowMesh], s);
+  for (int k : kOrder)
+    for (const ShapeInstance& s : frame.transparent[k])
+      Add(!plain_ && LiesOnTheGround(k, s) ? kPadPhase : kSeeThroughPhase, meshes_[k], s);
+
+  // One buffer per frame, the phases one after another.
+  std::size_t total = 0;
+  for (const auto& staged : staged_) total += staged.size();
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   if (total > capacity_) capacity_ = total + total / 2;
   // Fresh storage each frame, so the driver need not wait for last frame's draws.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(ShapeInstance)), nullptr, GL_STREAM_DRAW);
-  auto upload = [](std::size_t first, const std::vector<ShapeInstance>& list) {
-    if (list.empty()) return;
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(ShapeInstance)),
-                    static_cast<GLsizeiptr>(list.size() * sizeof(ShapeInstance)), list.data());
-  };
-  for (int i = 0; i < kMeshCount; ++i) {
-    upload(firstOpaque[i], frame.opaque[i]);
-    upload(firstTransparent[i], frame.transparent[i]);
+  std::size_t at = 0;
+  for (int p = 0; p < kPhaseCount; ++p) {
+    if (!staged_[p].empty())
+      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at * sizeof(ShapeInstance)),
+                      static_cast<GLsizeiptr>(staged_[p].size() * sizeof(ShapeInstance)), staged_[p].data());
+    for (Run& r : runs_[p]) r.first += at;
+    at += staged_[p].size();
   }
-  upload(firstShadow, frame.shadows);
 
   glUseProgram(program_);
   glUniformMatrix4fv(viewProjLoc_, 1, GL_FALSE, viewProjection.m);
@@ -171,30 +221,58 @@ void WorldPass::Draw(const FrameData& frame, const Mat4& viewProjection, float d
   glUniform3f(lightLoc_, light.x, light.y, light.z);
   glUniform1i(shadowLoc_, 0);
   glUniform1f(dimLoc_, dim);
+}
 
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
+void WorldPass::DrawPhase(Phase phase) {
+  for (const Run& r : runs_[phase]) DrawKind(*r.mesh, r.first, r.count);
+}
+
+void WorldPass::UseProgram(bool shadow) {
+  glUseProgram(program_);
+  glUniform1i(shadowLoc_, shadow ? 1 : 0);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   // Meshes wind counter-clockwise in engine space; the view's z flip mirrors that.
   glFrontFace(GL_CW);
+}
+
+void WorldPass::DrawGround() {
+  if (plain_) return;
+  UseProgram(false);
+  glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
-  for (int i : kOrder) {
-    const std::size_t n = frame.opaque[i].size(), detailed = std::min(n, frame.opaqueDetailed[i]);
-    DrawKind(meshes_[i], firstOpaque[i], detailed);
-    DrawKind(lowMeshes_[i], firstOpaque[i] + detailed, n - detailed);
+  DrawPhase(kGroundPhase);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  if (!runs_[kShadowPhase].empty()) {
+    UseProgram(true);
+    DrawPhase(kShadowPhase);
+    UseProgram(false);
   }
+  DrawPhase(kPadPhase);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
+
+void WorldPass::DrawStanding() {
+  UseProgram(false);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  DrawPhase(kStandingPhase);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  if (!frame.shadows.empty()) {
-    glUniform1i(shadowLoc_, 1);
-    DrawKind(meshes_[kShadowMesh], firstShadow, frame.shadows.size());
-    glUniform1i(shadowLoc_, 0);
+  if (plain_ && !runs_[kShadowPhase].empty()) {
+    UseProgram(true);
+    DrawPhase(kShadowPhase);
+    UseProgram(false);
   }
-  for (int i : kOrder) DrawKind(meshes_[i], firstTransparent[i], frame.transparent[i].size());
+  DrawPhase(kSeeThroughPhase);
   glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
 }

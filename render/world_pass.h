@@ -1,16 +1,37 @@
 // The 3D pass: the shape and kit meshes uploaded once, every instance drawn instanced by
-// mesh under a warm sun and a cool sky; opaque first (the ground last, so depth rejects
-// it behind objects), then the soft shadows darkening the ground, then see-through
-// shapes blended. Used by the Renderer.
+// mesh under a warm sun and a cool sky.
+//
+// Software GL pays for every depth test, so the world is drawn in two layers. The ground
+// layer is everything lying flat on the ground with nothing under it (the lawn, paths,
+// floors), drawn lowest first with no depth test and no depth writes, each layer simply
+// painted over the one below; then the soft shadows and the see-through pads lying on
+// it, blended the same way. Everything standing on it follows with the depth test
+// (small kinds first), then see-through shapes blended. The renderer draws the
+// interface's solid insides between the two layers, so those insides cover the ground
+// and hide the standing world behind them. SetPlain(true) draws it all the old way,
+// every opaque shape depth tested (ground last) and the rest after it, for checking
+// that both ways make the same picture.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "render/frame_data.h"
 #include "render/mat4.h"
 
 namespace render {
+
+// A flat shape that belongs to the ground layer: the world-space top of its box when it
+// lies flat on the ground (its bottom at most a hair below 0, its top at most
+// kGroundLayerTop), else a negative number. `mesh` is a shape kind or a KitMesh; the
+// ground grid and planes are flat in their own y.
+float GroundLayerTop(int mesh, const ShapeInstance& instance);
+// Below the shadows (which lie at 0.045) and so below every pad.
+constexpr float kGroundLayerTop = 0.04f;
+// A see-through shape lies flat on the ground (a pad) when it is this thin and this low.
+bool LiesOnTheGround(int mesh, const ShapeInstance& instance);
 
 class WorldPass {
  public:
@@ -20,24 +41,62 @@ class WorldPass {
   WorldPass& operator=(const WorldPass&) = delete;
 
   bool Init(std::string* error);
-  // dim darkens every colour (an open panel's dimming layer).
-  void Draw(const FrameData& frame, const Mat4& viewProjection, float dim = 1.0f);
+  // Sorts the frame's instances into drawing order and uploads them; dim darkens every
+  // colour (an open panel's dimming layer).
+  void Prepare(const FrameData& frame, const Mat4& viewProjection, float dim = 1.0f);
+  // The ground layer with its shadows and pads (nothing when plain).
+  void DrawGround();
+  // Everything standing (when plain, everything).
+  void DrawStanding();
+  // All three in one.
+  void Draw(const FrameData& frame, const Mat4& viewProjection, float dim = 1.0f) {
+    Prepare(frame, viewProjection, dim);
+    DrawGround();
+    DrawStanding();
+  }
+  void SetPlain(bool plain) { plain_ = plain; }
   int drawCalls() const { return drawCalls_; }
   int triangles() const { return triangles_; }
+  // Instances drawn in the ground layer in the last frame (shadows and pads not counted).
+  int groundLayerInstances() const { return groundLayer_; }
 
  private:
   struct ShapeMesh {
     unsigned int vao = 0, vbo = 0, ebo = 0;
     int indexCount = 0;
   };
+  // A run of instances of one mesh, consecutive in the instance buffer.
+  struct Run {
+    const ShapeMesh* mesh = nullptr;
+    std::size_t first = 0, count = 0;
+  };
+  enum Phase { kGroundPhase, kShadowPhase, kPadPhase, kStandingPhase, kSeeThroughPhase, kPhaseCount };
+  // A ground-layer instance waiting to be sorted lowest first.
+  struct Flat {
+    float top;
+    int mesh;
+    bool low;
+    std::uint32_t order;  // as collected: keeps equal heights in a steady order
+    const ShapeInstance* instance;
+  };
+
+  void Add(Phase phase, const ShapeMesh& mesh, const ShapeInstance& instance);
+  void DrawPhase(Phase phase);
+  void UseProgram(bool shadow);
   void DrawKind(const ShapeMesh& mesh, std::size_t firstInstance, std::size_t count);
 
   std::array<ShapeMesh, kMeshCount> meshes_{}, lowMeshes_{};
   unsigned int program_ = 0, instanceBuffer_ = 0;
   int viewProjLoc_ = -1, lightLoc_ = -1, shadowLoc_ = -1, dimLoc_ = -1;
   std::size_t capacity_ = 0;  // instances the buffer holds
+  bool plain_ = false;
+  // Kept from frame to frame, so a frame allocates nothing once warm.
+  std::array<std::vector<Run>, kPhaseCount> runs_;
+  std::array<std::vector<ShapeInstance>, kPhaseCount> staged_;
+  std::vector<Flat> flats_;
   int drawCalls_ = 0;
   int triangles_ = 0;
+  int groundLayer_ = 0;
 };
 
 }  // namespace render
