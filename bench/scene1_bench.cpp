@@ -155,7 +155,8 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const render::RenderStats& st = renderer->stats();
     std::cout << "customers: " << scene.FindObjectsOfType<Customer>().size() << ", shapes: " << st.shapes << " (culled "
-              << st.culled << "), in the ground layer: " << st.groundLayer << ", triangles: " << st.triangles
+              << st.culled << "), in the ground layer: " << st.groundLayer
+              << " (lawn cells left out under floors: " << st.lawnCellsLeftOut << "), triangles: " << st.triangles
               << ", ui quads: " << st.uiQuads << ", draw calls: " << st.drawCalls << "\n";
     const double perFrame = 1000.0 / static_cast<double>(std::max(frames, 1));
     std::cout << "ms a frame: update " << inUpdate * perFrame << ", draw " << inDraw * perFrame << ", swap "

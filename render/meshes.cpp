@@ -1,5 +1,6 @@
 #include "render/meshes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -175,19 +176,28 @@ float HashShade(int x, int z) {
 }
 
 // The ground: a grid whose corners are shaded lighter and darker in soft patches, so a
-// wide lawn reads as grass rather than paint. Few cells: the vertex stage is the cost.
+// wide lawn reads as grass rather than paint. The patches are laid on a coarse grid of
+// kGroundShadeCells a side; the mesh is kGroundCells fine cells a side, each coarse cell
+// cut into equal squares split along the same diagonal and shaded as the coarse triangle
+// under them, so it draws the coarse picture, and the world pass can leave out the
+// cells a floor covers (cell (x, z) is indices [6 (z kGroundCells + x), +6)).
 Mesh GroundGrid() {
   Builder b;
-  constexpr int kCells = 12;
-  for (int z = 0; z <= kCells; ++z)
-    for (int x = 0; x <= kCells; ++x) {
-      const float patch = 0.4f * HashShade(x / 2, z / 2) + 0.6f * HashShade(x, z);
-      b.Add(static_cast<float>(x) / kCells - 0.5f, 0, static_cast<float>(z) / kCells - 0.5f, 0, 1, 0,
-            0.86f + 0.24f * patch);
+  constexpr int kSplit = kGroundCells / kGroundShadeCells;
+  auto corner = [](int x, int z) { return 0.86f + 0.24f * (0.4f * HashShade(x / 2, z / 2) + 0.6f * HashShade(x, z)); };
+  for (int z = 0; z <= kGroundCells; ++z)
+    for (int x = 0; x <= kGroundCells; ++x) {
+      const int cx = std::min(x / kSplit, kGroundShadeCells - 1), cz = std::min(z / kSplit, kGroundShadeCells - 1);
+      const float u = static_cast<float>(x - cx * kSplit) / kSplit, v = static_cast<float>(z - cz * kSplit) / kSplit;
+      // The coarse quad (a, b, c, d) is the triangles (a, b, c) where v >= u and (a, c, d) where u >= v.
+      const float a = corner(cx, cz), bb = corner(cx, cz + 1), c = corner(cx + 1, cz + 1), d = corner(cx + 1, cz);
+      const float shade = v >= u ? a + (c - bb) * u + (bb - a) * v : a + (d - a) * u + (c - d) * v;
+      b.Add(static_cast<float>(x) / kGroundCells - 0.5f, 0, static_cast<float>(z) / kGroundCells - 0.5f, 0, 1, 0,
+            shade);
     }
-  auto at = [](int x, int z) { return static_cast<std::uint16_t>(z * (kCells + 1) + x); };
-  for (int z = 0; z < kCells; ++z)
-    for (int x = 0; x < kCells; ++x) b.Quad(at(x, z), at(x, z + 1), at(x + 1, z + 1), at(x + 1, z));
+  auto at = [](int x, int z) { return static_cast<std::uint16_t>(z * (kGroundCells + 1) + x); };
+  for (int z = 0; z < kGroundCells; ++z)
+    for (int x = 0; x < kGroundCells; ++x) b.Quad(at(x, z), at(x, z + 1), at(x + 1, z + 1), at(x + 1, z));
   return b.mesh;
 }
 

@@ -13,10 +13,15 @@ namespace render {
 
 constexpr int kShapeKindCount = 6;
 
+// The ground grid: kGroundCells cells a side, row by row in z, two triangles (six
+// indices) a cell; its light and dark patches are laid on kGroundShadeCells a side.
+constexpr int kGroundCells = 48;
+constexpr int kGroundShadeCells = 12;
+
 // The kit's own meshes follow the shape kinds.
 enum KitMesh : int {
   kShadowMesh = kShapeKindCount,  // a disc dark in the middle, fading to nothing at the rim
-  kGroundMesh,                    // a flat grid whose corners are shaded in patches
+  kGroundMesh,                    // a flat grid whose corners are shaded in patches (kGroundCells)
   kPetalsMesh,                    // a flat star of petals
   kMeshCount
 };

@@ -21,9 +21,10 @@ struct RenderStats {
   int triangles = 0;
   int uiElements = 0;
   int uiQuads = 0;
-  int uiSolidQuads = 0;  // the solid insides of large boxes, drawn before the standing world
-  int groundLayer = 0;   // shapes painted in the ground layer, without depth
-  float dim = 1;         // what the world and sky were darkened by (an open panel's dimming)
+  int uiSolidQuads = 0;      // the solid insides of large boxes, drawn before the standing world
+  int groundLayer = 0;       // shapes painted in the ground layer, without depth
+  int lawnCellsLeftOut = 0;  // cells of the lawn's grid not drawn, wholly under a floor
+  float dim = 1;             // what the world and sky were darkened by (an open panel's dimming)
   int drawCalls = 0;
   int textsRasterized = 0;  // texts that missed the cache this frame
 };

@@ -77,7 +77,46 @@ constexpr float kBelowGround = 0.005f;
 // Pads: see-through, at most this thick and their top at most this high.
 constexpr float kPadThickness = 0.05f, kPadTop = 0.3f;
 
+// How far a floor's bottom may be above the lawn and still rest on it.
+constexpr float kResting = 0.005f;
+
+bool Near0(float v, float scale) { return std::fabs(v) <= 1e-5f * std::max(scale, 1.0f); }
+
 }  // namespace
+
+bool RestingFootprint(int mesh, const ShapeInstance& instance, float groundTop, GroundRect* out) {
+  if (mesh != static_cast<int>(engine::ShapeKind::Box)) return false;
+  const float* m = instance.model;
+  const float sx = std::fabs(m[0]), sy = std::fabs(m[5]), sz = std::fabs(m[10]);
+  const float scale = std::max(sx, std::max(sy, sz));
+  for (int i : {1, 2, 4, 6, 8, 9})
+    if (!Near0(m[i], scale)) return false;
+  const float bottom = m[13] - 0.5f * sy, top = m[13] + 0.5f * sy;
+  if (bottom > groundTop + kResting || top <= groundTop) return false;
+  *out = {m[12] - 0.5f * sx, m[14] - 0.5f * sz, m[12] + 0.5f * sx, m[14] + 0.5f * sz};
+  return true;
+}
+
+bool CoveredGroundCells(const ShapeInstance& ground, const std::vector<GroundRect>& rects,
+                        std::vector<std::uint8_t>& covered) {
+  const float* m = ground.model;
+  const float scale = std::max(std::fabs(m[0]), std::fabs(m[10]));
+  if (!(m[0] > 0 && m[10] > 0) || !Near0(m[2], scale) || !Near0(m[8], scale)) return false;
+  const float cellX = m[0] / kGroundCells, cellZ = m[10] / kGroundCells;
+  const float x0 = m[12] - 0.5f * m[0], z0 = m[14] - 0.5f * m[10];
+  covered.assign(static_cast<std::size_t>(kGroundCells) * kGroundCells, 0);
+  for (const GroundRect& r : rects) {
+    // The cells wholly inside r: from the first whose near edge is inside to the last
+    // whose far edge is.
+    const int ax = std::max(0, static_cast<int>(std::ceil((r.x0 - x0) / cellX)));
+    const int bx = std::min(kGroundCells, static_cast<int>(std::floor((r.x1 - x0) / cellX)));
+    const int az = std::max(0, static_cast<int>(std::ceil((r.z0 - z0) / cellZ)));
+    const int bz = std::min(kGroundCells, static_cast<int>(std::floor((r.z1 - z0) / cellZ)));
+    for (int z = az; z < bz; ++z)
+      for (int x = ax; x < bx; ++x) covered[static_cast<std::size_t>(z) * kGroundCells + x] = 1;
+  }
+  return true;
+}
 
 float GroundLayerTop(int mesh, const ShapeInstance& instance) {
   const float* m = instance.model;
@@ -99,6 +138,8 @@ WorldPass::~WorldPass() {
       glDeleteBuffers(1, &m.vbo);
       glDeleteBuffers(1, &m.ebo);
     }
+  if (holedLawn_.vao) glDeleteVertexArrays(1, &holedLawn_.vao);
+  if (holedLawn_.ebo) glDeleteBuffers(1, &holedLawn_.ebo);
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
   if (program_) glDeleteProgram(program_);
 }
@@ -141,8 +182,56 @@ bool WorldPass::Init(std::string* error) {
       glVertexAttribDivisor(static_cast<GLuint>(a), 1);
     }
   }
+  // The holed lawn reads the lawn's vertices through an index buffer of its own.
+  lawnIndices_ = BuildMesh(kGroundMesh).indices;
+  glGenVertexArrays(1, &holedLawn_.vao);
+  glBindVertexArray(holedLawn_.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, meshes_[kGroundMesh].vbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, nx)));
+  glEnableVertexAttribArray(7);
+  glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, shade)));
+  glGenBuffers(1, &holedLawn_.ebo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, holedLawn_.ebo);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  for (int a = 2; a <= 6; ++a) {
+    glEnableVertexAttribArray(static_cast<GLuint>(a));
+    glVertexAttribDivisor(static_cast<GLuint>(a), 1);
+  }
   glBindVertexArray(0);
   return true;
+}
+
+bool WorldPass::HoleTheLawn(const Flat& lawn) {
+  rects_.clear();
+  for (const Flat& f : flats_) {
+    GroundRect r;
+    if (&f != &lawn && RestingFootprint(f.mesh, *f.instance, lawn.top, &r)) rects_.push_back(r);
+  }
+  if (rects_.empty() || !CoveredGroundCells(*lawn.instance, rects_, covered_)) return false;
+  if (covered_ != coveredDrawn_) {
+    coveredDrawn_ = covered_;
+    holedIndices_.clear();
+    cellsLeftOut_ = 0;
+    for (std::size_t c = 0; c < covered_.size(); ++c) {
+      if (covered_[c]) {
+        ++cellsLeftOut_;
+        continue;
+      }
+      holedIndices_.insert(holedIndices_.end(), lawnIndices_.begin() + static_cast<std::ptrdiff_t>(6 * c),
+                           lawnIndices_.begin() + static_cast<std::ptrdiff_t>(6 * c + 6));
+    }
+    glBindVertexArray(holedLawn_.vao);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(holedIndices_.size() * sizeof(std::uint16_t)),
+                 holedIndices_.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    holedLawn_.indexCount = static_cast<int>(holedIndices_.size());
+  }
+  return cellsLeftOut_ > 0;
 }
 
 void WorldPass::DrawKind(const ShapeMesh& m, std::size_t first, std::size_t count) {
@@ -192,7 +281,20 @@ void WorldPass::Prepare(const FrameData& frame, const Mat4& viewProjection, floa
   // Lowest first, so each layer is painted over the ones under it.
   std::sort(flats_.begin(), flats_.end(),
             [](const Flat& a, const Flat& b) { return a.top != b.top ? a.top < b.top : a.order < b.order; });
-  for (const Flat& f : flats_) Add(kGroundPhase, f.low ? lowMeshes_[f.mesh] : meshes_[f.mesh], *f.instance);
+  // The lowest lawn is drawn without the cells the floors on it cover.
+  const Flat* lawn = nullptr;
+  for (const Flat& f : flats_)
+    if (f.mesh == kGroundMesh) {
+      lawn = &f;
+      break;
+    }
+  const bool holed = lawn && HoleTheLawn(*lawn);
+  if (!holed) cellsLeftOut_ = 0;
+  if (!holed) coveredDrawn_.clear();
+  for (const Flat& f : flats_) {
+    const ShapeMesh& mesh = holed && &f == lawn ? holedLawn_ : f.low ? lowMeshes_[f.mesh] : meshes_[f.mesh];
+    Add(kGroundPhase, mesh, *f.instance);
+  }
   groundLayer_ = static_cast<int>(flats_.size());
   for (const ShapeInstance& s : frame.shadows) Add(kShadowPhase, meshes_[kShadowMesh], s);
   for (int k : kOrder)

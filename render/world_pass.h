@@ -33,6 +33,18 @@ constexpr float kGroundLayerTop = 0.04f;
 // A see-through shape lies flat on the ground (a pad) when it is this thin and this low.
 bool LiesOnTheGround(int mesh, const ShapeInstance& instance);
 
+// A floor's outline on the ground, in world x and z.
+struct GroundRect {
+  float x0, z0, x1, z1;
+};
+// The outline of a box resting flat on the ground at height groundTop (standing on it,
+// not turned or tilted); false for anything else.
+bool RestingFootprint(int mesh, const ShapeInstance& instance, float groundTop, GroundRect* out);
+// Whether each cell of the ground grid `ground` (row by row in z) lies wholly inside
+// one of `rects`; false (and nothing marked) when the grid is turned or mirrored.
+bool CoveredGroundCells(const ShapeInstance& ground, const std::vector<GroundRect>& rects,
+                        std::vector<std::uint8_t>& covered);
+
 class WorldPass {
  public:
   WorldPass() = default;
@@ -59,6 +71,8 @@ class WorldPass {
   int triangles() const { return triangles_; }
   // Instances drawn in the ground layer in the last frame (shadows and pads not counted).
   int groundLayerInstances() const { return groundLayer_; }
+  // Cells of the lawn's grid left out in the last frame, wholly under a floor.
+  int groundCellsLeftOut() const { return cellsLeftOut_; }
 
  private:
   struct ShapeMesh {
@@ -81,6 +95,9 @@ class WorldPass {
   };
 
   void Add(Phase phase, const ShapeMesh& mesh, const ShapeInstance& instance);
+  // Leaves the cells of the lowest lawn that the floors resting on it cover out of its
+  // mesh; false when none is left out (the lawn is then drawn whole).
+  bool HoleTheLawn(const Flat& lawn);
   void DrawPhase(Phase phase);
   void UseProgram(bool shadow);
   void DrawKind(const ShapeMesh& mesh, std::size_t firstInstance, std::size_t count);
@@ -94,6 +111,12 @@ class WorldPass {
   std::array<std::vector<Run>, kPhaseCount> runs_;
   std::array<std::vector<ShapeInstance>, kPhaseCount> staged_;
   std::vector<Flat> flats_;
+  // The lawn with the covered cells left out: its own index buffer over the lawn's vertices.
+  ShapeMesh holedLawn_{};
+  std::vector<std::uint16_t> lawnIndices_, holedIndices_;
+  std::vector<GroundRect> rects_;
+  std::vector<std::uint8_t> covered_, coveredDrawn_;
+  int cellsLeftOut_ = 0;
   int drawCalls_ = 0;
   int triangles_ = 0;
   int groundLayer_ = 0;

@@ -1,7 +1,8 @@
 // The world drawn in two layers (the flat ground painted without depth, then what stands
 // on it depth tested) makes the picture the plain way makes (every opaque shape depth
-// tested), in the real built shop and on a fresh start; and only what lies flat on the
-// ground with nothing under it joins the ground layer.
+// tested), in the real built shop and on a fresh start; only what lies flat on the
+// ground with nothing under it joins the ground layer, and the lawn leaves out just the
+// cells a floor standing on it covers whole.
 #if defined(FTS_HAVE_RENDER)
 #include <gtest/gtest.h>
 
@@ -73,6 +74,44 @@ TEST(GroundLayer, OnlyThinLowSeeThroughShapesLieOnIt) {
   EXPECT_FALSE(render::LiesOnTheGround(kPlane, At({0, 0.2f, 0}, {1, 1, 1}, Quat::AngleAxis(90, Vec3::Forward()))));
 }
 
+TEST(GroundLayer, TheLawnLeavesOutOnlyTheCellsAFloorCoversWhole) {
+  // A lawn 48 units across (cells of one unit) with its corner at (-24, -24).
+  const ShapeInstance lawn = At({0, 0, 0}, {48, 0.02f, 48});
+  std::vector<std::uint8_t> covered;
+  auto count = [&covered] { return std::count(covered.begin(), covered.end(), 1); };
+  ASSERT_TRUE(render::CoveredGroundCells(lawn, {{-24, -24, -14, -19}}, covered));
+  EXPECT_EQ(count(), 10 * 5);
+  EXPECT_EQ(covered[0], 1);
+  EXPECT_EQ(covered[10], 0);
+  EXPECT_EQ(covered[4 * 48 + 9], 1);
+  EXPECT_EQ(covered[5 * 48], 0);
+  // A floor off the cell lines covers only the cells wholly inside it.
+  ASSERT_TRUE(render::CoveredGroundCells(lawn, {{-23.5f, -24, -14, -19.5f}}, covered));
+  EXPECT_EQ(count(), 9 * 4);
+  // Two floors side by side: a cell across their joint is drawn.
+  ASSERT_TRUE(render::CoveredGroundCells(lawn, {{0, 0, 2.5f, 1}, {2.5f, 0, 5, 1}}, covered));
+  EXPECT_EQ(count(), 4);
+  // Beyond the lawn nothing is marked; a turned lawn is drawn whole.
+  ASSERT_TRUE(render::CoveredGroundCells(lawn, {{30, 30, 40, 40}}, covered));
+  EXPECT_EQ(count(), 0);
+  EXPECT_FALSE(render::CoveredGroundCells(At({0, 0, 0}, {48, 0.02f, 48}, Quat::AngleAxis(30, Vec3::Up())),
+                                          {{-24, -24, -14, -19}}, covered));
+}
+
+TEST(GroundLayer, OnlyABoxStandingOnTheLawnUnturnedHidesIt) {
+  render::GroundRect r{};
+  ASSERT_TRUE(render::RestingFootprint(kBox, At({0, 0.015f, 12}, {34, 0.03f, 20}), 0, &r));
+  EXPECT_FLOAT_EQ(r.x0, -17);
+  EXPECT_FLOAT_EQ(r.x1, 17);
+  EXPECT_FLOAT_EQ(r.z0, 2);
+  EXPECT_FLOAT_EQ(r.z1, 22);
+  EXPECT_FALSE(render::RestingFootprint(kBox, At({0, 0.3f, 0}, {4, 0.02f, 4}), 0, &r));  // floating
+  EXPECT_FALSE(render::RestingFootprint(kBox, At({0, 0.015f, 0}, {4, 0.03f, 4}, Quat::AngleAxis(20, Vec3::Up())), 0,
+                                        &r));  // turned: its outline is no rectangle along x and z
+  EXPECT_FALSE(render::RestingFootprint(kSphere, At({0, 0.01f, 0}, {4, 0.02f, 4}), 0, &r));   // round
+  EXPECT_FALSE(render::RestingFootprint(kBox, At({0, 0.01f, 0}, {4, 0.02f, 4}), 0.02f, &r));  // not above the lawn
+}
+
 struct Shot {
   std::vector<unsigned char> rgba;
 };
@@ -107,17 +146,20 @@ class WorldLayers : public ::testing::Test {
   }
   // The picture drawn both ways: the ground layer must have been used, and the two may
   // differ only in slivers (a foot's lowest hair behind a floor's edge).
-  void ExpectSamePictureBothWays() {
+  // Returns the lawn's cells left out, under the floors.
+  int ExpectSamePictureBothWays() {
     const int w = window->drawableWidth(), h = window->drawableHeight();
     renderer->SetPlainWorld(false);
     Draw(*renderer, game.scene(), w, h);  // texts rasterized
     const Shot layered = Draw(*renderer, game.scene(), w, h);
     EXPECT_GT(renderer->stats().groundLayer, 0);
+    const int cellsLeftOut = renderer->stats().lawnCellsLeftOut;
     renderer->SetPlainWorld(true);
     const Shot plain = Draw(*renderer, game.scene(), w, h);
     EXPECT_EQ(renderer->stats().groundLayer, 0);
     renderer->SetPlainWorld(false);
     EXPECT_LE(PixelsApart(layered, plain, 12), w * h / 500) << "of " << w * h << " pixels";
+    return cellsLeftOut;
   }
   e2e::Scene1Game game;
   std::unique_ptr<render::Window> window;
@@ -130,7 +172,7 @@ TEST_F(WorldLayers, TheBuiltShopLooksAsWhenEveryShapeIsDepthTested) {
   game.Load();
   game.CloseSelfOpeningPanels();
   game.Step(20);  // customers in, staff at work
-  ExpectSamePictureBothWays();
+  EXPECT_GT(ExpectSamePictureBothWays(), 0);
 }
 
 TEST_F(WorldLayers, AFreshStartLooksAsWhenEveryShapeIsDepthTested) {
