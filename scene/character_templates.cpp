@@ -314,12 +314,18 @@ engine::Prefab MakeCustomerPrefab(engine::Color shirt) {
   };
 }
 
+// A thief's bag holds four bundles (20 money): about a minute of a counter's takings
+// in the middle of the game at a person's pace, so a theft hurts and a caught thief
+// is worth the chase, but a thief every one to four minutes does not eat the shop's
+// income while the player is busy on the far side of the farm.
+constexpr std::int32_t kThiefBag = 4;
+
 engine::Prefab MakeThiefPrefab() {
   return [](engine::Scene& scene, engine::Transform* parent) {
     engine::GameObject* g = scene.CreateObject("Thief", parent);
     auto* t = g->AddComponent<Thief>();
     t->characterType = CharacterType::Thief;
-    t->maxItemCount = 48;
+    t->maxItemCount = kThiefBag;
     AddWalker(g, 0.35f, "Thief");
     t->pathRequester = g->GetComponent<engine::PathRequester>();
     t->pathMover = g->GetComponent<engine::PathMover>();
@@ -328,7 +334,7 @@ engine::Prefab MakeThiefPrefab() {
     engine::GameObject* model = MakeBody(scene, &g->transform, {0.2f, 0.2f, 0.25f, 1}, "figure.thief");
     DrawnByModel(MakeShape(scene, "Mask", &model->transform, ShapeKind::Box, {0, 1.25f, 0.2f}, {0.46f, 0.12f, 0.1f},
                            {0.05f, 0.05f, 0.05f, 1}));
-    t->handPoints = MakeHandPoints(scene, &g->transform, 48, 0.1f);
+    t->handPoints = MakeHandPoints(scene, &g->transform, kThiefBag, 0.1f);
     // Over a thief who has stolen: "Thief!" in red, outlined so it reads on any ground.
     engine::Text* shout = nullptr;
     t->demon = MakeLabel(scene, &g->transform, "Demon", {0, 2.3f, 0}, "", {1, 0.2f, 0.2f, 1}, &shout);

@@ -359,6 +359,7 @@ void CheckoutCounter::GetMoney() {
 void CheckoutCounter::StealMoney(Character* thief) {
   if (moneyObjStack.empty() || !thief) return;
   const std::size_t bundles = moneyObjStack.size();
+  std::int32_t taken = 0;
   for (std::size_t i = 0; i < bundles; ++i) {
     if (static_cast<std::int32_t>(thief->handItemList.size()) >= thief->maxItemCount) break;
     engine::GameObject* money = moneyObjStack.back();
@@ -367,13 +368,17 @@ void CheckoutCounter::StealMoney(Character* thief) {
     if (!item) item = money->AddComponent<Item>();
     const std::size_t slot = thief->handItemList.size();
     thief->handItemList.push_back(item);
+    ++taken;
     engine::Transform* anchor =
         slot < thief->handPoints.size() && thief->handPoints[slot] ? thief->handPoints[slot] : thief->transform();
     money->transform.SetParent(anchor, true);
     scene()->tweens.LocalRotate(&money->transform, {0, 0, 0}, CommonUnit::ItemFlyDur).SetEase(engine::Ease::Linear);
     CommonUnit::FlyPath(&money->transform, engine::Vec3{}, kFlyHeight).OnComplete([money] { SetTrail(money, false); });
   }
-  totalMoneyCount %= kMoneyPerBundle;
+  // The thief takes the bundles in its bag and no more: the rest of the pile, and the
+  // change below a bundle, stay on the counter. (A bag that holds the whole pile leaves
+  // only the change, as it always did.)
+  totalMoneyCount -= taken * kMoneyPerBundle;
   areaData.getCount = totalMoneyCount;
   SaveAreaData();
 }

@@ -580,7 +580,8 @@ void AutoPlayer::Chase() {
     return;
   }
   if (!chasing_) {
-    Trace("chases a thief");
+    Trace("chases a thief carrying " + std::to_string(target->handItemList.size()) + " bundles, " +
+          std::to_string(static_cast<int>(Flat(target->transform()->Position(), me))) + " m away");
     if (const engine::Animator* a = view_.player()->animator) catchesSeen_ = a->TriggerCount("Catch");
   }
   chasing_ = true;

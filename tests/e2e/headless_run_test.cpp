@@ -57,7 +57,7 @@ TEST_F(HeadlessRun, TenMinutesOnAFreshSavePrintTheSummaryLineAndSucceed) {
 TEST_F(HeadlessRun, GameTimeRunsPastThePanelsThatOpenByThemselves) {
   AreaData counter;
   counter.areaState = AreaState::Build;
-  counter.getCount = 30;
+  counter.getCount = 20;  // one thief's bagful
   engine::Prefs::Global().SetString("Scene1/CheckoutCounter0", counter.ToJson());
   std::ostringstream out;
   EXPECT_EQ(RunHeadless(options, out), 0);

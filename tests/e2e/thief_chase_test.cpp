@@ -24,14 +24,14 @@ std::vector<engine::GameObject*> Bundles(Scene1Game& g) {
 
 TEST(ThiefChase, TheNetCatchesTheRobberTheBundlesArePickedUpForFiveEachAndTheTaskCountsIt) {
   Scene1Game g;
-  Scene1Game::SaveCounterHolding(30);  // six bundles on the counter
+  Scene1Game::SaveCounterHolding(20);  // four bundles on the counter: a thief's bagful
   e2e::SaveTodaysTasks(g.dataDir(), {TaskType::Catch, TaskType::Money, TaskType::Customer});
   g.Load();
   g.CloseSelfOpeningPanels();
 
   auto* counter = g.Find<CheckoutCounter>("CheckoutCounter0");
   ASSERT_NE(counter, nullptr);
-  ASSERT_EQ(counter->moneyObjStack.size(), 6u);
+  ASSERT_EQ(counter->moneyObjStack.size(), 4u);
   ASSERT_NE(Task::instance, nullptr);
   ASSERT_NE(Task::instance->catchData, nullptr) << "today's saved tasks were not read";
   ASSERT_EQ(Task::instance->catchData->curCount, 0);
@@ -43,7 +43,7 @@ TEST(ThiefChase, TheNetCatchesTheRobberTheBundlesArePickedUpForFiveEachAndTheTas
   Thief* thief = g.SendThiefToRob();
   ASSERT_NE(thief, nullptr);
   engine::WeakRef<Thief> robber(thief);
-  EXPECT_EQ(thief->handItemList.size(), 6u);
+  EXPECT_EQ(thief->handItemList.size(), 4u);
   EXPECT_EQ(counter->totalMoneyCount, 0);
   EXPECT_EQ(Scene1Game::SavedArea("CheckoutCounter0")->getCount, 0);
   ASSERT_TRUE(g.StepUntil([&] { return g.player()->isCatch; }, 4)) << "no catch mode after the camera shot";
@@ -66,7 +66,7 @@ TEST(ThiefChase, TheNetCatchesTheRobberTheBundlesArePickedUpForFiveEachAndTheTas
   EXPECT_EQ(onDisk.curCount, 1);
 
   // The loot scatters and becomes pick-ups once it has landed.
-  ASSERT_TRUE(g.StepUntil([&] { return !robber && Bundles(g).size() == 6; }, 5)) << "the bundles did not scatter";
+  ASSERT_TRUE(g.StepUntil([&] { return !robber && Bundles(g).size() == 4; }, 5)) << "the bundles did not scatter";
   g.Step(1.5f);
   EXPECT_FALSE(g.player()->isCatch);
   for (int round = 0; round < 6 && !Bundles(g).empty(); ++round) {
@@ -94,8 +94,8 @@ TEST(ThiefChase, TheNetCatchesTheRobberTheBundlesArePickedUpForFiveEachAndTheTas
   }
   g.Step(1);
   EXPECT_TRUE(Bundles(g).empty());
-  EXPECT_EQ(g.wallet()->moneyCount, walletBefore + 30);
-  EXPECT_EQ(Scene1Game::SavedMoney(), walletBefore + 30);
+  EXPECT_EQ(g.wallet()->moneyCount, walletBefore + 20);
+  EXPECT_EQ(Scene1Game::SavedMoney(), walletBefore + 20);
 }
 
 // Two thieves on the run at once: the first has robbed the counter and the player is
@@ -103,7 +103,7 @@ TEST(ThiefChase, TheNetCatchesTheRobberTheBundlesArePickedUpForFiveEachAndTheTas
 class TwoThieves : public ::testing::Test {
  protected:
   void SetUp() override {
-    Scene1Game::SaveCounterHolding(30);
+    Scene1Game::SaveCounterHolding(20);
     g.Load();
     g.CloseSelfOpeningPanels();
     counter = g.Find<CheckoutCounter>("CheckoutCounter0");
@@ -119,10 +119,10 @@ class TwoThieves : public ::testing::Test {
     // seconds after the first theft, when the chase is on.
     second = SpawnAt(&entrance);
     ASSERT_TRUE(second);
-    // A sale puts 30 money back on the counter for the second thief.
-    counter->curMoneyCount = 30;
+    // A sale puts 20 money back on the counter for the second thief.
+    counter->curMoneyCount = 20;
     counter->CreatMoneyObj();
-    ASSERT_EQ(counter->moneyObjStack.size(), 6u);
+    ASSERT_EQ(counter->moneyObjStack.size(), 4u);
     ASSERT_TRUE(g.StepUntil([&] { return g.player()->isCatch; }, 4)) << "no catch mode after the camera shot";
   }
 
@@ -160,7 +160,7 @@ class TwoThieves : public ::testing::Test {
 TEST_F(TwoThieves, CaughtWithinASecondOfItsTheftTheThiefStaysCaughtAndTheChaseEndsForGood) {
   ASSERT_TRUE(g.StepUntil([&] { return second && second->isSteal; }, 30)) << "the second thief never robbed";
   ASSERT_TRUE(first) << "the first thief got away before the second robbed";
-  ASSERT_EQ(second->handItemList.size(), 6u);
+  ASSERT_EQ(second->handItemList.size(), 4u);
   const double stolenAt = g.scene().time.time;
 
   // Within the second thief's first second after its theft, the net catches it and
@@ -220,9 +220,9 @@ TEST_F(TwoThieves, ThiefCaughtAsItReachesTheStealPointStealsNothing) {
 
   g.Step(0.5f);
   EXPECT_FALSE(second && second->isSteal) << "a caught thief stole";
-  EXPECT_EQ(counter->moneyObjStack.size(), 6u);
-  EXPECT_EQ(counter->totalMoneyCount, 30);
-  EXPECT_EQ(Scene1Game::SavedArea("CheckoutCounter0")->getCount, 30);
+  EXPECT_EQ(counter->moneyObjStack.size(), 4u);
+  EXPECT_EQ(counter->totalMoneyCount, 20);
+  EXPECT_EQ(Scene1Game::SavedArea("CheckoutCounter0")->getCount, 20);
 }
 
 // The net catches the second thief at a moment around its camera shot and the first

@@ -240,12 +240,13 @@ TEST(CheckoutMoney, APlayerOnTheMoneyPadCollectsTheNewBundlesAsTheSaleEnds) {
   EXPECT_TRUE(s.counter0->moneyObjStack.empty());
 }
 
-TEST(CheckoutMoney, ATheftTakesTheBundlesThatFitAndLeavesTheRemainder) {
+TEST(CheckoutMoney, ATheftTakesTheBundlesThatFitAndLeavesTheRest) {
   struct Case {
     std::int32_t capacity;
     std::size_t taken, left;
+    std::int32_t total;  // what stays on the counter: the bundles left and the change
   };
-  for (const Case& k : {Case{10, 7, 0}, Case{3, 3, 4}}) {
+  for (const Case& k : {Case{10, 7, 0, 2}, Case{7, 7, 0, 2}, Case{3, 3, 4, 22}}) {
     StoreScene s;
     s.counter0->areaData.getCount = 37;
     s.Frame();
@@ -261,18 +262,18 @@ TEST(CheckoutMoney, ATheftTakesTheBundlesThatFitAndLeavesTheRemainder) {
     s.counter0->StealMoney(thief);
     EXPECT_EQ(thief->handItemList.size(), k.taken);
     EXPECT_EQ(s.counter0->moneyObjStack.size(), k.left);
-    EXPECT_EQ(s.counter0->totalMoneyCount, 2);
-    EXPECT_EQ(StoreScene::SavedCounter(0).getCount, 2);
+    EXPECT_EQ(s.counter0->totalMoneyCount, k.total);
+    EXPECT_EQ(StoreScene::SavedCounter(0).getCount, k.total);
     EXPECT_EQ(thief->handItemList[0]->gameObject(), topBundle);
     EXPECT_EQ(topBundle->transform.parent(), thief->handPoints[0]);
     s.Step(0.35f);
     EXPECT_FALSE(topBundle->transform.Find("Trail")->gameObject()->GetComponent<engine::TrailRenderer>()->enabled());
 
-    // The next sale of 4 makes 6: one bundle.
+    // The next sale of 4 adds to what is left: 6 is one bundle, 26 five.
     s.counter0->curMoneyCount = 4;
     s.counter0->CreatMoneyObj();
-    EXPECT_EQ(s.counter0->totalMoneyCount, 6);
-    EXPECT_EQ(s.counter0->moneyObjStack.size(), k.left == 0 ? 1u : k.left);
+    EXPECT_EQ(s.counter0->totalMoneyCount, k.total + 4);
+    EXPECT_EQ(s.counter0->moneyObjStack.size(), static_cast<std::size_t>((k.total + 4) / 5));
   }
 }
 
