@@ -25,7 +25,8 @@ as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 # --- Tools ---------------------------------------------------------------------------
 # ccache keeps the page's compiled files between builds, also across fresh clones (it
 # knows a file by its contents, where make goes by dates, which a clone renews).
-TOOLS=(emscripten python3-fonttools dpkg-dev cmake make ccache)
+# The fonts are the desktop's own Noto ones, cut down for the page.
+TOOLS=(emscripten python3-fonttools dpkg-dev cmake make ccache fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji)
 missing=()
 for p in "${TOOLS[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
 if [ ${#missing[@]} -gt 0 ]; then

@@ -35,8 +35,8 @@ bash scripts/build_web.sh
 # The desktop build's picture of the same moment, from a fresh save like the page's.
 DESKTOP="$ROOT/build/farmtoshelf"
 if [ ! -x "$DESKTOP" ]; then
-  cmake -S "$ROOT" -B "$ROOT/build" -DFTS_WERROR=ON >/dev/null
-  cmake --build "$ROOT/build" -j "${FTS_JOBS:-6}" --target farmtoshelf >/dev/null
+  # A fresh machine has only what the page needs: the desktop game's packages come first.
+  (source scripts/setup.sh && install_missing "${GAME_PACKAGES[@]}" && build_game -DFTS_WERROR=ON >/dev/null)
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
