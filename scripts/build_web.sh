@@ -7,12 +7,20 @@
 #   scripts/build_web.sh            build the page
 #   scripts/build_web.sh --libs     only make sure the libraries are built
 #   scripts/build_web.sh --serve    build, then serve build-web/ on 127.0.0.1 and print the address
+#   scripts/build_web.sh --compile  only compile the game's files for the web against the kept
+#                                   libraries (no fonts, no link): a quick check that a change
+#                                   still builds for the page; exits 2 when the libraries are
+#                                   not built, as it does not build them
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 PREFIX="${FTS_WEB_PREFIX:-$HOME/.cache/farmtoshelf-web}"
 JOBS="${FTS_JOBS:-$(nproc)}"
 OUT="${FTS_WEB_BUILD:-$ROOT/build-web}"
 MODE="${1:-}"
+case "$MODE" in
+  "" | --libs | --serve | --compile) ;;
+  *) echo "usage: $0 [--libs | --serve | --compile]" >&2; exit 2 ;;
+esac
 # Bumped when the set of libraries or how they are built changes: a prefix made by an
 # older recipe is rebuilt.
 RECIPE=1
@@ -26,7 +34,9 @@ as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 # ccache keeps the page's compiled files between builds, also across fresh clones (it
 # knows a file by its contents, where make goes by dates, which a clone renews).
 # The fonts are the desktop's own Noto ones, cut down for the page.
-TOOLS=(emscripten python3-fonttools dpkg-dev cmake make ccache fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji)
+# SQLite's single-file source is made from its tree by a host C compiler and tclsh.
+TOOLS=(emscripten python3-fonttools dpkg-dev cmake make ccache gcc libc6-dev tcl fonts-noto-core fonts-noto-cjk
+  fonts-noto-color-emoji)
 missing=()
 for p in "${TOOLS[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -156,6 +166,10 @@ build_libraries() {
 if ! dpkg -s nlohmann-json3-dev libstb-dev >/dev/null 2>&1; then
   as_root apt-get install -y -qq --no-install-recommends nlohmann-json3-dev libstb-dev
 fi
+if [ "$MODE" = --compile ] && [ "$(cat "$PREFIX/recipe" 2>/dev/null)" != "$RECIPE" ]; then
+  say "not checked: the web libraries are not built in $PREFIX (scripts/build_web.sh --libs builds them once)"
+  exit 2
+fi
 if [ "$(cat "$PREFIX/recipe" 2>/dev/null)" != "$RECIPE" ]; then
   start=$(date +%s)
   build_libraries
@@ -175,6 +189,16 @@ emcmake cmake -S "$ROOT" -B "$OUT" -DCMAKE_BUILD_TYPE=Release -DFTS_BUILD_TESTS=
   -DFTS_WEB_PREFIX="$PREFIX" >"$PREFIX/configure.log" 2>&1 || { cat "$PREFIX/configure.log"; exit 1; }
 rm -f "$PREFIX/configure.log"
 ccache --zero-stats >/dev/null
+if [ "$MODE" = --compile ]; then
+  # The libraries of the game and the front end, and the program's own files as objects
+  # (make's per-file targets), so nothing is linked and no font is cut.
+  objects=()
+  for f in "$ROOT"/app/main.cpp "$ROOT"/app/desktop_*.cpp; do objects+=("app/$(basename "$f").o"); done
+  start=$(date +%s)
+  cmake --build "$OUT" -j "$JOBS" --target fts_app fts_render "${objects[@]}"
+  say "the game's files compile for the web ($(($(date +%s) - start)) s)"
+  exit 0
+fi
 cmake --build "$OUT" -j "$JOBS" --target farmtoshelf
 hits=$(ccache --print-stats | awk -F'\t' '$1 ~ /^(direct|preprocessed)_cache_hit$/ {n += $2} END {print n + 0}')
 misses=$(ccache --print-stats | awk -F'\t' '$1 == "cache_miss" {print $2 + 0}')

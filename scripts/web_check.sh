@@ -4,9 +4,13 @@
 # first frame for comparison, and runs web/browser_test.mjs in Debian's headless Chromium
 # driven by puppeteer-core, the page served on 127.0.0.1.
 #   scripts/web_check.sh [--measure]   --measure also prints the README's figures
+#   scripts/web_check.sh --compile     only compiles the game's files for the web against the
+#                                      kept libraries (scripts/build_web.sh --compile): minutes,
+#                                      for a landing; exit status 2 when those are not built
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$ROOT"
+if [ "${1:-}" = --compile ]; then exec bash scripts/build_web.sh --compile; fi
 PREFIX="${FTS_WEB_PREFIX:-$HOME/.cache/farmtoshelf-web}"
 PUPPETEER_VERSION=24.10.0
 export DEBIAN_FRONTEND=noninteractive
