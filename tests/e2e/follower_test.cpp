@@ -17,6 +17,7 @@
 #include "e2e/scene1_game.h"
 #include "engine/device.h"
 #include "engine/localization.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ constexpr Screen kScreens[] = {{"smallest", 180, 320}, {"largest", 9216, 16384}}
 // Every language the game ships, by its translation file.
 std::vector<std::string> ShippedLanguages() {
   std::vector<std::string> names;
-  for (const auto& f : std::filesystem::directory_iterator(FTS_ASSETS_DIR "/i18n"))
+  for (const auto& f : std::filesystem::directory_iterator(test::AssetsDir() + "/i18n"))
     if (f.path().extension() == ".json") names.push_back(f.path().stem().string());
   std::sort(names.begin(), names.end());
   return names;

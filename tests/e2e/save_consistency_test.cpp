@@ -88,9 +88,7 @@ TEST(SaveConsistency, CollectingAtTheCounterSavesTheWalletAndTheCounterInTheSame
 TEST(SaveConsistency, AClaimedTaskIsWrittenOnlyAfterItsPayIsStored) {
   enginetest::Journal journal;  // outlives the scene, whose probe writes into it to the end
   Scene1Game g;
-  e2e::SaveTodaysTasks(g.dataDir(), {TaskType::Catch, TaskType::Money, TaskType::Customer}, {1, 0, 0});
-  g.Load();
-  g.CloseSelfOpeningPanels();
+  g.LoadWithTheCatchTaskDone();
   Task* task = Task::instance;
   ASSERT_TRUE(task && task->catchData);
   const std::string file = task->PathOf(*task->catchData);
@@ -109,12 +107,8 @@ TEST(SaveConsistency, AClaimedTaskIsWrittenOnlyAfterItsPayIsStored) {
     if (!moneyWhenClaimed && claimedOnDisk()) moneyWhenClaimed = ReadOnDisk(g.dataDir()).money.value_or(-1);
   };
 
-  g.Tap(g.FindAny("TaskBtn"));
-  g.Step(0.5f);
+  TaskGrid* row = g.OpenTasksAtClaimOf(task->catchData);
   ASSERT_EQ(MainManager::curUIPanel, UIPanel::Task);
-  TaskGrid* row = nullptr;
-  for (TaskGrid* grid : task->taskGrids)
-    if (grid && grid->taskData == task->catchData && grid->acquireBtn->activeInHierarchy()) row = grid;
   ASSERT_NE(row, nullptr);
   g.Tap(row->acquireBtn);
   g.Step(0.5f);
@@ -144,9 +138,7 @@ void NoteCommit(double) {
 // moment of the frame before its save, however late in the frame, fails this.
 TEST(SaveConsistency, NoTaskFileIsWrittenBeforeTheSaveOfItsFrame) {
   Scene1Game g;
-  e2e::SaveTodaysTasks(g.dataDir(), {TaskType::Catch, TaskType::Money, TaskType::Customer}, {1, 0, 0});
-  g.Load();
-  g.CloseSelfOpeningPanels();
+  g.LoadWithTheCatchTaskDone();
   Task* task = Task::instance;
   ASSERT_TRUE(task && task->catchData);
   const std::string file = task->PathOf(*task->catchData);
@@ -159,11 +151,7 @@ TEST(SaveConsistency, NoTaskFileIsWrittenBeforeTheSaveOfItsFrame) {
   };
   engine::Prefs::ObserveCommits(&NoteCommit);
 
-  g.Tap(g.FindAny("TaskBtn"));
-  g.Step(0.5f);
-  TaskGrid* row = nullptr;
-  for (TaskGrid* grid : task->taskGrids)
-    if (grid && grid->taskData == task->catchData && grid->acquireBtn->activeInHierarchy()) row = grid;
+  TaskGrid* row = g.OpenTasksAtClaimOf(task->catchData);
   if (row) {
     g.Tap(row->acquireBtn);
     g.Step(0.5f);

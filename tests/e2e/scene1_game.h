@@ -35,12 +35,14 @@
 #include "engine/scene.h"
 #include "engine/ui.h"
 #include "progression/task.h"
+#include "progression/task_grid.h"
 #include "scene/game_scenes.h"
 #include "scene/scene_description.h"
 #include "staff/thief.h"
 #include "store/character_manager.h"
 #include "store/checkout_counter.h"
 #include "store/customer.h"
+#include "test_paths.h"
 
 namespace e2e {
 
@@ -192,8 +194,8 @@ class Scene1Game {
     engine::DataFolder::SetPath(dataDir_);
     engine::Prefs::SetGlobal(engine::Prefs::Open(dataDir_ + "/prefs.sqlite"));
     engine::Clock::SetFixed(StartDate());
-    engine::Resources::SetRoot(FTS_ASSETS_DIR);
-    engine::Localization::LoadFolder(FTS_ASSETS_DIR "/i18n");
+    engine::Resources::SetRoot(test::AssetsDir());
+    engine::Localization::LoadFolder(test::AssetsDir() + "/i18n");
     AdsManager::ConfigureDefaults(AdsManager::Settings{});
     Loading::requestedShop.clear();
     // The first shop's keys until a test loads another (an earlier game may have left the dairy's).
@@ -412,6 +414,23 @@ class Scene1Game {
       Step(0.5f);
     }
     ASSERT_EQ(MainManager::curUIPanel, UIPanel::Main) << "a panel stayed open";
+  }
+  // Today's tasks as a previous run saved them, the thief already caught (so that task
+  // waits to be claimed); then the shop is loaded and its self-opening panels closed.
+  void LoadWithTheCatchTaskDone() {
+    SaveTodaysTasks(dataDir_, {TaskType::Catch, TaskType::Money, TaskType::Customer}, {1, 0, 0});
+    Load();
+    CloseSelfOpeningPanels();
+  }
+  // Opens the task panel by its button: the row of the task `data` whose claim button
+  // shows, or null.
+  TaskGrid* OpenTasksAtClaimOf(const TaskData* data) {
+    Tap(FindAny("TaskBtn"));
+    Step(0.5f);
+    if (!Task::instance || !data) return nullptr;
+    for (TaskGrid* grid : Task::instance->taskGrids)
+      if (grid && grid->taskData == data && grid->acquireBtn && grid->acquireBtn->activeInHierarchy()) return grid;
+    return nullptr;
   }
 
   // ---- the joystick ----

@@ -17,12 +17,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/files.h"
+#include "test_paths.h"
 
 namespace fs = std::filesystem;
 
@@ -37,7 +39,7 @@ struct GameRun {
 // With `unprivileged`, a root test process runs it as the user nobody, to whom a
 // folder's permissions apply; `binary` then names a copy that user can reach.
 GameRun RunGame(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {},
-                bool unprivileged = false, const std::string& binary = FTS_GAME_BINARY) {
+                bool unprivileged = false, const std::string& binary = test::GameBinary()) {
   const std::string out = (fs::temp_directory_path() / ("fts-run-" + std::to_string(getpid()) + ".txt")).string();
   const pid_t child = fork();
   if (child == 0) {
@@ -74,7 +76,7 @@ GameRun RunGame(const std::vector<std::string>& args, const std::map<std::string
 pid_t StartGame(const std::vector<std::string>& args, const std::string& out = "/dev/null") {
   const pid_t child = fork();
   if (child == 0) {
-    std::vector<std::string> words{FTS_GAME_BINARY};
+    std::vector<std::string> words{test::GameBinary()};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
@@ -110,8 +112,17 @@ class StartUpRun : public ::testing::Test {
     data_ = (root_ / "data").string();
   }
   void TearDown() override {
+    if (!smallDisk_.empty()) umount2(smallDisk_.c_str(), MNT_DETACH);
     std::error_code ec;
     fs::remove_all(root_, ec);
+  }
+  // Mounts a 300 KB tmpfs at `disk` (unmounted again at the end of the test); the
+  // reason when this test may not mount one.
+  std::optional<std::string> MountSmallDisk(const fs::path& disk) {
+    fs::create_directories(disk);
+    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=300k") != 0) return std::string(std::strerror(errno));
+    smallDisk_ = disk.string();
+    return std::nullopt;
   }
   void Exec(const std::string& sql) const {
     fs::create_directories(data_);
@@ -122,6 +133,7 @@ class StartUpRun : public ::testing::Test {
   }
   fs::path root_;
   std::string data_;
+  std::string smallDisk_;  // the tmpfs mounted by MountSmallDisk, if any
 };
 
 TEST_F(StartUpRun, BadFlagsGetTheUsageAndExitTwoTouchingNothing) {
@@ -292,8 +304,8 @@ TEST_F(StartUpRun, AFolderThatCannotBeWrittenIsPlayedFromWithoutSaving) {
   // The build and source folders may lie where that user cannot go (under /root): the
   // game and its assets are copied next to the data folder.
   const fs::path game = root_ / "farmtoshelf", assets = root_ / "assets";
-  fs::copy_file(FTS_GAME_BINARY, game);
-  fs::copy(FTS_ASSETS_DIR, assets, fs::copy_options::recursive);
+  fs::copy_file(test::GameBinary(), game);
+  fs::copy(test::AssetsDir(), assets, fs::copy_options::recursive);
   for (const auto& e : fs::recursive_directory_iterator(assets))
     fs::permissions(e.path(), fs::perms::others_read | (e.is_directory() ? fs::perms::others_exec : fs::perms::none),
                     fs::perm_options::add);
@@ -325,7 +337,7 @@ TEST_F(StartUpRun, MissingOrDamagedAssetsExitOneNamingTheFile) {
     SCOPED_TRACE(std::string(c.file) + (c.content ? " damaged" : " missing"));
     const fs::path assets = root_ / "assets";
     fs::remove_all(assets);
-    fs::copy(FTS_ASSETS_DIR, assets, fs::copy_options::recursive);
+    fs::copy(test::AssetsDir(), assets, fs::copy_options::recursive);
     if (c.content)
       std::ofstream(assets / c.file, std::ios::trunc) << c.content;
     else
@@ -430,13 +442,7 @@ TEST_F(StartUpRun, TemporaryTaskFilesOfStoppedGamesAreRemovedAtStart) {
 // room the player is told once.
 TEST_F(StartUpRun, ASmallDiskKeepsTheSaveAndStoresTheRunsProgress) {
   const fs::path disk = root_ / "disk";
-  fs::create_directories(disk);
-  if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=300k") != 0)
-    GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
-  struct Unmount {
-    std::string at;
-    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
-  } unmount{disk.string()};
+  if (const auto why = MountSmallDisk(disk)) GTEST_SKIP() << "cannot mount a small tmpfs here: " << *why;
   const std::string data = (disk / "data").string();
   const std::string notice = "progress of this run cannot be saved";
   std::string before;
@@ -496,13 +502,7 @@ TEST_F(StartUpRun, AStoreThatCannotBeOpenedIsNamedWithItsCause) {
 // the disk is full (not that the folder cannot be written), and the save is unchanged.
 TEST_F(StartUpRun, ADiskFullAtStartIsNamedAndTheSaveIsPlayedFromAsItIs) {
   const fs::path disk = root_ / "disk";
-  fs::create_directories(disk);
-  if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=300k") != 0)
-    GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
-  struct Unmount {
-    std::string at;
-    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
-  } unmount{disk.string()};
+  if (const auto why = MountSmallDisk(disk)) GTEST_SKIP() << "cannot mount a small tmpfs here: " << *why;
   const std::string data = (disk / "data").string();
   fs::create_directories(data);
   sqlite3* db = nullptr;

@@ -24,10 +24,7 @@ TaskGrid* RowOf(const TaskData* d) {
 
 TEST(TaskClaim, AClaimedTaskIsStillClaimedAfterARelaunch) {
   Scene1Game g;
-  // Today's tasks as a previous run left them: the thief already caught.
-  e2e::SaveTodaysTasks(g.dataDir(), {TaskType::Catch, TaskType::Money, TaskType::Customer}, {1, 0, 0});
-  g.Load();
-  g.CloseSelfOpeningPanels();
+  g.LoadWithTheCatchTaskDone();
 
   ASSERT_NE(Task::instance, nullptr);
   ASSERT_NE(Task::instance->catchData, nullptr);
@@ -63,9 +60,7 @@ TEST(TaskClaim, AClaimedTaskIsStillClaimedAfterARelaunch) {
 // and offers no second claim: the 40 are paid once.
 TEST(TaskClaim, AClaimWhoseTaskFileWasNeverWrittenIsNotPaidTwice) {
   Scene1Game g;
-  e2e::SaveTodaysTasks(g.dataDir(), {TaskType::Catch, TaskType::Money, TaskType::Customer}, {1, 0, 0});
-  g.Load();
-  g.CloseSelfOpeningPanels();
+  g.LoadWithTheCatchTaskDone();
   ASSERT_NE(Task::instance->catchData, nullptr);
   const std::string file = Task::instance->PathOf(*Task::instance->catchData);
   const std::string before = *engine::ReadFile(file);

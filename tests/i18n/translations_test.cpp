@@ -18,10 +18,11 @@
 #include "progression/task.h"
 #include "scene/scene1_builder.h"
 #include "support/game_scene.h"
+#include "test_paths.h"
 
 namespace {
 
-const std::string kAssets = FTS_ASSETS_DIR;
+const std::string kAssets = test::AssetsDir();
 
 std::vector<std::string> LanguageNames() {
   std::vector<std::string> names;

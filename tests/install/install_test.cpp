@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "test_paths.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -110,7 +112,8 @@ TEST_F(Installed, ReadsTheAssetsBesideItselfAndTheEnvironmentStillWins) {
   EXPECT_NE(damaged.output.find((copy / "share/farmtoshelf/scenes/Scene1.json").string()), std::string::npos)
       << damaged.output;
 
-  const RunResult overridden = RunHeadless(copy, "overridden", std::string("FTS_ASSETS_DIR='") + FTS_ASSETS_DIR + "'");
+  const RunResult overridden =
+      RunHeadless(copy, "overridden", std::string("FTS_ASSETS_DIR='") + test::AssetsDir() + "'");
   EXPECT_EQ(overridden.exitCode, 0) << overridden.output;
   EXPECT_EQ(overridden.output.find("could not be built"), std::string::npos) << overridden.output;
 }

@@ -24,6 +24,7 @@
 #include "progression/task.h"
 #include "progression/task_grid.h"
 #include "support/game_scene.h"
+#include "test_paths.h"
 #include "ui/tip.h"
 
 namespace test {
@@ -50,7 +51,7 @@ class TempDataFolder {
 class ProgressionScene : public GameScene {
  public:
   ProgressionScene() : GameScene(7) {
-    engine::Resources::SetRoot(FTS_ASSETS_DIR);
+    engine::Resources::SetRoot(test::AssetsDir());
     BuildCore();
   }
 

@@ -18,19 +18,20 @@
 #include "engine/localization.h"
 #include "progression/main_quests.h"
 #include "scene/scene_description.h"
+#include "test_paths.h"
 
 namespace {
 
 std::vector<std::string> ShopFiles() {
   std::vector<std::string> out;
-  for (const auto& entry : std::filesystem::directory_iterator(FTS_ASSETS_DIR "/scenes"))
+  for (const auto& entry : std::filesystem::directory_iterator(test::AssetsDir() + "/scenes"))
     if (entry.path().extension() == ".json") out.push_back(entry.path().stem().string());
   std::sort(out.begin(), out.end());
   return out;
 }
 
 SceneDescription Read(const std::string& id) {
-  const auto text = engine::ReadFile(std::string(FTS_ASSETS_DIR "/scenes/") + id + ".json");
+  const auto text = engine::ReadFile(test::AssetsDir() + "/scenes/" + id + ".json");
   EXPECT_TRUE(text.has_value()) << id;
   std::string error;
   auto d = text ? ParseSceneDescription(*text, "scenes/" + id + ".json", &error) : std::nullopt;
@@ -137,7 +138,7 @@ TEST_P(ShopData, SignInRewardsGrowDayByDay) {
 
 TEST_P(ShopData, TheQuestLineCountsWhatTheShopHasInAGrowingOrder) {
   const SceneDescription d = Read(GetParam());
-  engine::Localization::LoadFolder(FTS_ASSETS_DIR "/i18n");
+  engine::Localization::LoadFolder(test::AssetsDir() + "/i18n");
   std::vector<std::pair<QuestsType, std::int32_t>> line;
   std::vector<std::string> terms;
   if (d.quests.empty()) {
