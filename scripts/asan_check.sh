@@ -14,7 +14,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${FTS_ASAN_BUILD_DIR:-$root/build-asan}"
 jobs="${FTS_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFTS_ASAN=ON -DFTS_WERROR=ON >/dev/null
+# The benchmarks are left out: nothing runs them here, and the suite's build has them.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFTS_ASAN=ON -DFTS_WERROR=ON -DFTS_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j"$jobs"
 
 asan="halt_on_error=1 exitcode=66 ${ASAN_OPTIONS:-}"

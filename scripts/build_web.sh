@@ -9,7 +9,7 @@
 #   scripts/build_web.sh --serve    build, then serve build-web/ on 127.0.0.1 and print the address
 #   scripts/build_web.sh --compile  only compile the game's files for the web against the kept
 #                                   libraries (no fonts, no link): a quick check that a change
-#                                   still builds for the page; exits 2 when the libraries are
+#                                   still builds for the page; exits 3 when the libraries are
 #                                   not built, as it does not build them
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -168,7 +168,7 @@ if ! dpkg -s nlohmann-json3-dev libstb-dev >/dev/null 2>&1; then
 fi
 if [ "$MODE" = --compile ] && [ "$(cat "$PREFIX/recipe" 2>/dev/null)" != "$RECIPE" ]; then
   say "not checked: the web libraries are not built in $PREFIX (scripts/build_web.sh --libs builds them once)"
-  exit 2
+  exit 3
 fi
 if [ "$(cat "$PREFIX/recipe" 2>/dev/null)" != "$RECIPE" ]; then
   start=$(date +%s)
@@ -178,17 +178,32 @@ fi
 [ "$MODE" = --libs ] && exit 0
 
 # --- The page ------------------------------------------------------------------------
-say "building the page into $OUT"
+# The compile-only check builds in a folder of its own, unoptimised (about half the
+# time of the page's -O3; Emscripten's clang warns alike, and NDEBUG stays defined, so
+# the same warnings stop it).
+BUILD_TYPE=(-DCMAKE_BUILD_TYPE=Release)
+if [ "$MODE" = --compile ]; then
+  OUT="${FTS_WEB_CHECK_BUILD:-$ROOT/build-web-check}"
+  BUILD_TYPE=(-DCMAKE_BUILD_TYPE=Check "-DCMAKE_CXX_FLAGS_CHECK=-O0 -DNDEBUG")
+  say "compiling the game's files for the web in $OUT"
+else
+  say "building the page into $OUT"
+fi
 # Emscripten runs its clang through ccache; the cache lives beside the libraries, and
 # paths under the checkout are taken relative, so another clone hits it too.
 export EM_COMPILER_WRAPPER=ccache CCACHE_DIR="$PREFIX/ccache" CCACHE_BASEDIR="$ROOT" CCACHE_MAXSIZE=2G
 unset CMAKE_CXX_COMPILER_LAUNCHER  # CI's launcher for the desktop builds would wrap em++ itself
 # Warnings stop the page's build as they stop the desktop's (Emscripten's clang also
 # reports what GCC does not, such as an unused constant).
-emcmake cmake -S "$ROOT" -B "$OUT" -DCMAKE_BUILD_TYPE=Release -DFTS_BUILD_TESTS=OFF -DFTS_WERROR=ON \
-  -DFTS_WEB_PREFIX="$PREFIX" >"$PREFIX/configure.log" 2>&1 || { cat "$PREFIX/configure.log"; exit 1; }
-rm -f "$PREFIX/configure.log"
+mkdir -p "$OUT"
+emcmake cmake -S "$ROOT" -B "$OUT" "${BUILD_TYPE[@]}" -DFTS_BUILD_TESTS=OFF -DFTS_WERROR=ON \
+  -DFTS_WEB_PREFIX="$PREFIX" >"$OUT/configure.log" 2>&1 || { cat "$OUT/configure.log"; exit 1; }
+rm -f "$OUT/configure.log"
 ccache --zero-stats >/dev/null
+compiled_anew() {
+  ccache --print-stats | awk -F'\t' '$1 ~ /^(direct|preprocessed)_cache_hit$/ {hits += $2}
+    $1 == "cache_miss" {misses += $2} END {printf "%d kept from an earlier build, %d compiled anew", hits, misses}'
+}
 if [ "$MODE" = --compile ]; then
   # The libraries of the game and the front end, and the program's own files as objects
   # (make's per-file targets), so nothing is linked and no font is cut.
@@ -196,13 +211,11 @@ if [ "$MODE" = --compile ]; then
   for f in "$ROOT"/app/main.cpp "$ROOT"/app/desktop_*.cpp; do objects+=("app/$(basename "$f").o"); done
   start=$(date +%s)
   cmake --build "$OUT" -j "$JOBS" --target fts_app fts_render "${objects[@]}"
-  say "the game's files compile for the web ($(($(date +%s) - start)) s)"
+  say "the game's files compile for the web ($(($(date +%s) - start)) s; $(compiled_anew))"
   exit 0
 fi
 cmake --build "$OUT" -j "$JOBS" --target farmtoshelf
-hits=$(ccache --print-stats | awk -F'\t' '$1 ~ /^(direct|preprocessed)_cache_hit$/ {n += $2} END {print n + 0}')
-misses=$(ccache --print-stats | awk -F'\t' '$1 == "cache_miss" {print $2 + 0}')
-say "of the files compiled, $hits were kept from an earlier build and $misses compiled anew"
+say "of the files compiled, $(compiled_anew)"
 page=(farmtoshelf.html farmtoshelf.js farmtoshelf.wasm farmtoshelf.data)
 total=0
 for f in "${page[@]}"; do total=$((total + $(gzip -9c "$OUT/$f" | wc -c))); done

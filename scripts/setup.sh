@@ -7,8 +7,9 @@ set -euo pipefail
 # What the game needs to build and run.
 GAME_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libepoxy-dev nlohmann-json3-dev
   libsqlite3-dev libstb-dev fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji libgl1-mesa-dri)
-# What the tests and benchmarks add: GoogleTest, and an X server for the pictures.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth)
+# What the tests and benchmarks add: GoogleTest, an X server for the pictures, and
+# LLVM's linker, which links the test programs several times as fast.
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth lld)
 PACKAGES=("${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}")
 
 # install_missing [PACKAGE...]: the given packages, or all of PACKAGES.

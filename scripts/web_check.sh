@@ -6,7 +6,7 @@
 #   scripts/web_check.sh [--measure]   --measure also prints the README's figures
 #   scripts/web_check.sh --compile     only compiles the game's files for the web against the
 #                                      kept libraries (scripts/build_web.sh --compile): minutes,
-#                                      for a landing; exit status 2 when those are not built
+#                                      for a landing; exit status 3 when those are not built
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$ROOT"
