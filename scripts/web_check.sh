@@ -31,7 +31,8 @@ PUPPETEER="$PREFIX/npm/node_modules/puppeteer-core"
 if [ "$(node -p "require('$PUPPETEER/package.json').version" 2>/dev/null)" != "$PUPPETEER_VERSION" ]; then
   echo "web_check: installing puppeteer-core $PUPPETEER_VERSION"
   mkdir -p "$PREFIX/npm"
-  PUPPETEER_SKIP_DOWNLOAD=1 npm install --silent --no-audit --no-fund --prefix "$PREFIX/npm" "puppeteer-core@$PUPPETEER_VERSION"
+  PUPPETEER_SKIP_DOWNLOAD=1 npm install --loglevel=error --no-audit --no-fund --prefix "$PREFIX/npm" \
+    "puppeteer-core@$PUPPETEER_VERSION" || { echo "web_check: npm could not install puppeteer-core (see above)" >&2; exit 1; }
 fi
 
 bash scripts/build_web.sh
