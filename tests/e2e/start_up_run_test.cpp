@@ -367,7 +367,7 @@ TEST_F(StartUpRun, AWindowedStartThatCannotSetUpSaysWhyAndDrawsNothing) {
   lock.reset();
 
   const fs::path assets = root_ / "assets";
-  fs::copy(FTS_ASSETS_DIR, assets, fs::copy_options::recursive);
+  fs::copy(test::AssetsDir(), assets, fs::copy_options::recursive);
   fs::remove(assets / "scenes/Scene1.json");
   const GameRun noScene =
       RunGame({"--screenshot", picture.string(), "--data-dir", data_}, {{"FTS_ASSETS_DIR", assets.string()}});
