@@ -87,7 +87,8 @@ std::string UsageText() {
          "  --shop N|NAME            start in shop N (1, 2) or the shop named NAME (Scene1, Scene2) for this run\n"
          "  --open-panel NAME        open a panel (settings, staff, upgrade, quests, tasks, signin, help, languages, "
          "event, event:KIND, event-active:KIND, blindbox, blindbox-draw, blindbox-prize, moneyman, tip, ad, quest-go, "
-         "theft, stack:GOOD, look:AREA (a close look at that spot, e.g. look:MilkRack0); "
+         "theft, stack:GOOD, look:SPOT (a close look at that spot: an area, e.g. look:MilkRack0, or StaffCircles, the "
+         "staff circles shown); "
          "none "
          "closes the open one) before the screenshot; KIND is one of " +
          EventKindNames() +

@@ -72,9 +72,11 @@ bool GiveStack(ItemType type) {
   return true;
 }
 
-// "look:AREA": a close look at one spot of the shop (a rack, a field, a machine), by
-// the name of its area (MilkRack0, CowField0).
+// "look:SPOT": a close look at one spot of the shop (a rack, a field, a machine), by
+// the name of its area (MilkRack0, CowField0), or at the staff circles shown on the map
+// with their pins (StaffCircles).
 constexpr std::string_view kLookPrefix = "look:";
+constexpr std::string_view kStaffCircles = "StaffCircles";
 
 std::optional<std::string_view> AreaAfter(std::string_view name) {
   if (!name.starts_with(kLookPrefix) || name.size() == kLookPrefix.size()) return std::nullopt;
@@ -82,20 +84,37 @@ std::optional<std::string_view> AreaAfter(std::string_view name) {
   return name;
 }
 
-// The camera of a close look at the area named `name`, from the side the shop's own
-// camera sees it, about half as far; false when the shop has no such area.
+// Where the spot named `name` stands: the area's place, or the middle of the staff
+// circles shown; nothing when the shop has no such spot on its map.
+std::optional<engine::Vec3> SpotNamed(std::string_view name) {
+  if (name == kStaffCircles) {
+    const StaffManager* staff = StaffManager::InstanceIfExists();
+    if (!staff) return std::nullopt;
+    engine::Vec3 sum;
+    int shown = 0;
+    for (const engine::GameObject* circle : {staff->hireCircle, staff->upgradeCircle})
+      if (circle && circle->activeInHierarchy()) sum += circle->transform.Position(), ++shown;
+    if (shown == 0) return std::nullopt;
+    return sum * (1.0f / static_cast<float>(shown));
+  }
+  const MainManager* main = MainManager::Instance();
+  if (!main) return std::nullopt;
+  for (const auto& o : main->scene()->objects())
+    if (!o->isDestroyed() && o->name == name && o->GetComponent<Area>()) return o->transform.Position();
+  return std::nullopt;
+}
+
+// The camera of a close look at the spot named `name`, from the side the shop's own
+// camera sees it, about half as far; false when the shop has no such spot.
 bool LookAtArea(std::string_view name) {
   const MainManager* main = MainManager::Instance();
   if (!main) return false;
-  engine::Scene* scene = main->scene();
-  engine::GameObject* area = nullptr;
-  for (const auto& o : scene->objects())
-    if (!o->isDestroyed() && o->name == name && o->GetComponent<Area>()) area = o.get();
-  if (!area) return false;
+  const std::optional<engine::Vec3> spot = SpotNamed(name);
+  if (!spot) return false;
   // From above the street side, as the shop's camera and the thief's shot look.
   const engine::Vec3 offset{5.0f, 11.0f, -7.5f};
-  engine::GameObject* shot = scene->CreateObject("LookCVC");
-  shot->transform.SetPosition(area->transform.Position() + offset);
+  engine::GameObject* shot = main->scene()->CreateObject("LookCVC");
+  shot->transform.SetPosition(*spot + offset);
   shot->transform.SetRotation(engine::Quat::LookRotation(-offset));
   shot->AddComponent<engine::VirtualCamera>()->priority = 40;
   return true;

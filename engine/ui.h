@@ -31,6 +31,10 @@ class Canvas : public Component {
   // World-space canvases: the label's centre stays at least this many reference units
   // below the screen's top edge (clear of the money counter there).
   float topMargin = 0;
+  // World-space canvases: the label's own edges stay at least this many reference units
+  // inside the left and right screen edges and below the top one, however large it looks
+  // (a close camera's shot makes it larger than the margins above allow for).
+  float sideReach = 0, topReach = 0;
   // World-space canvases: the front end moves the label up or down as far as needed so
   // that it covers no other label that keeps apart; one that holds its place (a
   // customer's bubble, which goes with the customer) is placed before the others.

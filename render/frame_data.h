@@ -37,6 +37,8 @@ struct CanvasInfo {
   float unitScale = 1;      // world-space canvases: world units per reference unit
   float screenMargin = 0;   // world-space canvases: reference units kept clear at the left and right edges
   float topMargin = 0;      // world-space canvases: reference units kept clear at the top edge
+  float sideReach = 0;      // world-space canvases: reference units kept between the label's edges and the sides
+  float topReach = 0;       // world-space canvases: reference units kept between the label's top and the top edge
   bool keepApart = false;   // world-space canvases: laid out clear of the other such labels (label_layout.h)
   bool holdsPlace = false;  // of those: placed first, so the others give way to it
   bool mirrored = false;    // screen canvases: right-to-left layout (see engine::Canvas)

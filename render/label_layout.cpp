@@ -33,6 +33,13 @@ float ClearY(const std::vector<WorldLabelBox>& boxes, std::size_t i, float from,
   return std::numeric_limits<float>::quiet_NaN();
 }
 
+// How far (pixels) a label's centre stays inside a screen edge: its `margin` (reference
+// units), or more where its own `extent` towards that edge (pixels) plus the `reach` kept
+// clear there would not fit.
+float MarginFor(float margin, float reach, float extent, float scale) {
+  return reach > 0 ? std::max(margin * scale, reach * scale + extent) : margin * scale;
+}
+
 }  // namespace
 
 void SpreadApart(std::vector<WorldLabelBox>& boxes, const std::vector<float>& topLimit, float gap) {
@@ -91,12 +98,25 @@ const std::vector<WorldLabelBox>& WorldLabelLayout::LayOut(const FrameData& fram
       continue;
     }
     b.x = b.anchorX, b.y = b.anchorY;
-    if (c.screenMargin > 0)
-      b.x = SlideIntoMargins(b.x, m.offsetX, m.offsetX + engine::kReferenceWidth * m.scale, c.screenMargin * m.scale);
-    if (c.topMargin > 0) b.y = SlideBelowTop(b.y, height, c.topMargin * m.scale);
-    b.restY = b.y;
     b.left = -bounds_[i].minX * pixelsPerUnit, b.right = bounds_[i].maxX * pixelsPerUnit;
     b.down = -bounds_[i].minY * pixelsPerUnit, b.up = bounds_[i].maxY * pixelsPerUnit;
+    // Seen close (a camera's close shot): drawn no larger than the largest scale, and no
+    // wider than the room between the side bars.
+    if (c.sideReach > 0) {
+      b.shrink = std::min(1.0f, kLargestLabelScale * m.scale / pixelsPerUnit);
+      const float room = (engine::kReferenceWidth - 2 * c.sideReach) * m.scale;
+      if (room > 0 && (b.left + b.right) * b.shrink > room) b.shrink = room / (b.left + b.right);
+      b.left *= b.shrink, b.right *= b.shrink, b.down *= b.shrink, b.up *= b.shrink;
+    }
+    // The centre's margins, widened where the label looks so large that its edge would
+    // reach under a side bar or the money counter.
+    const float leftMargin = MarginFor(c.screenMargin, c.sideReach, b.left, m.scale);
+    const float rightMargin = MarginFor(c.screenMargin, c.sideReach, b.right, m.scale);
+    const float topMargin = MarginFor(c.topMargin, c.topReach, b.up, m.scale);
+    if (leftMargin > 0 || rightMargin > 0)
+      b.x = SlideIntoMargins(b.x, m.offsetX, m.offsetX + engine::kReferenceWidth * m.scale, leftMargin, rightMargin);
+    if (topMargin > 0) b.y = SlideBelowTop(b.y, height, topMargin);
+    b.restY = b.y;
     if (b.MaxX() < 0 || b.MinX() > width || b.MaxY() < 0 || b.MinY() > height) continue;  // not in the picture
     // Bubbles first, then labels; in each, the nearer (lower in the picture) first.
     const auto before = [](const WorldLabelBox& x, const WorldLabelBox& y) {
@@ -109,7 +129,8 @@ const std::vector<WorldLabelBox>& WorldLabelLayout::LayOut(const FrameData& fram
   limits_.clear();
   for (const WorldLabelBox& b : boxes_) {
     const CanvasInfo& c = frame.canvases[static_cast<std::size_t>(b.canvas)];
-    limits_.push_back(c.topMargin > 0 ? height - c.topMargin * m.scale : height - b.up);
+    const float topMargin = MarginFor(c.topMargin, c.topReach, b.up, m.scale);
+    limits_.push_back(topMargin > 0 ? height - topMargin : height - b.up);
   }
   SpreadApart(boxes_, limits_, kLabelGap);
   return boxes_;

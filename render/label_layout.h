@@ -22,6 +22,7 @@ struct WorldLabelBox {
   float restY = 0;                              // where it stood before moving clear of the others
   float left = 0, right = 0, down = 0, up = 0;  // its reach from the centre, pixels
   float depth = 0;                              // along the camera's view
+  float shrink = 1;                             // drawn this much smaller, to fit between the side bars
   bool bubble = false;                          // a wish bubble: placed first
 
   float MinX() const { return x - left; }
@@ -43,6 +44,10 @@ struct LabelView {
 
 // Pixels kept between two labels.
 constexpr float kLabelGap = 4;
+// A label kept clear of the screen's edges never looks larger than this many times its
+// size in the screen's own units: a camera's close shot brings it near, and it would
+// otherwise grow to cover what the shot is of.
+constexpr float kLargestLabelScale = 1.3f;
 
 // Lays out the labels of one frame after another, reusing its buffers.
 class WorldLabelLayout {

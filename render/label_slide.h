@@ -9,13 +9,16 @@
 
 namespace render {
 
-// All in pixels: `x` the anchor, `left`/`right` the picture's edges, `margin` how far
-// the label's centre stays inside them.
-inline float SlideIntoMargins(float x, float left, float right, float margin) {
-  const float lo = left + margin, hi = std::max(lo, right - margin);
+// All in pixels: `x` the anchor, `left`/`right` the picture's edges, `leftMargin` and
+// `rightMargin` how far the label's centre stays inside each.
+inline float SlideIntoMargins(float x, float left, float right, float leftMargin, float rightMargin) {
+  const float lo = left + leftMargin, hi = std::max(lo, right - rightMargin);
   if (x < left) return lo - (left - x);
   if (x > right) return hi + (x - right);
   return std::clamp(x, lo, hi);
+}
+inline float SlideIntoMargins(float x, float left, float right, float margin) {
+  return SlideIntoMargins(x, left, right, margin, margin);
 }
 
 // The same along the picture's height, at its top edge only: `y` the anchor in pixels

@@ -131,6 +131,8 @@ void SceneWalker::Visit(const engine::GameObject* obj, const Context& parent, Fr
         info.unitScale = canvas->worldScale * std::fabs(ctx.world.scale.x);
         info.screenMargin = canvas->screenMargin;
         info.topMargin = canvas->topMargin;
+        info.sideReach = canvas->sideReach;
+        info.topReach = canvas->topReach;
         info.keepApart = canvas->keepApart;
         info.holdsPlace = canvas->holdsPlace;
         ctx.canvasLocal = Pose{};

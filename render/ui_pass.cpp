@@ -620,7 +620,10 @@ void UiPass::Prepare(const FrameData& frame, const Mat4& viewProjection, const e
     p.right = right * c.unitScale;
     p.up = up * c.unitScale;
     p.pixelsPerUnit = c.unitScale * static_cast<float>(mapping.height) / (2.0f * depth_[idx] * tanHalf);
-    if (laid) AddStem(*laid, p);
+    if (laid) {
+      p.right = p.right * laid->shrink, p.up = p.up * laid->shrink, p.pixelsPerUnit *= laid->shrink;
+      AddStem(*laid, p);
+    }
     for (const UiElement& e : frame.ui)
       if (e.canvas == idx) AddElement(e, p, text);
   }

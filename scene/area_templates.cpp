@@ -403,7 +403,7 @@ Area* BuildCheckoutCounter(engine::Scene& scene, const AreaDescription& d) {
   cc->stealPoint = MakePoint(scene, "StealPoint", m, {0, 0, 1.8f});
   AddPad(scene, p.model, 0, false, {1.7f, 0.02f, -0.5f}, {1.4f, 0.05f, 1.4f});
   AddPad(scene, p.model, 1, false, {1.7f, 0.02f, 1.1f}, {1.4f, 0.05f, 1.4f});
-  engine::GameObject* sliderCanvas = MakeWorldCanvas(scene, "SettleCanvas", m, {0, 2.4f, 0});
+  engine::GameObject* sliderCanvas = MakeWorldCanvas(scene, "SettleCanvas", m, {0, 2.4f, 0}, kCheckoutBarClearance);
   cc->settleSlider = MakeSlider(scene, sliderCanvas->transform, "SettleSlider", {0, 0}, {220, 36});
   cc->settleSlider->gameObject()->SetActive(false);
   AddPurchasePad(scene, cc, p.root, {0, 0.02f, 0}, 2.4f);

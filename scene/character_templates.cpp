@@ -81,7 +81,7 @@ std::vector<engine::Transform*> MakeHandPoints(engine::Scene& scene, engine::Tra
 
 engine::GameObject* MakeLabel(engine::Scene& scene, engine::Transform* parent, const std::string& name, Vec3 pos,
                               const std::string& text, engine::Color color, engine::Text** textOut = nullptr) {
-  engine::GameObject* canvas = MakeWorldCanvas(scene, name, parent, pos);
+  engine::GameObject* canvas = MakeWorldCanvas(scene, name, parent, pos, kFigureLabelClearance);
   engine::Text* t = MakeWorldText(scene, &canvas->transform, "Text", {}, text, 48, color);
   if (textOut) *textOut = t;
   return canvas;

@@ -60,6 +60,8 @@ engine::GameObject* MakeWorldCanvas(engine::Scene& scene, const std::string& nam
   c->screenMargin = clear.side;
   c->topMargin = clear.top;
   c->keepApart = clear.side > 0 || clear.top > 0;
+  if (clear.side > 0) c->sideReach = kSideBarReach;
+  if (clear.top > 0) c->topReach = kMoneyCounterReach;
   return g;
 }
 

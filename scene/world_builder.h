@@ -48,6 +48,15 @@ constexpr LabelClearance kStaffLabelClearance{350, 305};
 constexpr LabelClearance kBlindBoxLabelClearance{280, 260};
 // A customer's wish bubble (220 wide, its happy or angry face reaching 125 up).
 constexpr LabelClearance kBubbleLabelClearance{330, 280};
+// A mark over a figure: "max" over full hands, "Thief!", a level gained (a text with 300
+// of room, reaching 50 up).
+constexpr LabelClearance kFigureLabelClearance{360, 230};
+// The checkout bar over a counter (220 wide, reaching 18 up).
+constexpr LabelClearance kCheckoutBarClearance{310, 200};
+// How far in from the screen's sides the side bars reach (their buttons' names
+// included), and how far down from the top the money counter does, in reference units:
+// the edges of a label kept clear stop there, however close a camera's shot brings it.
+constexpr float kSideBarReach = 200, kMoneyCounterReach = 170;
 // A world-space canvas floating at `localPos`, facing the camera, kept `clear` of the
 // screen's edges.
 engine::GameObject* MakeWorldCanvas(engine::Scene& scene, const std::string& name, engine::Transform* parent,

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the picture gallery of docs/screenshots/ with the built game (needs a
-# display or xvfb-run): a fresh start (and in Arabic), a busy shop, a theft, each good
-# in a stack, every panel, each
+# display or xvfb-run): a fresh start (and in Arabic), a busy shop, a theft, the staff
+# circles, each good in a stack, every panel, each
 # event (its panel and its countdown), the blind box (offer, draw, prize), the offline
 # reward, the money man, the ad overlay, a tip over a panel, a quest's Go (before and
 # after), the built-in player's first minute, the second shop (fresh, busy, its Shops
@@ -37,6 +37,12 @@ shot fresh-start-Arabic fresh-ar --seconds 2 --language Arabic --open-panel none
 built busy && { shot busy-shop busy --seconds 60 --open-panel none & }
 # A theft in the busy shop: a thief sent in runs off with the counter's money.
 built theft && { shot theft theft --seconds 20 --open-panel theft & }
+# The staff circles with their pins and names, seen close: the second employee and the
+# second cashier still to hire, so both the hire and the upgrade circle stand on the map.
+unhire() { python3 -c "import sys; sys.path.insert(0, '$root/scripts'); from save_writer import Save
+s = Save(sys.argv[1]); [s.put('Scene1/' + k, 0, 0) for k in ('Employee1', 'Cashier1')]; s.commit()" "$tmp/$1"; }
+built staff-circles && unhire staff-circles &&
+  { shot staff-circles staff-circles --seconds 3 --open-panel look:StaffCircles & }
 # Each good of the first shop as a stack in the player's hands, seen close.
 for good in Sunflower Corn Honey Wool SunflowerOil CornFlour Bread; do
   wait_slot
@@ -122,7 +128,7 @@ for lang in German Russian Indonesian; do
 done
 wait
 # The README shows a chosen few.
-for name in fresh-start busy-shop theft stack-Honey stack-Bread shop2-fresh shop2-busy panel-shops \
+for name in fresh-start busy-shop theft staff-circles stack-Honey stack-Bread shop2-fresh shop2-busy panel-shops \
   stack-Milk shop2-milk-rack shop2-cows shop2-tasks panel-staff panel-upgrade panel-tasks panel-languages panel-event-spinach \
   panel-blindbox-prize panel-tip settings-Arabic quests-Hindi panel-ad panel-settings-focus panel-controls \
   large-text-settings-German large-text-staff-Russian large-text-quests-Indonesian large-text-main-German; do

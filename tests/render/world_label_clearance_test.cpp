@@ -1,6 +1,7 @@
-// The labels standing over places in the world (a pad's price, a pile's count, a staff
-// circle's name, the blind box's price, a customer's wish bubble) keep clear of the side bars and the money
-// counter: in the real built Scene1 seen through its game camera, each label slid as
+// The labels and bars standing over places in the world (a pad's price, a pile's count, a
+// staff circle's name, the blind box's price, a customer's wish bubble, the counter's
+// checkout bar, the marks over the figures: "max", "Thief!", a level gained) keep clear of
+// the side bars and the money counter: in the real built Scene1 seen through its game camera, each label slid as
 // far towards a screen edge as its margins let it still ends short of the bar buttons
 // there, in every language, and below the counter at the top; and a label whose place
 // has left the screen leaves with it.
@@ -17,6 +18,7 @@
 #include "engine/camera.h"
 #include "render/label_slide.h"
 #include "render/text.h"
+#include "store/character_manager.h"
 
 namespace {
 
@@ -88,7 +90,7 @@ Reach ReachOf(engine::Scene& scene, const engine::GameObject& label, render::Tex
   return r;
 }
 
-TEST(WorldLabels, PadPileStaffAndBlindBoxLabelsKeepClearOfTheSideBars) {
+TEST(WorldLabels, EveryLabelAndBarInTheWorldKeepsClearOfTheSideBars) {
   render::TextRenderer text{false};
   if (!text.hasFonts()) GTEST_SKIP() << "no fonts";
   e2e::Scene1Game game;
@@ -96,6 +98,9 @@ TEST(WorldLabels, PadPileStaffAndBlindBoxLabelsKeepClearOfTheSideBars) {
   e2e::Scene1Game::SaveAllStaffHired();
   game.Load();
   game.CloseSelfOpeningPanels();
+  // A thief comes in, with his shout over him.
+  ASSERT_NE(CharacterManager::InstanceIfExists(), nullptr);
+  CharacterManager::InstanceIfExists()->SpawnThief();
   game.Step(1.0f);
 
   MainManager* main = MainManager::Instance();
@@ -134,11 +139,9 @@ TEST(WorldLabels, PadPileStaffAndBlindBoxLabelsKeepClearOfTheSideBars) {
     const auto* canvas = o->isDestroyed() ? nullptr : o->GetComponent<engine::Canvas>();
     if (!canvas || !canvas->worldSpace) continue;
     const std::string& kind = o->name;
-    if (kind != "PriceLabel" && kind != "AreaUI" && kind != "BlindBoxLabel" && kind != "CustomerCanvas" &&
-        !(kind == "Label" && o->transform.parent() &&
-          (o->transform.parent()->gameObject()->name == "HireCircle" ||
-           o->transform.parent()->gameObject()->name == "UpgradeCircle")))
-      continue;
+    // Every label and bar standing in the world; the guide's marker alone stands on its
+    // spot wherever that is, and an arrow at the screen's edge takes over when it is off.
+    if (kind == "Bob") continue;
     ++seen[kind];
     // Level with the lowest bar button, and where the top margin holds it.
     const float scale = screenPerWorld(o->transform.Position().y, barLowest) * canvas->worldScale;
@@ -149,13 +152,17 @@ TEST(WorldLabels, PadPileStaffAndBlindBoxLabelsKeepClearOfTheSideBars) {
     const Reach own = ReachOf(game.scene(), *o, text);
     EXPECT_GE(canvas->topMargin - own.up * topScale, counterDepth)
         << kind << ": top margin " << canvas->topMargin << " lets it reach under the money counter";
+    // However large a close shot makes it, its edges stop short of the bars and the counter.
+    EXPECT_GE(canvas->sideReach, clearance) << kind << ": its edge may reach under the side bars";
+    EXPECT_GE(canvas->topReach, counterDepth) << kind << ": its top may reach under the money counter";
     const float reach = own.half * scale;
     EXPECT_GE(canvas->screenMargin - reach, clearance)
         << kind << " under " << (o->transform.parent() ? o->transform.parent()->gameObject()->name : "") << ": margin "
         << canvas->screenMargin << " leaves its edge " << canvas->screenMargin - reach
         << " from the screen's side, the bar buttons reach " << clearance;
   }
-  for (const char* kind : {"PriceLabel", "AreaUI", "Label", "BlindBoxLabel", "CustomerCanvas"})
+  for (const char* kind : {"PriceLabel", "AreaUI", "Label", "BlindBoxLabel", "CustomerCanvas", "SettleCanvas",
+                           "MaxText", "UpgradeImg", "RecycleMark", "Demon"})
     EXPECT_GT(seen[kind], 0) << "no " << kind << " in the scene";
 }
 

@@ -1,7 +1,8 @@
 // The labels standing over places in the world and the customers' wish bubbles, as the
 // front end lays them out in the real built and busy Scene1 seen through its game
 // camera: wherever the player walks, at the smallest and the largest window, no two of
-// them cover each other and none covers a side-bar button or its name. Their boxes are
+// them cover each other and none covers a side-bar button or its name, nor in the close
+// shot of a theft. Their boxes are
 // the rectangles laid out for their parts; every text of them fits its rectangle in all
 // thirteen languages at the usual and the largest text size, so what is drawn stays
 // inside the box whatever the language. And the spreading itself, on a small table.
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/panel_control.h"
 #include "core/main_manager.h"
 #include "e2e/scene1_game.h"
 #include "render/label_layout.h"
@@ -51,6 +53,33 @@ std::string NameOf(const render::FrameData& frame, const render::WorldLabelBox& 
   return g->name + (parent ? " of " + parent->gameObject()->name : "");
 }
 
+// The frame's labels as the front end lays them out in a window of `w` x `h` pixels.
+const std::vector<render::WorldLabelBox>& LayOut(const render::FrameData& frame, render::WorldLabelLayout& layout,
+                                                 const render::ReferenceMapping& m, render::Mat4& vp) {
+  vp = render::Mat4::Perspective(frame.fieldOfView, static_cast<float>(m.width) / static_cast<float>(m.height), 0.3f,
+                                 500.0f) *
+       render::Mat4::ViewFromCamera(frame.cameraPosition, frame.cameraRotation);
+  render::LabelView view;
+  view.viewProjection = &vp;
+  view.cameraPosition = frame.cameraPosition;
+  view.cameraRotation = frame.cameraRotation;
+  view.fovY = frame.fieldOfView;
+  view.mapping = m;
+  return layout.LayOut(frame, view);
+}
+
+// Every shown button of both side bars with its name, in the window's pixels.
+std::vector<PixelRect> SideBarButtons(engine::Scene& scene, const render::ReferenceMapping& m) {
+  std::vector<PixelRect> bars;
+  BarButtons(scene, MainManager::Instance()->leftBar, m, bars);
+  BarButtons(scene, MainManager::Instance()->rightBar, m, bars);
+  return bars;
+}
+
+bool Covers(const render::WorldLabelBox& a, const PixelRect& r) {
+  return a.MinX() < r.maxX && r.minX < a.MaxX() && a.MinY() < r.maxY && r.minY < a.MaxY();
+}
+
 class WorldLabelLayoutScene : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -86,19 +115,9 @@ TEST_F(WorldLabelLayoutScene, NoTwoLabelsOrBubblesCoverEachOtherNorASideBarButto
       // smallest window the game allows, at its default size and at full height.
       for (const auto& [w, h] : {std::pair{180, 320}, std::pair{540, 960}, std::pair{1080, 1920}}) {
         const render::ReferenceMapping m = render::ReferenceMapping::ForWindow(w, h);
-        const render::Mat4 vp =
-            render::Mat4::Perspective(frame.fieldOfView, static_cast<float>(w) / static_cast<float>(h), 0.3f, 500.0f) *
-            render::Mat4::ViewFromCamera(frame.cameraPosition, frame.cameraRotation);
-        render::LabelView view;
-        view.viewProjection = &vp;
-        view.cameraPosition = frame.cameraPosition;
-        view.cameraRotation = frame.cameraRotation;
-        view.fovY = frame.fieldOfView;
-        view.mapping = m;
-        const std::vector<render::WorldLabelBox>& boxes = layout.LayOut(frame, view);
-        std::vector<PixelRect> bars;
-        BarButtons(game.scene(), MainManager::Instance()->leftBar, m, bars);
-        BarButtons(game.scene(), MainManager::Instance()->rightBar, m, bars);
+        render::Mat4 vp;
+        const std::vector<render::WorldLabelBox>& boxes = LayOut(frame, layout, m, vp);
+        const std::vector<PixelRect> bars = SideBarButtons(game.scene(), m);
         ++views;
         most = std::max(most, static_cast<int>(boxes.size()));
         std::ostringstream where;
@@ -113,8 +132,8 @@ TEST_F(WorldLabelLayoutScene, NoTwoLabelsOrBubblesCoverEachOtherNorASideBarButto
           // Labels only: a bubble goes with its customer, who may walk under a bar.
           if (a.bubble) continue;
           for (const PixelRect& r : bars)
-            EXPECT_FALSE(a.MinX() < r.maxX && r.minX < a.MaxX() && a.MinY() < r.maxY && r.minY < a.MaxY())
-                << NameOf(frame, a) << " covers the side bar's " << r.name << ", " << where.str();
+            EXPECT_FALSE(Covers(a, r)) << NameOf(frame, a) << " covers the side bar's " << r.name << ", "
+                                       << where.str();
         }
       }
     }
@@ -123,6 +142,41 @@ TEST_F(WorldLabelLayoutScene, NoTwoLabelsOrBubblesCoverEachOtherNorASideBarButto
   EXPECT_GT(most, 3) << "too few labels in sight to tell";
   EXPECT_GT(bubbles, 0) << "no wish bubble was ever in sight";
   EXPECT_GT(moved, 0) << "no label ever had to give way: the views test nothing";
+}
+
+// A theft, seen through the close shot of the thief that the camera flies to: the
+// labels and bars over the counter he robs look far larger than in the shop's own view,
+// and still none reaches under a side-bar button or its name.
+TEST_F(WorldLabelLayoutScene, NoLabelOrBarCoversASideBarButtonInTheCloseShotOfATheft) {
+  game.Step(35.0f);  // the cashiers serve, so the counters hold money to take
+  ASSERT_TRUE(OpenPanelByName("theft"));
+  ASSERT_TRUE(game.StepUntil([] { return PanelReadyForPicture("theft"); }, 60.0f));
+  render::SceneWalker walker;
+  render::FrameData frame;
+  render::WorldLabelLayout layout;
+  int labels = 0;
+  float widest = 0;  // the widest label seen, as a share of the picture's width
+  for (int shot = 0; shot < 8; ++shot, game.Step(0.25f)) {
+    walker.Collect(game.scene(), frame);
+    ASSERT_TRUE(frame.hasCamera);
+    for (const auto& [w, h] : {std::pair{180, 320}, std::pair{540, 960}, std::pair{1080, 1920}}) {
+      const render::ReferenceMapping m = render::ReferenceMapping::ForWindow(w, h);
+      render::Mat4 vp;
+      const std::vector<render::WorldLabelBox>& boxes = LayOut(frame, layout, m, vp);
+      const std::vector<PixelRect> bars = SideBarButtons(game.scene(), m);
+      ASSERT_FALSE(bars.empty()) << "the side bars are hidden: the shot tests nothing";
+      for (const render::WorldLabelBox& a : boxes) {
+        if (a.bubble) continue;
+        ++labels;
+        widest = std::max(widest, (a.MaxX() - a.MinX()) / static_cast<float>(w));
+        for (const PixelRect& r : bars)
+          EXPECT_FALSE(Covers(a, r)) << NameOf(frame, a) << " covers the side bar's " << r.name << " at " << shot
+                                     << ", window " << w << " x " << h;
+      }
+    }
+  }
+  EXPECT_GT(labels, 0) << "no label in the shot";
+  EXPECT_GT(widest, 0.3f) << "no label looks large in the shot: it tests nothing";
 }
 
 // Every text of the labels and bubbles that keep apart fits its rectangle in all
