@@ -65,13 +65,15 @@ float Radius(const SphereCollider& sphere, const Vec3& s) {
   return sphere.radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
 }
 
-// Closest point of a box shape to p, in world space.
+// Closest point of a box shape to p, in world space. An unturned box skips the two
+// rotations, which would give back the same finite vectors (but for the sign of a
+// zero, which the distances compared do not see).
 Vec3 Closest(const ColliderShape& box, const Vec3& p) {
-  Vec3 local = box.rotation.Inverse() * (p - box.center);
+  Vec3 local = box.unturned ? p - box.center : box.rotation.Inverse() * (p - box.center);
   local.x = std::clamp(local.x, -box.half.x, box.half.x);
   local.y = std::clamp(local.y, -box.half.y, box.half.y);
   local.z = std::clamp(local.z, -box.half.z, box.half.z);
-  return box.center + box.rotation * local;
+  return box.unturned ? box.center + local : box.center + box.rotation * local;
 }
 
 inline bool BoundsOverlap(const ColliderShape& a, const ColliderShape& b) {
@@ -112,6 +114,7 @@ const ColliderShape& Collider::Compose(std::uint64_t version, const Vec3& size, 
   } else {
     w.half = HalfExtents(*static_cast<const BoxCollider*>(this), pose.scale);
     w.rotation = pose.rotation;
+    w.unturned = w.rotation.x == 0 && w.rotation.y == 0 && w.rotation.z == 0 && w.rotation.w == 1;
     const Vec3 h = w.half;
     const Quat r = w.rotation;
     Vec3 ax = r * Vec3{h.x, 0, 0}, ay = r * Vec3{0, h.y, 0}, az = r * Vec3{0, 0, h.z};
@@ -121,6 +124,7 @@ const ColliderShape& Collider::Compose(std::uint64_t version, const Vec3& size, 
     w.mx = w.center + e;
   }
   w.nanBounds = HasNan(w);
+  ++composed_;
   cachedVersion_ = version;
   cachedCenter_ = center;
   cachedSize_ = size;
@@ -267,6 +271,7 @@ void PhysicsWorld::GatherSolids() {
     else if (c->isActiveAndEnabled() && !BodyOf(c))
       boxes_.push_back(&c->WorldShape());
   }
+  solidClear_.assign(solidSpheres_.size(), 0);
   solidsStale_ = false;
   solidsStamp_ = bodyStamp_;
   solidsEdits_ = ColliderFieldEdits();
@@ -276,13 +281,17 @@ void PhysicsWorld::ResolveSolids() {
   // Dynamic bodies with a solid sphere are pushed out of solid boxes in the ground plane
   // (nothing pushed here moves a box).
   if (solidsStale_ || solidsStamp_ != bodyStamp_ || solidsEdits_ != ColliderFieldEdits()) GatherSolids();
-  for (SphereCollider* s : solidSpheres_) {
+  for (std::size_t k = 0; k < solidSpheres_.size(); ++k) {
+    SphereCollider* s = solidSpheres_[k];
     if (!s->isActiveAndEnabled()) continue;
     Rigidbody* body = BodyOf(s);
     if (!body || !body->isActiveAndEnabled()) continue;
     // The sphere only moves when pushed: its centre and radius are read again then.
     Vec3 center = s->WorldCenter();
     float r = s->WorldRadius();
+    // The same shape that stood clear of the same boxes last time stands clear again.
+    if (solidClear_[k] == s->composed_) continue;
+    bool pushed = false;
     for (const ColliderShape* box : boxes_) {
       // Far apart along x or z (with room for rounding): the closest point, which lies
       // inside the box's bounds, is further than the radius, so there is no push.
@@ -301,7 +310,9 @@ void PhysicsWorld::ResolveSolids() {
       bt->SetPosition(bt->Position() + push);
       center = s->WorldCenter();
       r = s->WorldRadius();
+      pushed = true;
     }
+    solidClear_[k] = pushed ? 0 : s->composed_;
   }
 }
 
@@ -506,20 +517,58 @@ void PhysicsWorld::TestWithStanding(const Entry& m, Test& test) {
     }
 }
 
+namespace {
+
+// Whether two colliders met in this step's tests touch, as a pair of their numbers
+// (lower first). Most pairs met along x are apart in y or z: their bounds are compared
+// before the full test (which compares them again, so the result is the same).
+template <class Entry>
+bool Touch(const Entry& ea, const Entry& eb) {
+  if (!BoundsOverlap(*ea.shape, *eb.shape)) return false;
+  const Collider* a = ea.collider;
+  const Collider* b = eb.collider;
+  if (!a->isTrigger && !b->isTrigger) return false;  // solids only push, they do not report
+  return ShapesOverlap(*ea.shape, a->shape(), *eb.shape, b->shape());
+}
+
+}  // namespace
+
+// Each moving collider's pairs with the standing colliders in the grid cells its
+// bounds cover, each met once however many cells it shares with it. When the sweep's
+// lists were kept (no standing collider changed) a moving collider that kept its
+// shape keeps last step's pairs: most of the shop's figures stand still at any time.
+void PhysicsWorld::FindStandingPairs(bool reused) {
+  hits_.clear();
+  auto test = [this](const Entry& m, const Entry& s) {
+    if (!Touch(m, s)) return;
+    const std::uint64_t a = m.collider->number_, b = s.collider->number_;
+    hits_.push_back({std::min(a, b), std::max(a, b)});
+  };
+  for (Entry& m : moving_) {
+    const auto at = static_cast<std::uint32_t>(hits_.size());
+    if (reused && m.composed == m.collider->composed_) {
+      hits_.insert(hits_.end(), lastHits_.begin() + m.hitsAt, lastHits_.begin() + m.hitsAt + m.hits);
+    } else {
+      TestWithStanding(m, test);
+      m.composed = m.collider->composed_;
+    }
+    m.hitsAt = at;
+    m.hits = static_cast<std::uint32_t>(hits_.size()) - at;
+  }
+  now_.insert(now_.end(), hits_.begin(), hits_.end());
+  lastHits_.swap(hits_);
+}
+
 // Fills now_ with this step's overlaps (sorted), between a collider with a rigid body
 // and any other collider; nothing moves while the pairs are tested.
 void PhysicsWorld::FindOverlaps() {
-  if (!ReuseSweep()) GatherSweep();
+  const bool reused = ReuseSweep();
+  if (!reused) GatherSweep();
   now_.clear();
-  // Most pairs met along x are apart in y or z: their bounds are compared inline
-  // before the full test (which compares them again, so the result is the same).
   auto test = [this](const Entry& ea, const Entry& eb) {
-    if (!BoundsOverlap(*ea.shape, *eb.shape)) return;
-    Collider* a = ea.collider;
-    Collider* b = eb.collider;
-    if (!a->isTrigger && !b->isTrigger) return;  // solids only push, they do not report
-    if (!ShapesOverlap(*ea.shape, a->shape(), *eb.shape, b->shape())) return;
-    now_.push_back({std::min(a->number_, b->number_), std::max(a->number_, b->number_)});
+    if (!Touch(ea, eb)) return;
+    const std::uint64_t a = ea.collider->number_, b = eb.collider->number_;
+    now_.push_back({std::min(a, b), std::max(a, b)});
   };
   // Contacts need a rigid body on one side, and parts of one body do not meet, so two
   // colliders that both stand still are never paired. Colliders of different bodies:
@@ -529,9 +578,7 @@ void PhysicsWorld::FindOverlaps() {
     for (std::size_t j = i + 1; j < moving_.size() && moving_[j].minX <= ea.maxX; ++j)
       if (ea.body != moving_[j].body) test(ea, moving_[j]);
   }
-  // A moving collider and the standing ones in the grid cells its bounds cover, each
-  // met once however many cells it shares with it.
-  for (const Entry& m : moving_) TestWithStanding(m, test);
+  FindStandingPairs(reused);
   auto mayMeet = [](const Entry& ea, const Entry& eb) { return (ea.body || eb.body) && ea.body != eb.body; };
   for (std::size_t i = 0; i < reversed_.size(); ++i) {
     for (const std::vector<Entry>* list : {&moving_, &fixed_})

@@ -69,6 +69,7 @@ struct ColliderShape {
   float radius = 0;
   Vec3 mn, mx;
   bool nanBounds = false;  // a bound is not a number: the shape overlaps nothing
+  bool unturned = false;   // a box whose rotation is exactly none (most pads)
 };
 
 class Collider : public Component {
@@ -102,6 +103,9 @@ class Collider : public Component {
   mutable std::uint64_t cachedVersion_ = 0;  // the transform's world version, 0: none
   mutable Vec3 cachedCenter_, cachedSize_;   // the local values it was made from
   mutable float cachedRadius_ = 0;
+  // Counts the compositions of the world shape, so a step can tell that a collider
+  // kept last step's shape without comparing it.
+  mutable std::uint64_t composed_ = 0;
   std::uint64_t number_ = 0;
   // The rigid body this collider moved with at the last step, kept while neither the
   // set of bodies nor any parent link in the scene has changed since.
@@ -187,6 +191,10 @@ class PhysicsWorld {
     Rigidbody* body;
     Collider* collider;
     const ColliderShape* shape;
+    // For a moving collider: its shape's composition count when its pairs with the
+    // standing colliders were last found, and where those pairs are in hits_.
+    std::uint64_t composed = 0;
+    std::uint32_t hitsAt = 0, hits = 0;
   };
   // The objects carrying a live body, each with the body attachedRigidbody() finds there.
   struct Owner {
@@ -201,6 +209,7 @@ class PhysicsWorld {
   void GatherSolids();
   void ResolveSolids();
   bool ReuseSweep();
+  void FindStandingPairs(bool reused);
   void GatherSweep();
   void BuildGrid();
   int CellOf(float v, float origin, int cells) const;
@@ -252,9 +261,14 @@ class PhysicsWorld {
   std::vector<GridKey> gridFixed_;
   std::vector<const ColliderShape*> boxes_;
   std::vector<SphereCollider*> solidSpheres_;
+  // Per solid sphere: its shape's composition count when it last stood clear of every
+  // solid box, 0 when it did not (or has not been looked at since the gathering).
+  std::vector<std::uint64_t> solidClear_;
   bool solidsStale_ = true;
   std::uint64_t solidsStamp_ = 0, solidsEdits_ = 0;
   std::vector<Pair> now_, exits_, enters_;
+  // Each moving collider's pairs with standing colliders, this step's and last step's.
+  std::vector<Pair> hits_, lastHits_;
 };
 
 }  // namespace engine

@@ -282,6 +282,96 @@ TEST_F(PhysicsFixture, SpheresAndBoxesOverlapByTheirShapes) {
   EXPECT_EQ(Step().size(), 2u);
 }
 
+// A solid body (a walker) standing still beside a solid wall stays where it is, step
+// after step, and is pushed out at once when the wall comes into it or it grows or
+// steps into the wall, however long it stood still before.
+TEST_F(PhysicsFixture, AStillSolidBodyIsPushedOutOfAWallThatComesIntoIt) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject* body, GameObject* wall)> change;
+  };
+  const Case cases[] = {
+      {"the wall moved",
+       [](GameObject*, GameObject* wall) {
+         wall->transform.SetPosition(wall->transform.Position() + Vec3{-0.3f, 0, 0});
+       }},
+      {"the wall grew",
+       [](GameObject*, GameObject* wall) {
+         wall->GetComponent<BoxCollider>()->size = {2.6f, 1, 2};
+       }},
+      {"the body grew", [](GameObject* body, GameObject*) { body->GetComponent<SphereCollider>()->radius = 0.8f; }},
+      {"the body stepped into it",
+       [](GameObject* body, GameObject*) {
+         body->transform.SetPosition(body->transform.Position() + Vec3{0.3f, 0, 0});
+       }},
+      {"the wall switched on",
+       [](GameObject*, GameObject* wall) {
+         wall->SetActive(false);
+         wall->transform.SetPosition(wall->transform.Position() + Vec3{-0.3f, 0, 0});
+         wall->SetActive(true);
+       }},
+  };
+  // Pushing works in the ground plane, so each case stands along z apart from the others.
+  float z = 0;
+  for (const Case& c : cases) {
+    z += 100;
+    GameObject* body = Body(std::string("walker ") + c.what, {0, 0, z});
+    body->GetComponent<SphereCollider>()->isTrigger = false;
+    GameObject* wall = Pad(std::string("wall ") + c.what, {1.6f, 0, z});  // its face 0.1 beyond the body
+    wall->GetComponent<BoxCollider>()->isTrigger = false;
+    for (int i = 0; i < 3; ++i) Step();
+    EXPECT_EQ(body->transform.Position(), (Vec3{0, 0, z})) << c.what << ": clear of the wall, it stays";
+    c.change(body, wall);
+    Step();
+    const float face =
+        wall->GetComponent<BoxCollider>()->WorldCenter().x - wall->GetComponent<BoxCollider>()->WorldHalfExtents().x;
+    const float radius = body->GetComponent<SphereCollider>()->WorldRadius();
+    EXPECT_NEAR(body->transform.Position().x, face - radius, 1e-4f) << c.what << ": pushed out to touch the wall";
+    const Vec3 pushed = body->transform.Position();
+    Step();
+    EXPECT_EQ(body->transform.Position(), pushed) << c.what << ": once out, it stays";
+  }
+}
+
+// A body that meets pads without walking: it grows, its collider's centre shifts, or
+// what holds it carries it; after quiet steps it meets the pad at once and leaves it
+// at once when changed back.
+TEST_F(PhysicsFixture, AStillBodyThatGrowsShiftsOrIsCarriedMeetsAPadAtOnce) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject* body, bool onto)> change;
+    bool held = false;
+  };
+  const Case cases[] = {
+      {"grown", [](GameObject* b, bool onto) { b->GetComponent<SphereCollider>()->radius = onto ? 2.5f : 0.5f; }},
+      {"its centre shifted",
+       [](GameObject* b, bool onto) {
+         b->GetComponent<SphereCollider>()->center = {onto ? 2.0f : 0.0f, 0, 0};
+       }},
+      {"carried",
+       [](GameObject* b, bool onto) {
+         b->transform.parent()->SetLocalPosition({onto ? 2.0f : 0.0f, 0, 0});
+       },
+       true},
+  };
+  float y = 0;
+  for (const Case& c : cases) {
+    y += 100;
+    const std::string player = std::string("player ") + c.what, pad = std::string("pad ") + c.what;
+    GameObject* b = Body(player, {0, y, 0});
+    if (c.held) {
+      b->transform.SetParent(&scene.CreateObject("holder " + player)->transform);
+    }
+    Pad(pad, {3, y, 0});
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Step().empty()) << c.what;
+    c.change(b, true);
+    EXPECT_EQ(Step(), (Journal{player + ":Enter " + pad, pad + ":Enter " + player})) << c.what;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Step().empty()) << c.what;
+    c.change(b, false);
+    EXPECT_EQ(Step(), (Journal{player + ":Exit " + pad, pad + ":Exit " + player})) << c.what;
+  }
+}
+
 TEST_F(PhysicsFixture, GravityDropsABodyToTheGroundWhereItComesToRest) {
   GameObject* coin = scene.CreateObject("coin");
   coin->transform.SetPosition({0, 5, 0});
