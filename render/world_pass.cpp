@@ -82,6 +82,27 @@ constexpr float kResting = 0.005f;
 
 bool Near0(float v, float scale) { return std::fabs(v) <= 1e-5f * std::max(scale, 1.0f); }
 
+// Every shape mesh's vertices: position, normal and shade, read from the bound vertex buffer.
+void PointAtMeshVertices() {
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, nx)));
+  glEnableVertexAttribArray(7);
+  glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, shade)));
+}
+
+// The per-instance attributes (the model's matrix columns and colour) step once per instance.
+void PointAtInstances(GLuint buffer) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  for (int a = 2; a <= 6; ++a) {
+    glEnableVertexAttribArray(static_cast<GLuint>(a));
+    glVertexAttribDivisor(static_cast<GLuint>(a), 1);
+  }
+}
+
 }  // namespace
 
 bool RestingFootprint(int mesh, const ShapeInstance& instance, float groundTop, GroundRect* out) {
@@ -163,45 +184,23 @@ bool WorldPass::Init(std::string* error) {
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
                  mesh.vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, nx)));
-    glEnableVertexAttribArray(7);
-    glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, shade)));
+    PointAtMeshVertices();
     glGenBuffers(1, &m.ebo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
     m.indexCount = static_cast<int>(mesh.indices.size());
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    for (int a = 2; a <= 6; ++a) {
-      glEnableVertexAttribArray(static_cast<GLuint>(a));
-      glVertexAttribDivisor(static_cast<GLuint>(a), 1);
-    }
+    PointAtInstances(instanceBuffer_);
   }
   // The holed lawn reads the lawn's vertices through an index buffer of its own.
   lawnIndices_ = BuildMesh(kGroundMesh).indices;
   glGenVertexArrays(1, &holedLawn_.vao);
   glBindVertexArray(holedLawn_.vao);
   glBindBuffer(GL_ARRAY_BUFFER, meshes_[kGroundMesh].vbo);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        reinterpret_cast<const void*>(offsetof(MeshVertex, nx)));
-  glEnableVertexAttribArray(7);
-  glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        reinterpret_cast<const void*>(offsetof(MeshVertex, shade)));
+  PointAtMeshVertices();
   glGenBuffers(1, &holedLawn_.ebo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, holedLawn_.ebo);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  for (int a = 2; a <= 6; ++a) {
-    glEnableVertexAttribArray(static_cast<GLuint>(a));
-    glVertexAttribDivisor(static_cast<GLuint>(a), 1);
-  }
+  PointAtInstances(instanceBuffer_);
   glBindVertexArray(0);
   return true;
 }
