@@ -11,6 +11,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/panel_control.h"
@@ -22,6 +23,10 @@
 #include "render/text_fit.h"
 
 namespace {
+
+// The picture (always 9:16, letterboxed in a window of another shape) in the smallest
+// window the game allows, at its default size and at full height.
+constexpr std::pair<int, int> kWindows[] = {{180, 320}, {540, 960}, {1080, 1920}};
 
 struct PixelRect {
   std::string name;
@@ -111,9 +116,7 @@ TEST_F(WorldLabelLayoutScene, NoTwoLabelsOrBubblesCoverEachOtherNorASideBarButto
       game.Step(0.5f);  // the camera follows
       walker.Collect(game.scene(), frame);
       ASSERT_TRUE(frame.hasCamera);
-      // The picture (always 9:16, letterboxed in a window of another shape) in the
-      // smallest window the game allows, at its default size and at full height.
-      for (const auto& [w, h] : {std::pair{180, 320}, std::pair{540, 960}, std::pair{1080, 1920}}) {
+      for (const auto& [w, h] : kWindows) {
         const render::ReferenceMapping m = render::ReferenceMapping::ForWindow(w, h);
         render::Mat4 vp;
         const std::vector<render::WorldLabelBox>& boxes = LayOut(frame, layout, m, vp);
@@ -159,7 +162,7 @@ TEST_F(WorldLabelLayoutScene, NoLabelOrBarCoversASideBarButtonInTheCloseShotOfAT
   for (int shot = 0; shot < 8; ++shot, game.Step(0.25f)) {
     walker.Collect(game.scene(), frame);
     ASSERT_TRUE(frame.hasCamera);
-    for (const auto& [w, h] : {std::pair{180, 320}, std::pair{540, 960}, std::pair{1080, 1920}}) {
+    for (const auto& [w, h] : kWindows) {
       const render::ReferenceMapping m = render::ReferenceMapping::ForWindow(w, h);
       render::Mat4 vp;
       const std::vector<render::WorldLabelBox>& boxes = LayOut(frame, layout, m, vp);
