@@ -106,6 +106,7 @@ void Renderer::Draw(const engine::Scene& scene, int width, int height, int x, in
   stats_.uiSolidQuads = ui_.solidQuads();
   stats_.groundLayer = world_.groundLayerInstances();
   stats_.lawnCellsLeftOut = world_.groundCellsLeftOut();
+  stats_.flatShaded = world_.flatShaded();
   stats_.dim = dim;
   stats_.drawCalls = world_.drawCalls() + ui_.drawCalls();
   stats_.textsRasterized = text_.rasterizedThisFrame();

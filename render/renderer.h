@@ -24,6 +24,7 @@ struct RenderStats {
   int uiSolidQuads = 0;      // the solid insides of large boxes, drawn before the standing world
   int groundLayer = 0;       // shapes painted in the ground layer, without depth
   int lawnCellsLeftOut = 0;  // cells of the lawn's grid not drawn, wholly under a floor
+  int flatShaded = 0;        // shapes whose faces are one colour, drawn by the flat program
   float dim = 1;             // what the world and sky were darkened by (an open panel's dimming)
   int drawCalls = 0;
   int textsRasterized = 0;  // texts that missed the cache this frame
@@ -48,6 +49,8 @@ class Renderer {
   void SetPlainInterface(bool plain) { ui_.SetPlain(plain); }
   // The world drawn the plain way, every opaque shape depth tested (for checking pictures).
   void SetPlainWorld(bool plain) { world_.SetPlain(plain); }
+  // Every shape's colour interpolated, boxes too (for checking pictures).
+  void SetFlatFaces(bool flat) { world_.SetFlatFaces(flat); }
   const FrameData& lastFrame() const { return frame_; }
   TextRenderer& text() { return text_; }
 

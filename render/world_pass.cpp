@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "render/gl.h"
 #include "render/gl_program.h"
@@ -11,6 +12,8 @@ namespace render {
 
 namespace {
 
+// The world's vertex shader; its colour goes out under the qualifier given before it
+// (see WithColorQualifier).
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -24,7 +27,7 @@ uniform mat4 uViewProj;
 uniform vec3 uLightDir;  // the way the sunlight travels, engine space
 uniform int uShadow;     // 1: soft shadow discs, their alpha shaded by the mesh
 uniform float uDim;      // an open panel's dimming of the whole world
-out vec4 vColor;
+COLOR_QUALIFIER out vec4 vColor;
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   gl_Position = uViewProj * (m * vec4(aPos, 1.0));
@@ -49,10 +52,26 @@ void main() {
 )";
 
 const char* kFragment = R"(
-in vec4 vColor;
+COLOR_QUALIFIER in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
+
+// A box's faces and a plane are flat with one shade: every corner of a triangle gets
+// the same colour, so the flat program, which takes it from one corner instead of
+// interpolating it across the triangle, draws the same pixels for less of the software
+// rasterizer's work a pixel.
+bool OneColourFaces(int mesh) {
+  return mesh == static_cast<int>(engine::ShapeKind::Box) || mesh == static_cast<int>(engine::ShapeKind::Plane);
+}
+
+// The shader source with its colour passed flat or interpolated.
+std::string WithColorQualifier(const char* source, bool flat) {
+  std::string text = source;
+  const std::string mark = "COLOR_QUALIFIER";
+  text.replace(text.find(mark), mark.size(), flat ? "flat" : "");
+  return text;
+}
 
 // Opaque draw order: small objects first, the ground last (depth rejects it behind them).
 constexpr int kOrder[kMeshCount] = {static_cast<int>(engine::ShapeKind::Box),
@@ -162,16 +181,20 @@ WorldPass::~WorldPass() {
   if (holedLawn_.vao) glDeleteVertexArrays(1, &holedLawn_.vao);
   if (holedLawn_.ebo) glDeleteBuffers(1, &holedLawn_.ebo);
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
-  if (program_) glDeleteProgram(program_);
+  for (const Program& p : programs_)
+    if (p.id) glDeleteProgram(p.id);
 }
 
 bool WorldPass::Init(std::string* error) {
-  program_ = BuildProgram(kVertex, kFragment, error);
-  if (!program_) return false;
-  viewProjLoc_ = glGetUniformLocation(program_, "uViewProj");
-  lightLoc_ = glGetUniformLocation(program_, "uLightDir");
-  shadowLoc_ = glGetUniformLocation(program_, "uShadow");
-  dimLoc_ = glGetUniformLocation(program_, "uDim");
+  for (int flat = 0; flat < 2; ++flat) {
+    Program& p = programs_[flat];
+    p.id = BuildProgram(WithColorQualifier(kVertex, flat).c_str(), WithColorQualifier(kFragment, flat).c_str(), error);
+    if (!p.id) return false;
+    p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+    p.light = glGetUniformLocation(p.id, "uLightDir");
+    p.shadow = glGetUniformLocation(p.id, "uShadow");
+    p.dim = glGetUniformLocation(p.id, "uDim");
+  }
   glGenBuffers(1, &instanceBuffer_);
   for (int i = 0; i < 2 * kMeshCount; ++i) {
     const int k = i % kMeshCount;
@@ -190,6 +213,7 @@ bool WorldPass::Init(std::string* error) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
     m.indexCount = static_cast<int>(mesh.indices.size());
+    m.flat = OneColourFaces(k);
     PointAtInstances(instanceBuffer_);
   }
   // The holed lawn reads the lawn's vertices through an index buffer of its own.
@@ -258,6 +282,7 @@ void WorldPass::Prepare(const FrameData& frame, const Mat4& viewProjection, floa
   drawCalls_ = 0;
   triangles_ = 0;
   groundLayer_ = 0;
+  flatShaded_ = 0;
   for (int p = 0; p < kPhaseCount; ++p) {
     runs_[p].clear();
     staged_[p].clear();
@@ -316,21 +341,40 @@ void WorldPass::Prepare(const FrameData& frame, const Mat4& viewProjection, floa
     at += staged_[p].size();
   }
 
-  glUseProgram(program_);
-  glUniformMatrix4fv(viewProjLoc_, 1, GL_FALSE, viewProjection.m);
   const engine::Vec3 light = engine::Vec3{0.45f, -1.0f, 0.5f}.Normalized();
-  glUniform3f(lightLoc_, light.x, light.y, light.z);
-  glUniform1i(shadowLoc_, 0);
-  glUniform1f(dimLoc_, dim);
+  for (const Program& p : programs_) {
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProjection.m);
+    glUniform3f(p.light, light.x, light.y, light.z);
+    glUniform1i(p.shadow, 0);
+    glUniform1f(p.dim, dim);
+  }
+  current_ = nullptr;
 }
 
 void WorldPass::DrawPhase(Phase phase) {
-  for (const Run& r : runs_[phase]) DrawKind(*r.mesh, r.first, r.count);
+  for (const Run& r : runs_[phase]) {
+    // The shadow discs keep the interpolating program their pass chose.
+    if (phase != kShadowPhase) {
+      const bool flat = flatFaces_ && r.mesh->flat;
+      Use(programs_[flat ? 1 : 0]);
+      if (flat) flatShaded_ += static_cast<int>(r.count);
+    }
+    DrawKind(*r.mesh, r.first, r.count);
+  }
+}
+
+void WorldPass::Use(const Program& program) {
+  if (current_ == &program) return;
+  glUseProgram(program.id);
+  current_ = &program;
 }
 
 void WorldPass::UseProgram(bool shadow) {
-  glUseProgram(program_);
-  glUniform1i(shadowLoc_, shadow ? 1 : 0);
+  // Always bound anew: the interface's pass uses programs of its own between the layers.
+  glUseProgram(programs_[0].id);
+  current_ = &programs_[0];
+  glUniform1i(programs_[0].shadow, shadow ? 1 : 0);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   // Meshes wind counter-clockwise in engine space; the view's z flip mirrors that.

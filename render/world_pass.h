@@ -67,17 +67,27 @@ class WorldPass {
     DrawStanding();
   }
   void SetPlain(bool plain) { plain_ = plain; }
+  // Boxes and planes drawn by the flat program (the default) or interpolated like the rest.
+  void SetFlatFaces(bool flat) { flatFaces_ = flat; }
   int drawCalls() const { return drawCalls_; }
   int triangles() const { return triangles_; }
   // Instances drawn in the ground layer in the last frame (shadows and pads not counted).
   int groundLayerInstances() const { return groundLayer_; }
   // Cells of the lawn's grid left out in the last frame, wholly under a floor.
   int groundCellsLeftOut() const { return cellsLeftOut_; }
+  // Instances drawn by the flat program in the last frame.
+  int flatShaded() const { return flatShaded_; }
 
  private:
   struct ShapeMesh {
     unsigned int vao = 0, vbo = 0, ebo = 0;
     int indexCount = 0;
+    bool flat = false;  // every triangle one colour: drawn by the flat program
+  };
+  // The world's program, with its colour interpolated (0) or flat (1), and its uniforms.
+  struct Program {
+    unsigned int id = 0;
+    int viewProj = -1, light = -1, shadow = -1, dim = -1;
   };
   // A run of instances of one mesh, consecutive in the instance buffer.
   struct Run {
@@ -100,13 +110,16 @@ class WorldPass {
   bool HoleTheLawn(const Flat& lawn);
   void DrawPhase(Phase phase);
   void UseProgram(bool shadow);
+  void Use(const Program& program);
   void DrawKind(const ShapeMesh& mesh, std::size_t firstInstance, std::size_t count);
 
   std::array<ShapeMesh, kMeshCount> meshes_{}, lowMeshes_{};
-  unsigned int program_ = 0, instanceBuffer_ = 0;
-  int viewProjLoc_ = -1, lightLoc_ = -1, shadowLoc_ = -1, dimLoc_ = -1;
+  std::array<Program, 2> programs_{};
+  const Program* current_ = nullptr;  // the program in use, while drawing
+  unsigned int instanceBuffer_ = 0;
   std::size_t capacity_ = 0;  // instances the buffer holds
   bool plain_ = false;
+  bool flatFaces_ = true;
   // Kept from frame to frame, so a frame allocates nothing once warm.
   std::array<std::vector<Run>, kPhaseCount> runs_;
   std::array<std::vector<ShapeInstance>, kPhaseCount> staged_;
@@ -120,6 +133,7 @@ class WorldPass {
   int drawCalls_ = 0;
   int triangles_ = 0;
   int groundLayer_ = 0;
+  int flatShaded_ = 0;
 };
 
 }  // namespace render

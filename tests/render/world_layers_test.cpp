@@ -2,7 +2,8 @@
 // on it depth tested) makes the picture the plain way makes (every opaque shape depth
 // tested), in the real built shop and on a fresh start; only what lies flat on the
 // ground with nothing under it joins the ground layer, and the lawn leaves out just the
-// cells a floor standing on it covers whole.
+// cells a floor standing on it covers whole. Shapes whose faces are one colour are
+// drawn flat and look as when interpolated.
 #if defined(FTS_HAVE_RENDER)
 #include <gtest/gtest.h>
 
@@ -173,6 +174,26 @@ TEST_F(WorldLayers, TheBuiltShopLooksAsWhenEveryShapeIsDepthTested) {
   game.CloseSelfOpeningPanels();
   game.Step(20);  // customers in, staff at work
   EXPECT_GT(ExpectSamePictureBothWays(), 0);
+}
+
+// Boxes and planes drawn by the flat program (their colour taken from one corner) make
+// the picture of the same world with every colour interpolated: at most a rounding step
+// apart anywhere.
+TEST_F(WorldLayers, FacesOfOneColourDrawnFlatLookAsWhenInterpolated) {
+  e2e::Scene1Game::SaveEveryAreaBuilt();
+  e2e::Scene1Game::SaveAllStaffHired();
+  game.Load();
+  game.CloseSelfOpeningPanels();
+  game.Step(20);
+  const int w = window->drawableWidth(), h = window->drawableHeight();
+  Draw(*renderer, game.scene(), w, h);
+  const Shot flat = Draw(*renderer, game.scene(), w, h);
+  EXPECT_GT(renderer->stats().flatShaded, 50);  // the floors, fields, racks and walls
+  renderer->SetFlatFaces(false);
+  const Shot interpolated = Draw(*renderer, game.scene(), w, h);
+  EXPECT_EQ(renderer->stats().flatShaded, 0);
+  renderer->SetFlatFaces(true);
+  EXPECT_EQ(PixelsApart(flat, interpolated, 1), 0) << "of " << w * h << " pixels";
 }
 
 TEST_F(WorldLayers, AFreshStartLooksAsWhenEveryShapeIsDepthTested) {
