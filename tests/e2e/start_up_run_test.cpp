@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -131,6 +132,16 @@ class StartUpRun : public ::testing::Test {
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
   }
+  // The data folder (made first) locked as a game running on it holds it, until the
+  // returned lock goes; null, failing the test, when it cannot be taken.
+  std::unique_ptr<engine::FolderLock> HoldDataFolder() const {
+    fs::create_directories(data_);
+    engine::FolderLock::Outcome outcome;
+    std::string why;
+    auto lock = engine::FolderLock::Take(data_, outcome, why);
+    EXPECT_EQ(outcome, engine::FolderLock::Outcome::Held) << why;
+    return lock;
+  }
   fs::path root_;
   std::string data_;
   std::string smallDisk_;  // the tmpfs mounted by MountSmallDisk, if any
@@ -189,11 +200,8 @@ TEST_F(StartUpRun, AnUnwritableReportFolderIsRefusedBeforeTheRun) {
 }
 
 TEST_F(StartUpRun, ASecondGameOnAFolderInUseSaysSoAndTouchesNothing) {
-  fs::create_directories(data_);
-  engine::FolderLock::Outcome outcome;
-  std::string why;
-  auto lock = engine::FolderLock::Take(data_, outcome, why);
-  ASSERT_EQ(outcome, engine::FolderLock::Outcome::Held) << why;
+  auto lock = HoldDataFolder();
+  ASSERT_NE(lock, nullptr);
   const GameRun r = RunGame({"--headless", "--seconds", "1", "--data-dir", data_});
   EXPECT_NE(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("another Farm to Shelf is using " + data_), std::string::npos) << r.output;
@@ -354,11 +362,8 @@ TEST_F(StartUpRun, MissingOrDamagedAssetsExitOneNamingTheFile) {
 // a start that cannot set up still says why, exits 1 and draws nothing (a picture is
 // taken through the same window start, here without a display).
 TEST_F(StartUpRun, AWindowedStartThatCannotSetUpSaysWhyAndDrawsNothing) {
-  fs::create_directories(data_);
-  engine::FolderLock::Outcome outcome;
-  std::string why;
-  auto lock = engine::FolderLock::Take(data_, outcome, why);
-  ASSERT_EQ(outcome, engine::FolderLock::Outcome::Held) << why;
+  auto lock = HoldDataFolder();
+  ASSERT_NE(lock, nullptr);
   const fs::path picture = root_ / "shot.png";
   const GameRun inUse = RunGame({"--screenshot", picture.string(), "--data-dir", data_});
   EXPECT_EQ(inUse.status, 1) << inUse.output;

@@ -30,18 +30,13 @@ TEST(StickTilt, DeadZoneThenGrowsToTheRim) {
   EXPECT_LT(corner.y, 0);
 }
 
-class GamepadPlay : public ::testing::Test {
+class GamepadPlay : public render_test::WindowTest {
  protected:
   void SetUp() override {
-    std::string error;
-    window = render_test::OpenHiddenWindow(&error);
-    if (!window) GTEST_SKIP() << "no display: " << error;
+    WindowTest::SetUp();
+    if (IsSkipped()) return;
     game.Load();
     game.CloseSelfOpeningPanels();
-  }
-  void TearDown() override {
-    if (pad) SDL_JoystickClose(pad);
-    if (padIndex >= 0) SDL_JoystickDetachVirtual(padIndex);
   }
   // One frame as the desktop loop runs it: the window's events, the controls, the scene.
   void Frame() {
@@ -53,9 +48,9 @@ class GamepadPlay : public ::testing::Test {
     for (int i = 0; i < static_cast<int>(seconds / e2e::kFrame); ++i) Frame();
   }
   void Press(SDL_GameControllerButton b) {
-    SDL_JoystickSetVirtualButton(pad, b, 1);
+    pad.SetButton(b, true);
     Frames(0.1f);
-    SDL_JoystickSetVirtualButton(pad, b, 0);
+    pad.SetButton(b, false);
     Frames(0.4f);
   }
   // Walks for `seconds` and returns the player's move over the ground (x, z), from
@@ -72,32 +67,22 @@ class GamepadPlay : public ::testing::Test {
     return (a.x * b.x + a.z * b.z) / std::max(1e-6f, a.Length() * b.Length());
   }
 
-  std::unique_ptr<render::Window> window;
   e2e::Scene1Game game;
   PlayerControls controls;
-  SDL_Joystick* pad = nullptr;
-  int padIndex = -1;
+  render_test::VirtualPad pad;
 };
 
 TEST_F(GamepadPlay, StickAndDpadWalkLikeTheJoystickAndButtonsWorkThePanels) {
   // Plugged in while the game runs.
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  desc.name = "Test pad";
-  padIndex = SDL_JoystickAttachVirtualEx(&desc);
-  ASSERT_GE(padIndex, 0) << SDL_GetError();
-  pad = SDL_JoystickOpen(padIndex);
-  ASSERT_NE(pad, nullptr) << SDL_GetError();
+  std::string error;
+  ASSERT_TRUE(pad.Plug(&error)) << error;
   Frames(0.1f);
   ASSERT_EQ(window->gamepadsConnected(), 1);
   const GestureController* knob = GestureController::InstanceIfExists();
   ASSERT_NE(knob, nullptr);
 
   // The stick pushed up: the joystick is dragged and the player walks.
-  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+  pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
   Frames(0.1f);
   const engine::Vec3 stickUp = Walked(0.6f);
   EXPECT_EQ(knob->downType, DownType::Move);
@@ -105,7 +90,7 @@ TEST_F(GamepadPlay, StickAndDpadWalkLikeTheJoystickAndButtonsWorkThePanels) {
   EXPECT_NEAR(knob->Horizontal(), 0, 1);
   EXPECT_GT(stickUp.Length(), 0.5f);
   // Let go: the joystick is released and the player stops.
-  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
+  pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTY, 0);
   Frames(0.1f);
   EXPECT_EQ(knob->downType, DownType::Up);
   EXPECT_LT(Walked(0.3f).Length(), 0.01f);
@@ -128,11 +113,11 @@ TEST_F(GamepadPlay, StickAndDpadWalkLikeTheJoystickAndButtonsWorkThePanels) {
   EXPECT_GT(Cosine(stickUp, mouseUp), 0.99f) << "stick and mouse walk different ways";
 
   // The D-pad down walks back the other way.
-  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1);
+  pad.SetButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
   const engine::Vec3 dpadDown = Walked(0.6f);
   EXPECT_EQ(knob->downType, DownType::Move);
   EXPECT_LT(Cosine(stickUp, dpadDown), -0.99f);
-  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0);
+  pad.SetButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
   Frames(0.1f);
   EXPECT_EQ(knob->downType, DownType::Up);
 
@@ -140,10 +125,10 @@ TEST_F(GamepadPlay, StickAndDpadWalkLikeTheJoystickAndButtonsWorkThePanels) {
   Press(SDL_CONTROLLER_BUTTON_START);
   EXPECT_EQ(MainManager::curUIPanel, UIPanel::Setting);
   // With a panel open the stick does not drag the joystick.
-  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
   Frames(0.2f);
   EXPECT_EQ(knob->downType, DownType::Up);
-  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
+  pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, 0);
   Press(SDL_CONTROLLER_BUTTON_B);
   EXPECT_EQ(MainManager::curUIPanel, UIPanel::Main);
   Press(SDL_CONTROLLER_BUTTON_START);
@@ -160,13 +145,10 @@ TEST_F(GamepadPlay, StickAndDpadWalkLikeTheJoystickAndButtonsWorkThePanels) {
   EXPECT_EQ(MainManager::curUIPanel, UIPanel::Main);
 
   // Pulled out mid-walk: the joystick lets go.
-  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
   Frames(0.3f);
   EXPECT_EQ(knob->downType, DownType::Move);
-  SDL_JoystickClose(pad);
-  pad = nullptr;
-  SDL_JoystickDetachVirtual(padIndex);
-  padIndex = -1;
+  pad.Unplug();
   Frames(0.1f);
   EXPECT_EQ(window->gamepadsConnected(), 0);
   EXPECT_EQ(knob->downType, DownType::Up);

@@ -25,18 +25,13 @@
 
 namespace {
 
-class OneInputOnly : public ::testing::Test {
+class OneInputOnly : public render_test::WindowTest {
  protected:
   void SetUp() override {
-    std::string error;
-    window = render_test::OpenHiddenWindow(&error);
-    if (!window) GTEST_SKIP() << "no display: " << error;
+    WindowTest::SetUp();
+    if (IsSkipped()) return;
     game.Load();
     game.scene().ui.focus.Hide();
-  }
-  void TearDown() override {
-    if (pad) SDL_JoystickClose(pad);
-    if (padIndex >= 0) SDL_JoystickDetachVirtual(padIndex);
   }
   // One frame as the desktop loop runs it; counts the pointer events the window sent.
   void Frame() {
@@ -64,9 +59,9 @@ class OneInputOnly : public ::testing::Test {
     Frames(0.1f);
   }
   void Button(SDL_GameControllerButton b) {
-    SDL_JoystickSetVirtualButton(pad, b, 1);
+    pad.SetButton(b, true);
     Frames(0.05f);
-    SDL_JoystickSetVirtualButton(pad, b, 0);
+    pad.SetButton(b, false);
     Frames(0.1f);
   }
   std::string Focused() {
@@ -83,7 +78,7 @@ class OneInputOnly : public ::testing::Test {
   }
   // One action by the input under test: the pad's button, or else the key.
   void Act(SDL_GameControllerButton button, SDL_Keycode key) {
-    if (pad)
+    if (pad.plugged())
       Button(button);
     else
       Tap(key);
@@ -96,9 +91,9 @@ class OneInputOnly : public ::testing::Test {
   // Holds the walking input toward screen direction s (x right, y up): the four keys
   // (eight ways), or the stick.
   void Hold(engine::Vec2 s) {
-    if (pad) {
-      SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(s.x * 32000));
-      SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(-s.y * 32000));
+    if (pad.plugged()) {
+      pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(s.x * 32000));
+      pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(-s.y * 32000));
       return;
     }
     const float k = 0.38f;  // cos 67.5 degrees: the eight ways' borders
@@ -163,7 +158,7 @@ class OneInputOnly : public ::testing::Test {
     ASSERT_TRUE(FocusOn("Volume"));
     Right();
     EXPECT_EQ(DataManager::soundVolume, 100);
-    if (pad)
+    if (pad.plugged())
       Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     else
       Tap(SDLK_LEFT);
@@ -192,11 +187,9 @@ class OneInputOnly : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<render::Window> window;
   e2e::Scene1Game game;
   PlayerControls controls;
-  SDL_Joystick* pad = nullptr;
-  int padIndex = -1;
+  render_test::VirtualPad pad;
   SDL_Keycode walkKeys[4] = {SDLK_w, SDLK_s, SDLK_a, SDLK_d};
   std::map<SDL_Keycode, bool> held;
 };
@@ -241,16 +234,8 @@ TEST_F(OneInputOnly, TheKeyboardAlonePlaysToTheFirstPurchaseAndWorksEveryPanel) 
 }
 
 TEST_F(OneInputOnly, AGamepadAlonePlaysToTheFirstPurchaseAndWorksEveryPanel) {
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  desc.name = "Test pad";
-  padIndex = SDL_JoystickAttachVirtualEx(&desc);
-  ASSERT_GE(padIndex, 0) << SDL_GetError();
-  pad = SDL_JoystickOpen(padIndex);
-  ASSERT_NE(pad, nullptr) << SDL_GetError();
+  std::string error;
+  ASSERT_TRUE(pad.Plug(&error)) << error;
   Frames(0.1f);
   ASSERT_EQ(window->gamepadsConnected(), 1);
   PlayTheFirstMinute();

@@ -5,58 +5,27 @@
 #if defined(FTS_HAVE_RENDER)
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <vector>
+#include <string>
 
 #include "app/panel_control.h"
 #include "core/main_manager.h"
 #include "e2e/scene1_game.h"
-#include "render/gl.h"
-#include "render/hidden_window.h"
+#include "render/drawn_picture.h"
 #include "render/renderer.h"
-#include "render/window.h"
 
 namespace {
 
-struct Shot {
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgba;
-};
+using render_test::DrawAndRead;
+using render_test::Picture;
 
-Shot Draw(render::Renderer& renderer, const engine::Scene& scene, int w, int h) {
-  renderer.Draw(scene, w, h);
-  Shot s{w, h, std::vector<unsigned char>(static_cast<std::size_t>(w) * h * 4)};
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, s.rgba.data());
-  return s;
-}
-
-// The largest difference of one channel, and how many pixels differ by more than `tolerance`.
-std::pair<int, int> Compare(const Shot& a, const Shot& b, int tolerance) {
-  int largest = 0, over = 0;
-  for (std::size_t i = 0; i < a.rgba.size(); i += 4) {
-    int d = 0;
-    for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(a.rgba[i + c] - b.rgba[i + c]));
-    largest = std::max(largest, d);
-    if (d > tolerance) ++over;
-  }
-  return {largest, over};
-}
-
-class PanelDrawing : public ::testing::Test {
+class PanelDrawing : public render_test::RendererTest {
  protected:
   void SetUp() override {
-    std::string error;
-    window = render_test::OpenHiddenWindow(&error);
-    if (!window) GTEST_SKIP() << "no display: " << error;
-    renderer = render::Renderer::Create(&error);
-    ASSERT_NE(renderer, nullptr) << error;
+    RendererTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     game.Load();
   }
   e2e::Scene1Game game;
-  std::unique_ptr<render::Window> window;
-  std::unique_ptr<render::Renderer> renderer;
 };
 
 TEST_F(PanelDrawing, EveryPanelLooksAsWhenEachLayerIsBlendedWhole) {
@@ -74,14 +43,14 @@ TEST_F(PanelDrawing, EveryPanelLooksAsWhenEachLayerIsBlendedWhole) {
     }
     game.Step(1.0f);  // popped to its full size
     renderer->SetPlainInterface(false);
-    Draw(*renderer, game.scene(), w, h);  // texts rasterized
-    const Shot fast = Draw(*renderer, game.scene(), w, h);
+    DrawAndRead(*renderer, game.scene(), w, h);  // texts rasterized
+    const Picture fast = DrawAndRead(*renderer, game.scene(), w, h);
     const render::RenderStats stats = renderer->stats();
     renderer->SetPlainInterface(true);
-    const Shot plain = Draw(*renderer, game.scene(), w, h);
+    const Picture plain = DrawAndRead(*renderer, game.scene(), w, h);
     const int plainCalls = renderer->stats().drawCalls;
-    const auto [largest, over] = Compare(fast, plain, 3);
-    EXPECT_EQ(over, 0) << "largest difference " << largest;
+    const render_test::PictureDifference diff = render_test::Compare(fast, plain, 3);
+    EXPECT_EQ(diff.over, 0) << "largest difference " << diff.largest;
     // Quads of a kind that overlap nothing of another kind in between share a draw call.
     EXPECT_LT(stats.drawCalls, plainCalls);
     if (std::string(panel) == "none") {

@@ -32,22 +32,13 @@ int SDLCALL OnRumble(void* userdata, Uint16 low, Uint16 high) {
   return 0;
 }
 
-class Rumble : public ::testing::TestWithParam<bool> {
+class Rumble : public render_test::WindowTest, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
+    WindowTest::SetUp();
+    if (IsSkipped()) return;
     std::string error;
-    window = render_test::OpenHiddenWindow(&error);
-    if (!window) GTEST_SKIP() << "no display: " << error;
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Rumbling pad";
-    desc.userdata = &rumbles;
-    desc.Rumble = &OnRumble;
-    padIndex = SDL_JoystickAttachVirtualEx(&desc);
-    ASSERT_GE(padIndex, 0) << SDL_GetError();
+    ASSERT_TRUE(pad.Plug(&error, "Rumbling pad", &OnRumble, &rumbles)) << error;
     // The desktop loop's vibrator: the window rumbles its pads.
     engine::Device::SetVibrator([w = window.get()](float s, int ms) { w->Rumble(s, ms); });
     game.Load();
@@ -55,10 +46,7 @@ class Rumble : public ::testing::TestWithParam<bool> {
     Frames(0.2f);
     ASSERT_EQ(window->gamepadsConnected(), 1);
   }
-  void TearDown() override {
-    engine::Device::SetVibrator({});
-    if (padIndex >= 0) SDL_JoystickDetachVirtual(padIndex);
-  }
+  void TearDown() override { engine::Device::SetVibrator({}); }
   void Frames(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds / e2e::kFrame); ++i) {
       const render::WindowEvents ev = window->PollEvents(&game.scene().ui);
@@ -67,11 +55,10 @@ class Rumble : public ::testing::TestWithParam<bool> {
     }
   }
 
-  std::unique_ptr<render::Window> window;
+  Rumbles rumbles;
   e2e::Scene1Game game;
   PlayerControls controls;
-  int padIndex = -1;
-  Rumbles rumbles;
+  render_test::VirtualPad pad;  // unplugged before the rumbles it reports to go
 };
 
 TEST_P(Rumble, APurchaseRumblesThePadOnlyWhileTheSwitchIsOn) {

@@ -13,10 +13,8 @@
 #include <vector>
 
 #include "e2e/scene1_game.h"
-#include "render/gl.h"
-#include "render/hidden_window.h"
+#include "render/drawn_picture.h"
 #include "render/renderer.h"
-#include "render/window.h"
 #include "render/world_pass.h"
 
 namespace {
@@ -113,58 +111,29 @@ TEST(GroundLayer, OnlyABoxStandingOnTheLawnUnturnedHidesIt) {
   EXPECT_FALSE(render::RestingFootprint(kBox, At({0, 0.01f, 0}, {4, 0.02f, 4}), 0.02f, &r));  // not above the lawn
 }
 
-struct Shot {
-  std::vector<unsigned char> rgba;
-};
+using render_test::DrawAndRead;
+using render_test::Picture;
 
-Shot Draw(render::Renderer& renderer, const engine::Scene& scene, int w, int h) {
-  renderer.Draw(scene, w, h);
-  Shot s{std::vector<unsigned char>(static_cast<std::size_t>(w) * h * 4)};
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, s.rgba.data());
-  return s;
-}
-
-// How many pixels differ by more than `tolerance` in some channel.
-int PixelsApart(const Shot& a, const Shot& b, int tolerance) {
-  int over = 0;
-  for (std::size_t i = 0; i < a.rgba.size(); i += 4) {
-    int d = 0;
-    for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(a.rgba[i + c] - b.rgba[i + c]));
-    if (d > tolerance) ++over;
-  }
-  return over;
-}
-
-class WorldLayers : public ::testing::Test {
+class WorldLayers : public render_test::RendererTest {
  protected:
-  void SetUp() override {
-    std::string error;
-    window = render_test::OpenHiddenWindow(&error);
-    if (!window) GTEST_SKIP() << "no display: " << error;
-    renderer = render::Renderer::Create(&error);
-    ASSERT_NE(renderer, nullptr) << error;
-  }
   // The picture drawn both ways: the ground layer must have been used, and the two may
   // differ only in slivers (a foot's lowest hair behind a floor's edge).
   // Returns the lawn's cells left out, under the floors.
   int ExpectSamePictureBothWays() {
     const int w = window->drawableWidth(), h = window->drawableHeight();
     renderer->SetPlainWorld(false);
-    Draw(*renderer, game.scene(), w, h);  // texts rasterized
-    const Shot layered = Draw(*renderer, game.scene(), w, h);
+    DrawAndRead(*renderer, game.scene(), w, h);  // texts rasterized
+    const Picture layered = DrawAndRead(*renderer, game.scene(), w, h);
     EXPECT_GT(renderer->stats().groundLayer, 0);
     const int cellsLeftOut = renderer->stats().lawnCellsLeftOut;
     renderer->SetPlainWorld(true);
-    const Shot plain = Draw(*renderer, game.scene(), w, h);
+    const Picture plain = DrawAndRead(*renderer, game.scene(), w, h);
     EXPECT_EQ(renderer->stats().groundLayer, 0);
     renderer->SetPlainWorld(false);
-    EXPECT_LE(PixelsApart(layered, plain, 12), w * h / 500) << "of " << w * h << " pixels";
+    EXPECT_LE(render_test::Compare(layered, plain, 12).over, w * h / 500) << "of " << w * h << " pixels";
     return cellsLeftOut;
   }
   e2e::Scene1Game game;
-  std::unique_ptr<render::Window> window;
-  std::unique_ptr<render::Renderer> renderer;
 };
 
 TEST_F(WorldLayers, TheBuiltShopLooksAsWhenEveryShapeIsDepthTested) {
@@ -186,14 +155,14 @@ TEST_F(WorldLayers, FacesOfOneColourDrawnFlatLookAsWhenInterpolated) {
   game.CloseSelfOpeningPanels();
   game.Step(20);
   const int w = window->drawableWidth(), h = window->drawableHeight();
-  Draw(*renderer, game.scene(), w, h);
-  const Shot flat = Draw(*renderer, game.scene(), w, h);
+  DrawAndRead(*renderer, game.scene(), w, h);
+  const Picture flat = DrawAndRead(*renderer, game.scene(), w, h);
   EXPECT_GT(renderer->stats().flatShaded, 50);  // the floors, fields, racks and walls
   renderer->SetFlatFaces(false);
-  const Shot interpolated = Draw(*renderer, game.scene(), w, h);
+  const Picture interpolated = DrawAndRead(*renderer, game.scene(), w, h);
   EXPECT_EQ(renderer->stats().flatShaded, 0);
   renderer->SetFlatFaces(true);
-  EXPECT_EQ(PixelsApart(flat, interpolated, 1), 0) << "of " << w * h << " pixels";
+  EXPECT_EQ(render_test::Compare(flat, interpolated, 1).over, 0) << "of " << w * h << " pixels";
 }
 
 TEST_F(WorldLayers, AFreshStartLooksAsWhenEveryShapeIsDepthTested) {
