@@ -1,20 +1,20 @@
 #include "render/baked_icons.h"
 
 #ifdef FTS_BAKED_ICONS_DIR
-// The picture goes into the read-only data as it is, byte for byte.
+// The atlas and its mipmaps go into the read-only data as they are, byte for byte.
 asm(".section .rodata\n"
     ".balign 16\n"
-    ".globl fts_baked_icon_png\n"
-    ".hidden fts_baked_icon_png\n"
-    "fts_baked_icon_png:\n"
+    ".globl fts_baked_icon_levels\n"
+    ".hidden fts_baked_icon_levels\n"
+    "fts_baked_icon_levels:\n"
     ".incbin \"" FTS_BAKED_ICONS_DIR
-    "/icon_atlas.png\"\n"
-    ".globl fts_baked_icon_png_end\n"
-    ".hidden fts_baked_icon_png_end\n"
-    "fts_baked_icon_png_end:\n"
+    "/icon_atlas.levels\"\n"
+    ".globl fts_baked_icon_levels_end\n"
+    ".hidden fts_baked_icon_levels_end\n"
+    "fts_baked_icon_levels_end:\n"
     ".previous\n");
-extern "C" __attribute__((visibility("hidden"))) const unsigned char fts_baked_icon_png[];
-extern "C" __attribute__((visibility("hidden"))) const unsigned char fts_baked_icon_png_end[];
+extern "C" __attribute__((visibility("hidden"))) const unsigned char fts_baked_icon_levels[];
+extern "C" __attribute__((visibility("hidden"))) const unsigned char fts_baked_icon_levels_end[];
 #endif
 
 namespace render {
@@ -29,8 +29,8 @@ const BakedIcon kCells[] = {
 
 const BakedIconAtlas& BakedIcons() {
 #ifdef FTS_BAKED_ICONS_DIR
-  static const BakedIconAtlas atlas{fts_baked_icon_png,
-                                    static_cast<std::size_t>(fts_baked_icon_png_end - fts_baked_icon_png), kCells,
+  static const BakedIconAtlas atlas{fts_baked_icon_levels,
+                                    static_cast<std::size_t>(fts_baked_icon_levels_end - fts_baked_icon_levels), kCells,
                                     sizeof kCells / sizeof kCells[0]};
 #else
   static const BakedIconAtlas atlas;

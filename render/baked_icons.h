@@ -1,5 +1,6 @@
-// The colour-icon atlas the build baked (render/tools/bake_icons.cpp): the PNG as it
-// went into the program, premultiplied RGBA, and where each icon lies in it. Both are
+// The colour-icon atlas the build baked (render/tools/bake_icons.cpp): its pixels and
+// mipmaps as they went into the program (a block of render/picture_levels.h), and where
+// each icon lies in it. Both are
 // empty in a build without one (the web page). Used by render/icon_atlas.cpp.
 #pragma once
 
@@ -13,8 +14,8 @@ struct BakedIcon {
 };
 
 struct BakedIconAtlas {
-  const unsigned char* png = nullptr;
-  std::size_t pngSize = 0;
+  const unsigned char* levels = nullptr;
+  std::size_t levelsSize = 0;
   const BakedIcon* cells = nullptr;
   std::size_t cellCount = 0;
 };

@@ -2,16 +2,18 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <stb_image.h>
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
-#include <future>
-#include <memory>
-#include <mutex>
+#include <cstdint>
 
 #include "render/baked_icons.h"
 #include "render/gl.h"
 #include "render/mipmaps.h"
+#include "render/picture_levels.h"
 
 namespace render {
 
@@ -46,47 +48,24 @@ void CopyPremultiplied(SDL_Surface* src, std::vector<std::uint8_t>& dst, int dst
   if (s != src) SDL_FreeSurface(s);
 }
 
-// The baked atlas decoded: premultiplied RGBA, top row first, as the decoder gave it
-// (no copy: the texture takes it from there), and its mipmaps.
-struct Decoded {
-  int width = 0, height = 0;
-  std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
-  std::vector<MipLevel> mips;
-};
-
-Decoded Decode() {
-  Decoded d;
-  const BakedIconAtlas& baked = BakedIcons();
-  if (!baked.png) return d;
-  int channels = 0;
-  d.pixels.reset(stbi_load_from_memory(baked.png, static_cast<int>(baked.pngSize), &d.width, &d.height, &channels, 4));
-  if (d.pixels) d.mips = MipChain(d.pixels.get(), d.width, d.height);
-  return d;
-}
-
-// A decoding started ahead, waiting to be taken.
-std::mutex decodingMutex;
-std::future<Decoded> decoding;
-
-// The decoded atlas: the one started ahead, or decoded now.
-Decoded TakeDecoded() {
-  std::future<Decoded> started;
-  {
-    std::lock_guard lock(decodingMutex);
-    started = std::move(decoding);
-  }
-  return started.valid() ? started.get() : Decode();
+// The texture holds its own copy of the baked atlas: the program's pages of it (6 MB)
+// go back to the system instead of staying in the window's memory. They are read
+// again from the program file should another atlas take them.
+void ReleasePages(const unsigned char* data, std::size_t size) {
+#ifdef __linux__
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) / page * page;
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+#else
+  static_cast<void>(data);
+  static_cast<void>(size);
+#endif
 }
 
 }  // namespace
 
-bool IconAtlas::HasBaked() { return BakedIcons().png != nullptr; }
-
-void IconAtlas::StartDecoding() {
-  if (!HasBaked()) return;
-  std::lock_guard lock(decodingMutex);
-  if (!decoding.valid()) decoding = std::async(std::launch::async, Decode);
-}
+bool IconAtlas::HasBaked() { return BakedIcons().levels != nullptr; }
 
 const char* IconAtlas::FontPath() { return "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"; }
 
@@ -96,32 +75,35 @@ IconAtlas::~IconAtlas() {
 
 bool IconAtlas::FromBaked(const std::vector<std::string>& icons) {
   if (!HasBaked()) return false;
-  Decoded d = TakeDecoded();
-  if (!d.pixels) return false;
-  std::unordered_map<std::string, IconCell> cells;
   const BakedIconAtlas& baked = BakedIcons();
+  const std::vector<PictureLevel> levels = UnpackLevels(baked.levels, baked.levelsSize);
+  if (levels.empty()) return false;
+  const int w = levels[0].width, h = levels[0].height;
+  std::unordered_map<std::string, IconCell> cells;
   for (std::size_t i = 0; i < baked.cellCount; ++i) {
     const BakedIcon& b = baked.cells[i];
-    if (b.x < 0 || b.y < 0 || b.x + b.width > d.width || b.y + b.height > d.height) return false;
+    if (b.x < 0 || b.y < 0 || b.x + b.width > w || b.y + b.height > h) return false;
     IconCell cell;
     cell.x = b.x, cell.y = b.y, cell.width = b.width, cell.height = b.height;
-    cell.u0 = static_cast<float>(b.x) / static_cast<float>(d.width);
-    cell.v0 = static_cast<float>(b.y) / static_cast<float>(d.height);
-    cell.u1 = static_cast<float>(b.x + b.width) / static_cast<float>(d.width);
-    cell.v1 = static_cast<float>(b.y + b.height) / static_cast<float>(d.height);
+    cell.u0 = static_cast<float>(b.x) / static_cast<float>(w);
+    cell.v0 = static_cast<float>(b.y) / static_cast<float>(h);
+    cell.u1 = static_cast<float>(b.x + b.width) / static_cast<float>(w);
+    cell.v1 = static_cast<float>(b.y + b.height) / static_cast<float>(h);
     cells[b.icon] = cell;
   }
   // An icon the sprite table names but the baked picture lacks: render them all afresh.
   for (const std::string& icon : icons)
     if (!icon.empty() && !cells.count(icon)) return false;
-  width_ = d.width;
-  height_ = d.height;
+  width_ = w;
+  height_ = h;
   cells_ = std::move(cells);
   baked_ = true;
   if (useGl_) {
-    UploadPixels(d.pixels.get(), d.mips);
+    // Straight from the program's read-only data: nothing to decode or copy first.
+    UploadLevels(levels);
+    ReleasePages(baked.levels, baked.levelsSize);
   } else {
-    pixels_.assign(d.pixels.get(), d.pixels.get() + static_cast<std::size_t>(width_) * height_ * 4);
+    pixels_.assign(levels[0].rgba, levels[0].rgba + static_cast<std::size_t>(w) * h * 4);
   }
   return true;
 }
@@ -205,22 +187,25 @@ bool IconAtlas::BuildFromFont(const std::vector<std::string>& icons, std::string
 
 void IconAtlas::Upload() {
   if (!useGl_) return;
-  UploadPixels(pixels_.data(), MipChain(pixels_.data(), width_, height_));
+  const std::vector<MipLevel> mips = MipChain(pixels_.data(), width_, height_);
+  std::vector<PictureLevel> levels{{width_, height_, pixels_.data()}};
+  for (const MipLevel& m : mips) levels.push_back({m.width, m.height, m.rgba.data()});
+  UploadLevels(levels);
   // The texture holds them now.
   std::vector<std::uint8_t>().swap(pixels_);
 }
 
-void IconAtlas::UploadPixels(const std::uint8_t* pixels, const std::vector<MipLevel>& mips) {
+void IconAtlas::UploadLevels(const std::vector<PictureLevel>& levels) {
+  if (levels.empty()) return;
   if (!texture_) glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   // Icons are drawn from a quarter to full size: mipmaps keep them smooth when small.
-  for (std::size_t i = 0; i < mips.size(); ++i)
-    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_RGBA8, mips[i].width, mips[i].height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, mips[i].rgba.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(mips.size()));
+  for (std::size_t i = 0; i < levels.size(); ++i)
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA8, levels[i].width, levels[i].height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, levels[i].rgba);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size() - 1));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -1,9 +1,9 @@
 // Colour icons from the Noto colour emoji font: every icon the sprite table names, in
 // one premultiplied RGBA atlas texture drawn scaled by the UI pass. The build bakes the
-// atlas once (render/tools/bake_icons.cpp renders the icons through SDL2_ttf into a PNG
-// that goes into the program), so a start only decodes that picture and never opens
-// the 11 MB font; a build without the baked picture (the web page) renders the icons
-// from the font at start. Used by the UI pass, the baker and the render tests.
+// atlas once (render/tools/bake_icons.cpp renders the icons through SDL2_ttf, and the
+// atlas goes into the program with its mipmaps, as the texture takes them), so a start
+// only uploads it and never opens the 11 MB font; a build without the baked atlas (the
+// web page) renders the icons from the font at start. Used by the UI pass, the baker and the render tests.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@
 
 namespace render {
 
-struct MipLevel;
+struct PictureLevel;
 
 // An icon's place in the atlas and its size in pixels.
 struct IconCell {
@@ -40,9 +40,6 @@ class IconAtlas {
   bool BuildFromFont(const std::vector<std::string>& icons, std::string* error);
   // True once the icons came from the baked atlas.
   bool baked() const { return baked_; }
-  // Starts decoding the baked atlas on a thread of its own, so it is ready by the time
-  // the window and its shaders are; Build waits for it. Does nothing without one.
-  static void StartDecoding();
   // Whether this program holds a baked atlas.
   static bool HasBaked();
   const IconCell* Find(std::string_view icon) const;
@@ -60,8 +57,8 @@ class IconAtlas {
  private:
   bool FromBaked(const std::vector<std::string>& icons);
   void Upload();  // pixels_ into the texture, then let go
-  // Level 0 and the smaller levels made from it (render/mipmaps.h).
-  void UploadPixels(const std::uint8_t* pixels, const std::vector<MipLevel>& mips);
+  // Level 0 and the smaller levels made from it (render/picture_levels.h).
+  void UploadLevels(const std::vector<PictureLevel>& levels);
 
   bool useGl_;
   bool baked_ = false;

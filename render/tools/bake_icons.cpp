@@ -1,8 +1,9 @@
 // Bakes the colour-icon atlas when the game is built: every icon the sprite table
-// names, rendered once from the Noto colour emoji font into one PNG (premultiplied
-// RGBA, as the texture takes it) and a table of where each icon lies, which
-// render/baked_icons.cpp puts into the program.
-// Usage: fts_bake_icons ATLAS.png CELLS.inc
+// names, rendered once from the Noto colour emoji font into one atlas (premultiplied
+// RGBA, as the texture takes it) with its mipmaps (render/picture_levels.h), and a
+// table of where each icon lies, which render/baked_icons.cpp puts into the program;
+// and the atlas as a PNG, to look at.
+// Usage: fts_bake_icons ATLAS.png ATLAS.levels CELLS.inc
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 
 #include "render/baked_icons.h"
 #include "render/icon_atlas.h"
+#include "render/mipmaps.h"
+#include "render/picture_levels.h"
 #include "render/sprites.h"
 
 namespace {
@@ -38,8 +41,8 @@ const render::BakedIconAtlas& render::BakedIcons() {
 }
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: fts_bake_icons ATLAS.png CELLS.inc\n";
+  if (argc != 4) {
+    std::cerr << "usage: fts_bake_icons ATLAS.png ATLAS.levels CELLS.inc\n";
     return 2;
   }
   render::IconAtlas atlas(false);
@@ -48,16 +51,26 @@ int main(int argc, char** argv) {
     std::cerr << "fts_bake_icons: " << error << "\n";
     return 1;
   }
-  const std::string png = argv[1], cells = argv[2];
+  const std::string png = argv[1], levels = argv[2], cells = argv[3];
   if (!stbi_write_png(png.c_str(), atlas.width(), atlas.height(), 4, atlas.pixels().data(), atlas.width() * 4)) {
     std::cerr << "fts_bake_icons: cannot write " << png << "\n";
+    return 1;
+  }
+  const std::vector<std::uint8_t> packed =
+      render::PackLevels(atlas.pixels().data(), atlas.width(), atlas.height(),
+                         render::MipChain(atlas.pixels().data(), atlas.width(), atlas.height()));
+  std::ofstream levelsOut(levels, std::ios::binary);
+  levelsOut.write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(packed.size()));
+  levelsOut.close();
+  if (!levelsOut) {
+    std::cerr << "fts_bake_icons: cannot write " << levels << "\n";
     return 1;
   }
   std::vector<std::string> icons;
   for (const auto& [icon, cell] : atlas.cells()) icons.push_back(icon);
   std::sort(icons.begin(), icons.end());  // the same file from the same font, build after build
   std::ofstream out(cells);
-  out << "// Made by fts_bake_icons: each icon's place in icon_atlas.png (x, y, width, height).\n";
+  out << "// Made by fts_bake_icons: each icon's place in the atlas (x, y, width, height).\n";
   for (const std::string& icon : icons) {
     const render::IconCell& c = atlas.cells().at(icon);
     out << "{" << Literal(icon) << ", " << c.x << ", " << c.y << ", " << c.width << ", " << c.height << "},\n";

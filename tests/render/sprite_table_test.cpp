@@ -141,7 +141,6 @@ TEST(SpriteTable, IconsComeOutOfTheEmojiFontInColour) {
 TEST(SpriteTable, TheBakedAtlasHoldsTheFontsIconsPixelForPixel) {
   if (!render::IconAtlas::HasBaked()) GTEST_SKIP() << "built without a baked atlas";
   const std::vector<std::string> icons = render::SpriteIcons();
-  render::IconAtlas::StartDecoding();  // as the game starts: decoded on a thread, taken by Build
   render::IconAtlas baked(false), font(false);
   std::string error;
   ASSERT_TRUE(baked.Build(icons, &error)) << error;
