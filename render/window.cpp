@@ -26,6 +26,8 @@ namespace {
 
 // The name of the launcher entry (packaging/), without ".desktop".
 constexpr const char* kDesktopId = "org.farmtoshelf.FarmToShelf";
+// An empty file, read as a compose table with no sequences.
+constexpr const char* kNoComposeTable = "/dev/null";
 
 // A worn stick rests a little off centre; a fifth of the way is clearly a push.
 constexpr float kStickDeadZone = 0.2f;
@@ -73,13 +75,24 @@ GlDriverPreload glDriverPreload;
 
 }  // namespace
 
-bool Window::StartWindowSystem(std::string* error) {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-  glDriverPreload.Start();
+void Window::SetWindowSystemDefaults() {
   // The launcher entry's id as the window's class (X11) and app id (Wayland), so the
   // desktop shows the game's icon and name for its window; a value already set wins.
   setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
+  // The game has no text entry, so it needs none of the compose sequences (dead keys,
+  // the Compose key) the input method reads at its start: the locale's table is half
+  // a megabyte, parsed a character at a time, a fifth of the main thread's work before
+  // the first frame. Keys come as before; a table the player named still wins. The
+  // game starts no other program that would inherit this.
+  setenv("XCOMPOSEFILE", kNoComposeTable, 0);
+}
+
+bool Window::StartWindowSystem(std::string* error) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  // Before the first thread: the environment is not written while another reads it.
+  SetWindowSystemDefaults();
+  glDriverPreload.Start();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
   if (error) *error = std::string("no video: ") + SDL_GetError();
   glDriverPreload.Join();

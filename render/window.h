@@ -55,6 +55,10 @@ class Window {
   // libraries on a thread beside it; Open does it too when it has not been done. It
   // stays up until the program ends. False, with the reason in *error, without a display.
   static bool StartWindowSystem(std::string* error = nullptr);
+  // What StartWindowSystem sets in the environment before the window system reads it,
+  // each only where the player's environment has no value of its own: the game's id as
+  // its window's class, and an empty compose table (the game has no text entry).
+  static void SetWindowSystemDefaults();
   // Opens the window with a current GL context; null (and the reason in *error)
   // when there is no display or no OpenGL 3.3 core context.
   static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error = nullptr);
