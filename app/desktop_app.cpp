@@ -28,7 +28,6 @@
 #include "engine/files.h"
 #include "engine/localization.h"
 #include "engine/scene.h"
-#include "render/icon_atlas.h"
 #include "render/renderer.h"
 #include "render/screenshot.h"
 #include "render/sdl_audio.h"
@@ -180,6 +179,12 @@ class FrameLoop {
     }
     renderer_->DrawLetterboxed(scene, window.drawableWidth(), window.drawableHeight());
     window.SwapBuffers();
+    if (!audioStarted_) {
+      // Once the first picture is up: opening the sound device (a sound server's
+      // connection and stream) waits no longer before it, and the loading screen is silent.
+      scene.audio.SetBackend(std::make_shared<render::SdlAudioBackend>());
+      audioStarted_ = true;
+    }
     return !(options_.secondsGiven && played_ >= options_.seconds);
   }
 
@@ -210,6 +215,7 @@ class FrameLoop {
   autoplay::PacingRecorder recorder_;
   PlayerControls controls_;
   bool languageApplied_ = false;
+  bool audioStarted_ = false;
   std::chrono::steady_clock::time_point last_;
   double played_ = 0;
   double rememberAt_ = -1;  // when to keep the window's new size, -1 for nothing to keep
@@ -234,8 +240,7 @@ int RunDesktop(const Options& options) {
   std::string error;
   // The window system and the GL libraries start first; the game's files and its save
   // are read on a thread beside the opening of the window (the window system has set
-  // its locale by then), and the baked icons decode on another.
-  render::IconAtlas::StartDecoding();
+  // its locale by then).
   const bool video = render::Window::StartWindowSystem(&error);
 #ifdef __EMSCRIPTEN__
   constexpr std::launch kBeside = std::launch::deferred;  // the page has one thread: set up when asked
@@ -278,7 +283,6 @@ int RunDesktop(const Options& options) {
   }
   TellScreenSize(*window);
   auto scene = std::make_unique<engine::Scene>(options.seed);
-  if (!shot) scene->audio.SetBackend(std::make_shared<render::SdlAudioBackend>());
   scene->LoadScene(kLoadingSceneName);
   if (shot) {
     const int status = TakeScreenshot(options, *window, *renderer, *scene);
