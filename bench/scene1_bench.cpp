@@ -2,7 +2,8 @@
 // staff hired and the full customer population walking, drawn by the front end.
 // glFinish before the clock is read. Prints "fps: X". Flags: --frames N --width W --height H.
 // With --screens the same shop is then drawn with each panel open in turn (the panel
-// popped to its size first), "screen NAME: X fps" for each, and the slowest last:
+// popped to its size first), "screen NAME: X fps" for each (with the processor time of
+// its frames, all threads), and the slowest last:
 // "slowest screen: NAME X fps". --screen NAME (repeatable) draws only the screens named.
 // Before the fps line it prints where a frame's wall time went (the game's update, the
 // renderer's draw calls, the swap, which waits for the rasterizer) and the processor
@@ -179,12 +180,14 @@ int main(int argc, char** argv) {
         }
         for (int i = 0; i < 60; ++i) frame();
         glFinish();
+        const double screenCpu = ProcessCpuSeconds();
         const auto t0 = Clock::now();
         for (int i = 0; i < frames; ++i) frame();
         glFinish();
         const double fps = static_cast<double>(frames) / std::chrono::duration<double>(Clock::now() - t0).count();
         std::cout << "screen " << name << ": " << fps << " fps (ui quads " << renderer->stats().uiQuads
-                  << ", texts rasterized in the last frame " << renderer->stats().textsRasterized << ")\n";
+                  << ", texts rasterized in the last frame " << renderer->stats().textsRasterized
+                  << ", processor ms a frame " << (ProcessCpuSeconds() - screenCpu) * perFrame << ")\n";
         if (slowest.empty() || fps < slowestFps) slowest = name, slowestFps = fps;
       }
       std::cout << "slowest screen: " << slowest << " " << slowestFps << " fps\n";

@@ -90,9 +90,27 @@ void Renderer::Draw(const engine::Scene& scene, int width, int height, int x, in
   // The ground layer is painted without depth, so the interface's solid insides come
   // after it (covering it) and before the standing world (hiding it behind them).
   const bool world = worldState_ == WorldState::Ready;
+  stats_.groundHolePixels = 0;
   if (world) {
     world_.Prepare(frame_, viewProjection, dim);
-    world_.DrawGround();
+    // Under a panel's solid inside the ground would only be painted over: it is painted
+    // around it, strip by strip (the scissor costs the rasterizer nothing per pixel).
+    int hole[4];
+    if (ui_.HiddenRect(width, height, hole)) {
+      stats_.groundHolePixels = (hole[2] - hole[0]) * (hole[3] - hole[1]);
+      const int strips[4][4] = {{0, 0, width, hole[1]},
+                                {0, hole[3], width, height - hole[3]},
+                                {0, hole[1], hole[0], hole[3] - hole[1]},
+                                {hole[2], hole[1], width - hole[2], hole[3] - hole[1]}};
+      for (const auto& s : strips) {
+        if (s[2] <= 0 || s[3] <= 0) continue;
+        glScissor(x + s[0], y + s[1], s[2], s[3]);
+        world_.DrawGround();
+      }
+      glScissor(x, y, width, height);
+    } else {
+      world_.DrawGround();
+    }
   }
   ui_.DrawOpaque();
   if (world) world_.DrawStanding();
@@ -104,6 +122,7 @@ void Renderer::Draw(const engine::Scene& scene, int width, int height, int x, in
   stats_.uiElements = static_cast<int>(frame_.ui.size());
   stats_.uiQuads = ui_.quads();
   stats_.uiSolidQuads = ui_.solidQuads();
+  stats_.uiHiddenQuads = ui_.hiddenQuads();
   stats_.groundLayer = world_.groundLayerInstances();
   stats_.lawnCellsLeftOut = world_.groundCellsLeftOut();
   stats_.flatShaded = world_.flatShaded();

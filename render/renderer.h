@@ -22,6 +22,8 @@ struct RenderStats {
   int uiElements = 0;
   int uiQuads = 0;
   int uiSolidQuads = 0;      // the solid insides of large boxes, drawn before the standing world
+  int uiHiddenQuads = 0;     // interface quads left out, wholly behind a nearer solid inside
+  int groundHolePixels = 0;  // pixels the ground was not painted at, under a solid inside
   int groundLayer = 0;       // shapes painted in the ground layer, without depth
   int lawnCellsLeftOut = 0;  // cells of the lawn's grid not drawn, wholly under a floor
   int flatShaded = 0;        // shapes whose faces are one colour, drawn by the flat program

@@ -217,6 +217,78 @@ void UiPass::AddToBatch(int program, int page) {
   ++batches_.back().quadCount;
 }
 
+namespace {
+
+// A quad's bounds on the screen in normalised device units; false when part of it is
+// behind the eye.
+bool ScreenBounds(const float* clip0, std::size_t stride, float bounds[4]) {
+  bounds[0] = bounds[1] = 1e9f;
+  bounds[2] = bounds[3] = -1e9f;
+  for (int i = 0; i < 4; ++i) {
+    const float* c = clip0 + static_cast<std::size_t>(i) * stride;
+    if (c[3] <= 1e-6f) return false;
+    const float x = c[0] / c[3], y = c[1] / c[3];
+    bounds[0] = std::min(bounds[0], x), bounds[1] = std::min(bounds[1], y);
+    bounds[2] = std::max(bounds[2], x), bounds[3] = std::max(bounds[3], y);
+  }
+  return true;
+}
+
+}  // namespace
+
+// A quad drawn before a nearer solid inside that covers it whole fails the depth test
+// at every pixel, yet a software rasterizer still sets it up and tests each of its
+// pixels: a page opened over a panel hides nearly all of that panel. Such quads are left
+// out. The upright boxes' insides (AddSlicedBox's hiders) hide others, and only quads
+// whose bounds lie within one (edges on its edges count: the same edge covers the same
+// pixels), so the picture stays the same.
+void UiPass::LeaveOutHidden() {
+  constexpr std::size_t kMostHiders = 8;  // the largest insides hide nearly everything hidden
+  if (hiders_.empty()) return;
+  std::sort(hiders_.begin(), hiders_.end(), [](const Hider& a, const Hider& b) { return a.area > b.area; });
+  if (hiders_.size() > kMostHiders) hiders_.resize(kMostHiders);
+  const std::size_t stride = sizeof(Vertex) / sizeof(float);
+  auto hidden = [this, stride](const Vertex* v, std::uint32_t order) {
+    float b[4];
+    if (!ScreenBounds(v[0].clip, stride, b)) return false;
+    for (const Hider& h : hiders_)
+      if (h.order > order && b[0] >= h.bounds[0] && b[1] >= h.bounds[1] && b[2] <= h.bounds[2] && b[3] <= h.bounds[3])
+        return true;
+    return false;
+  };
+  // The solid insides.
+  std::size_t kept = 0;
+  for (std::size_t q = 0; q < opaque_.size() / 4; ++q) {
+    if (hidden(&opaque_[q * 4], opaqueOrder_[q])) continue;
+    std::copy_n(opaque_.begin() + static_cast<std::ptrdiff_t>(q * 4), 4,
+                opaque_.begin() + static_cast<std::ptrdiff_t>(kept * 4));
+    opaqueOrder_[kept++] = opaqueOrder_[q];
+  }
+  hiddenQuads_ = static_cast<int>(opaque_.size() / 4 - kept);
+  opaque_.resize(kept * 4);
+  opaqueOrder_.resize(kept);
+  // The blended quads, batch by batch (a batch left empty goes).
+  kept = 0;
+  std::size_t batchesKept = 0;
+  for (const Batch& b : batches_) {
+    Batch out = b;
+    out.firstQuad = kept;
+    out.quadCount = 0;
+    for (std::size_t q = b.firstQuad; q < b.firstQuad + b.quadCount; ++q) {
+      if (hidden(&vertices_[q * 4], blendedOrder_[q])) continue;
+      std::copy_n(vertices_.begin() + static_cast<std::ptrdiff_t>(q * 4), 4,
+                  vertices_.begin() + static_cast<std::ptrdiff_t>(kept * 4));
+      blendedOrder_[kept++] = blendedOrder_[q];
+      ++out.quadCount;
+    }
+    if (out.quadCount) batches_[batchesKept++] = out;
+  }
+  hiddenQuads_ += static_cast<int>(vertices_.size() / 4 - kept);
+  vertices_.resize(kept * 4);
+  blendedOrder_.resize(kept);
+  batches_.resize(batchesKept);
+}
+
 // A button's box, its icon, its label, then the next button's box: in the order they
 // are added nearly every quad would need a draw call of its own, and a software
 // rasteriser (SwiftShader in a browser, llvmpipe) pays for every call. A quad can go
@@ -313,19 +385,22 @@ void UiPass::AddQuad(const UiElement& e, const Placement& place, float cx, float
 }
 
 void UiPass::AddSlicedBox(const UiElement& e, const Placement& place, float cx, float cy, float hw, float hh,
-                          float radians, float inset, const engine::Color& c, const float shape[4], bool solidInside) {
+                          float radians, float corner, float edge, const engine::Color& c, const float shape[4],
+                          bool solidInside) {
   const float cs = std::cos(radians), sn = std::sin(radians);
   // The grid's lines, and each of its points in clip space once, so neighbouring cells
-  // share their corners exactly (no seam, no pixel drawn twice).
-  const float xs[4] = {-hw, -hw + inset, hw - inset, hw}, ys[4] = {-hh, -hh + inset, hh - inset, hh};
-  float clip[4][4][4];
-  for (int j = 0; j < 4; ++j)
-    for (int i = 0; i < 4; ++i)
+  // share their corners exactly (no seam, no pixel drawn twice). Lines 1 and 4 are the
+  // thin band along the straight edges, 2 and 3 bound the corners' curves.
+  const float xs[6] = {-hw, -hw + edge, -hw + corner, hw - corner, hw - edge, hw};
+  const float ys[6] = {-hh, -hh + edge, -hh + corner, hh - corner, hh - edge, hh};
+  float clip[6][6][4];
+  for (int j = 0; j < 6; ++j)
+    for (int i = 0; i < 6; ++i)
       ToClip(e, place, cx + xs[i] * cs - ys[j] * sn, cy + xs[i] * sn + ys[j] * cs, clip[j][i]);
   const std::uint32_t order = nextOrder_++;
   auto cell = [&](std::vector<Vertex>& out, int i, int j) {
-    const int corner[4][2] = {{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}};
-    for (const auto& [ci, cj] : corner) {
+    const int corners[4][2] = {{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}};
+    for (const auto& [ci, cj] : corners) {
       Vertex& v = out.emplace_back();
       for (int k = 0; k < 4; ++k) v.clip[k] = clip[cj][ci][k];
       v.uv[0] = v.uv[1] = 0;
@@ -335,16 +410,33 @@ void UiPass::AddSlicedBox(const UiElement& e, const Placement& place, float cx, 
       for (int k = 0; k < 4; ++k) v.shape[k] = shape[k];
     }
   };
-  for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i) {
-      if (i == 1 && j == 1) continue;
-      cell(vertices_, i, j);
-      blendedOrder_.push_back(order);
-      AddToBatch(kBoxProgram, -1);
+  auto outer = [](int k) { return k == 0 || k == 4; };
+  auto nearCorner = [](int k) { return k != 2; };
+  for (int j = 0; j < 5; ++j)
+    for (int i = 0; i < 5; ++i) {
+      if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;  // an empty line of cells
+      // The band along the edges and the corners' squares carry the soft edge and the
+      // curve; the cross between them is one colour (or, for an outline, empty).
+      if (outer(i) || outer(j) || (nearCorner(i) && nearCorner(j))) {
+        cell(vertices_, i, j);
+        blendedOrder_.push_back(order);
+        AddToBatch(kBoxProgram, -1);
+      } else if (solidInside) {
+        cell(opaque_, i, j);
+        opaqueOrder_.push_back(order);
+      }
     }
-  if (solidInside) {
-    cell(opaque_, 1, 1);
-    opaqueOrder_.push_back(order);
+  // An upright box on the screen hides what lies wholly within its inside: the cross's
+  // row and its column, each a rectangle its cells fill without a gap.
+  if (solidInside && radians == 0 && e.b == 0 && e.c == 0 && !place.world) {
+    auto hider = [&](const float* lo, const float* hi) {
+      Hider h{
+          {std::min(lo[0], hi[0]), std::min(lo[1], hi[1]), std::max(lo[0], hi[0]), std::max(lo[1], hi[1])}, 0, order};
+      h.area = (h.bounds[2] - h.bounds[0]) * (h.bounds[3] - h.bounds[1]);
+      if (h.area > 0) hiders_.push_back(h);
+    };
+    hider(clip[2][1], clip[3][4]);
+    hider(clip[1][2], clip[4][3]);
   }
 }
 
@@ -438,12 +530,15 @@ void UiPass::AddImage(const UiElement& e, const Placement& place, engine::Vec2 m
     if (box && !plain_ && (outline || a >= 0.999f) && !place.world && std::fabs(e.fill) >= 0.999f &&
         2 * std::min(hw, hh) * pixelsPerLocal >= kSliceMinPixels) {
       // Inside the curve (and inside the outline, for a border) every pixel is the same:
-      // an opaque fill's is its colour, an outline's is empty (not drawn at all).
+      // an opaque fill's is its colour, an outline's is empty (not drawn at all). Along
+      // the straight edges that begins a soft edge (and the outline's width) in; only the
+      // corners need the curve's whole radius.
       const float margin = kSliceMarginPixels / pixelsPerLocal;
-      const float inset = outline ? std::max(shape[1], shape[2] + margin) : std::max(shape[1], margin);
-      if (inset * 1.25f < std::min(hw, hh)) {
-        AddSlicedBox(e, place, (x0 + x1) * 0.5f, (y0 + y1) * 0.5f, hw, hh, part.rotation * engine::kDeg2Rad, inset, c,
-                     shape, !outline);
+      const float edge = outline ? shape[2] + margin : margin;
+      const float corner = std::max(shape[1], edge);
+      if (corner <= std::min(hw, hh) && std::max(hw, hh) - corner >= 2 * margin) {
+        AddSlicedBox(e, place, (x0 + x1) * 0.5f, (y0 + y1) * 0.5f, hw, hh, part.rotation * engine::kDeg2Rad, corner,
+                     edge, c, shape, !outline);
         continue;
       }
     }
@@ -551,6 +646,8 @@ void UiPass::Prepare(const FrameData& frame, const Mat4& viewProjection, const e
   opaque_.clear();
   blendedOrder_.clear();
   opaqueOrder_.clear();
+  hiders_.clear();
+  hiddenQuads_ = 0;
   nextOrder_ = 0;
   dim_ = 1;
   batches_.clear();
@@ -653,13 +750,32 @@ void UiPass::Prepare(const FrameData& frame, const Mat4& viewProjection, const e
   };
   placeInDepth(vertices_, blendedOrder_);
   placeInDepth(opaque_, opaqueOrder_);
-  if (!plain_) MergeBatches();
+  if (!plain_) {
+    LeaveOutHidden();
+    MergeBatches();
+  }
   // The solid insides nearest first, so each pixel is coloured once.
   const std::size_t solid = opaque_.size() / 4;
   for (std::size_t q = 0; q < solid / 2; ++q)
     std::swap_ranges(opaque_.begin() + static_cast<std::ptrdiff_t>(q * 4),
                      opaque_.begin() + static_cast<std::ptrdiff_t>(q * 4 + 4),
                      opaque_.begin() + static_cast<std::ptrdiff_t>((solid - 1 - q) * 4));
+}
+
+bool UiPass::HiddenRect(int width, int height, int rect[4]) const {
+  // A tenth of the picture at least: each strip drawn around it sets the ground up again.
+  constexpr float kLeastShare = 0.1f;
+  const Hider* best = nullptr;
+  for (const Hider& h : hiders_)
+    if (!best || h.area > best->area) best = &h;
+  if (!best || best->area < kLeastShare * 4) return false;
+  // The pixels wholly inside: their centres are, so the inside colours each of them.
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  rect[0] = std::max(0, static_cast<int>(std::ceil((best->bounds[0] + 1) * 0.5f * w)));
+  rect[1] = std::max(0, static_cast<int>(std::ceil((best->bounds[1] + 1) * 0.5f * h)));
+  rect[2] = std::min(width, static_cast<int>(std::floor((best->bounds[2] + 1) * 0.5f * w)));
+  rect[3] = std::min(height, static_cast<int>(std::floor((best->bounds[3] + 1) * 0.5f * h)));
+  return rect[2] > rect[0] && rect[3] > rect[1];
 }
 
 void UiPass::Upload(unsigned int vbo, std::size_t& capacity, const std::vector<Vertex>& vertices) {

@@ -42,6 +42,10 @@ class UiPass {
   // What the world and the sky are multiplied by for the dimming layers of this frame
   // (1: none open).
   float dim() const { return dim_; }
+  // The largest rectangle of whole pixels that the solid insides colour in the end
+  // (x0, y0, x1, y1 from the bottom left, the ends excluded), when it is worth leaving
+  // out of what is drawn before them.
+  bool HiddenRect(int width, int height, int rect[4]) const;
   // The solid insides, into colour and depth; before the world, so it is hidden there.
   void DrawOpaque();
   // Everything else, blended in order over the world and tested against the insides.
@@ -52,6 +56,7 @@ class UiPass {
   void SetPlain(bool plain) { plain_ = plain; }
   int solidQuads() const { return static_cast<int>(opaque_.size() / 4); }
   int drawCalls() const { return drawCalls_; }
+  int hiddenQuads() const { return hiddenQuads_; }
   int quads() const { return static_cast<int>((vertices_.size() + opaque_.size()) / 4); }
   const IconAtlas& icons() const { return icons_; }
 
@@ -89,15 +94,19 @@ class UiPass {
   // A quad centred at (cx, cy) with half size (hw, hh), turned by `radians`, in element-local units.
   void AddQuad(const UiElement& e, const Placement& place, float cx, float cy, float hw, float hh, float radians,
                const float uv[4], const engine::Color& premultiplied, const float shape[4], int program, int page);
-  // A box part drawn as its rim (the cells of a 3 x 3 grid around an inside inset by
-  // `inset` local units) and, when `solidInside`, its inside as one opaque quad.
+  // A box part drawn as its rim (a band `edge` local units wide along its sides and
+  // squares of `corner` at its corners, for the curve) and, when `solidInside`, the cross
+  // inside them as opaque quads.
   void AddSlicedBox(const UiElement& e, const Placement& place, float cx, float cy, float hw, float hh, float radians,
-                    float inset, const engine::Color& premultiplied, const float shape[4], bool solidInside);
+                    float corner, float edge, const engine::Color& premultiplied, const float shape[4],
+                    bool solidInside);
   // A point of the element (its own units, after the part's turn) in clip space.
   void ToClip(const UiElement& e, const Placement& place, float lx, float ly, float out[4]) const;
   // A full-screen black layer: true, with its opacity, when it can be drawn as a dimming.
   bool IsDimmingLayer(const UiElement& e, const Placement& place, float* alpha) const;
   void AddToBatch(int program, int page);
+  // Leaves out the quads a nearer solid inside hides whole.
+  void LeaveOutHidden();
   // Regroups the blended quads into as few draw calls as leave the picture the same.
   void MergeBatches();
   void Upload(unsigned int vbo, std::size_t& capacity, const std::vector<Vertex>& vertices);
@@ -123,6 +132,12 @@ class UiPass {
     int level;             // its place among the quads it must follow
   };
   std::vector<QuadPlace> places_;
+  struct Hider {
+    float bounds[4];  // on the screen, in normalised device units: x0, y0, x1, y1
+    float area;
+    std::uint32_t order;
+  };
+  std::vector<Hider> hiders_;
   std::vector<std::pair<int, int>> kinds_;  // program and page of each kind, by first use
   std::vector<std::uint32_t> mergedOrder_;
   std::vector<std::vector<std::uint32_t>> cells_;
@@ -134,6 +149,7 @@ class UiPass {
   std::unordered_map<std::string, std::string> terms_;
   int termsRevision_ = -1;
   int drawCalls_ = 0;
+  int hiddenQuads_ = 0;  // left out this frame, behind a nearer solid inside
   IconAtlas icons_;
 };
 

@@ -32,11 +32,16 @@ TEST_F(PanelDrawing, EveryPanelLooksAsWhenEachLayerIsBlendedWhole) {
   const int w = window->drawableWidth(), h = window->drawableHeight();
   // The calendar opens by itself on a fresh start; the others are opened as their buttons do.
   ASSERT_TRUE(game.StepUntil([] { return MainManager::curUIPanel == UIPanel::SignIn; }, 5));
-  for (const char* panel : {"signin", "staff", "settings", "quests", "help", "none"}) {
+  int settingsQuads = 0;
+  for (const char* panel :
+       {"signin", "staff", "settings", "controls", "languages", "upgrade", "quests", "tasks", "help", "none"}) {
     SCOPED_TRACE(panel);
     if (std::string(panel) != "signin") {
-      CloseOpenPanel();
-      game.Step(0.5f);
+      // A page inside a panel closes to its panel first.
+      for (int k = 0; k < 3 && MainManager::curUIPanel != UIPanel::Main; ++k) {
+        CloseOpenPanel();
+        game.Step(0.5f);
+      }
       if (std::string(panel) != "none") {
         ASSERT_TRUE(OpenPanelByName(panel));
       }
@@ -55,10 +60,18 @@ TEST_F(PanelDrawing, EveryPanelLooksAsWhenEachLayerIsBlendedWhole) {
     EXPECT_LT(stats.drawCalls, plainCalls);
     if (std::string(panel) == "none") {
       EXPECT_EQ(stats.dim, 1.0f) << "no panel, no dimming";
+      EXPECT_EQ(stats.groundHolePixels, 0);
     } else {
-      // The panel's dimming and its large boxes took the fast way.
+      // The panel's dimming and its large boxes took the fast way, and the ground is
+      // not painted under its inside.
       EXPECT_LT(stats.dim, 0.6f);
       EXPECT_GT(stats.uiSolidQuads, 0);
+      EXPECT_GT(stats.groundHolePixels, w * h / 4);
+    }
+    if (std::string(panel) == "settings") settingsQuads = stats.uiQuads;
+    // A page opened over the settings hides most of them: what it hides is left out.
+    if (std::string(panel) == "controls") {
+      EXPECT_GT(stats.uiHiddenQuads, settingsQuads / 2);
     }
   }
   renderer->SetPlainInterface(false);
