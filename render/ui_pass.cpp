@@ -247,10 +247,9 @@ void UiPass::LeaveOutHidden() {
   if (hiders_.empty()) return;
   std::sort(hiders_.begin(), hiders_.end(), [](const Hider& a, const Hider& b) { return a.area > b.area; });
   if (hiders_.size() > kMostHiders) hiders_.resize(kMostHiders);
-  const std::size_t stride = sizeof(Vertex) / sizeof(float);
-  auto hidden = [this, stride](const Vertex* v, std::uint32_t order) {
+  auto hidden = [this](const Vertex* v, std::uint32_t order) {
     float b[4];
-    if (!ScreenBounds(v[0].clip, stride, b)) return false;
+    if (!ScreenBounds(v[0].clip, sizeof(Vertex) / sizeof(float), b)) return false;
     for (const Hider& h : hiders_)
       if (h.order > order && b[0] >= h.bounds[0] && b[1] >= h.bounds[1] && b[2] <= h.bounds[2] && b[3] <= h.bounds[3])
         return true;
