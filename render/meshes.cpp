@@ -195,9 +195,9 @@ Mesh GroundGrid() {
       b.Add(static_cast<float>(x) / kGroundCells - 0.5f, 0, static_cast<float>(z) / kGroundCells - 0.5f, 0, 1, 0,
             shade);
     }
-  auto at = [](int x, int z) { return static_cast<std::uint16_t>(z * (kGroundCells + 1) + x); };
   for (int z = 0; z < kGroundCells; ++z)
-    for (int x = 0; x < kGroundCells; ++x) b.Quad(at(x, z), at(x, z + 1), at(x + 1, z + 1), at(x + 1, z));
+    for (int x = 0; x < kGroundCells; ++x)
+      b.Quad(GroundVertex(x, z), GroundVertex(x, z + 1), GroundVertex(x + 1, z + 1), GroundVertex(x + 1, z));
   return b.mesh;
 }
 

@@ -17,6 +17,8 @@ constexpr int kShapeKindCount = 6;
 // indices) a cell; its light and dark patches are laid on kGroundShadeCells a side.
 constexpr int kGroundCells = 48;
 constexpr int kGroundShadeCells = 12;
+// The index of the ground grid's vertex at column x and row z (0 to kGroundCells).
+constexpr std::uint16_t GroundVertex(int x, int z) { return static_cast<std::uint16_t>(z * (kGroundCells + 1) + x); }
 
 // The kit's own meshes follow the shape kinds.
 enum KitMesh : int {

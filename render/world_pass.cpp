@@ -137,6 +137,58 @@ bool RestingFootprint(int mesh, const ShapeInstance& instance, float groundTop, 
   return true;
 }
 
+std::vector<std::uint16_t> LawnIndices(const std::vector<std::uint8_t>& covered, int* leftOut) {
+  constexpr int kSplit = kGroundCells / kGroundShadeCells, kPatches = kGroundShadeCells;
+  static_assert(kSplit % 2 == 0, "a patch's middle is a vertex of the grid");
+  // How much of each patch is covered: 0 none, 1 some, 2 all.
+  std::vector<int> state(static_cast<std::size_t>(kPatches) * kPatches, 0);
+  for (int pz = 0; pz < kPatches; ++pz)
+    for (int px = 0; px < kPatches; ++px) {
+      int n = 0;
+      for (int z = pz * kSplit; z < (pz + 1) * kSplit; ++z)
+        for (int x = px * kSplit; x < (px + 1) * kSplit; ++x)
+          n += covered[static_cast<std::size_t>(z) * kGroundCells + x] != 0;
+      state[static_cast<std::size_t>(pz) * kPatches + px] = n == 0 ? 0 : n == kSplit * kSplit ? 2 : 1;
+    }
+  auto drawnCellByCell = [&](int px, int pz) {
+    return px >= 0 && pz >= 0 && px < kPatches && pz < kPatches &&
+           state[static_cast<std::size_t>(pz) * kPatches + px] == 1;
+  };
+  std::vector<std::uint16_t> out;
+  std::vector<std::uint16_t> rim;
+  for (int pz = 0; pz < kPatches; ++pz)
+    for (int px = 0; px < kPatches; ++px) {
+      const int x0 = px * kSplit, z0 = pz * kSplit, x1 = x0 + kSplit, z1 = z0 + kSplit;
+      const int s = state[static_cast<std::size_t>(pz) * kPatches + px];
+      if (s != 0) {
+        for (int z = z0; z < z1; ++z)
+          for (int x = x0; x < x1; ++x) {
+            if (covered[static_cast<std::size_t>(z) * kGroundCells + x]) {
+              ++*leftOut;
+              continue;
+            }
+            const std::uint16_t a = GroundVertex(x, z), b = GroundVertex(x, z + 1), c = GroundVertex(x + 1, z + 1),
+                                d = GroundVertex(x + 1, z);
+            out.insert(out.end(), {a, b, c, a, c, d});
+          }
+        continue;
+      }
+      // The rim in the cells' own winding: up the west side, east along the north, down
+      // the east side, west along the south; a side beside a patch drawn cell by cell
+      // takes in every corner along it.
+      rim.clear();
+      const bool west = drawnCellByCell(px - 1, pz), north = drawnCellByCell(px, pz + 1),
+                 east = drawnCellByCell(px + 1, pz), south = drawnCellByCell(px, pz - 1);
+      for (int z = z0; z < z1; z += west ? 1 : kSplit) rim.push_back(GroundVertex(x0, z));
+      for (int x = x0; x < x1; x += north ? 1 : kSplit) rim.push_back(GroundVertex(x, z1));
+      for (int z = z1; z > z0; z -= east ? 1 : kSplit) rim.push_back(GroundVertex(x1, z));
+      for (int x = x1; x > x0; x -= south ? 1 : kSplit) rim.push_back(GroundVertex(x, z0));
+      const std::uint16_t middle = GroundVertex(x0 + kSplit / 2, z0 + kSplit / 2);
+      for (std::size_t i = 0; i < rim.size(); ++i) out.insert(out.end(), {middle, rim[i], rim[(i + 1) % rim.size()]});
+    }
+  return out;
+}
+
 bool CoveredGroundCells(const ShapeInstance& ground, const std::vector<GroundRect>& rects,
                         std::vector<std::uint8_t>& covered) {
   const float* m = ground.model;
@@ -217,7 +269,6 @@ bool WorldPass::Init(std::string* error) {
     PointAtInstances(instanceBuffer_);
   }
   // The holed lawn reads the lawn's vertices through an index buffer of its own.
-  lawnIndices_ = BuildMesh(kGroundMesh).indices;
   glGenVertexArrays(1, &holedLawn_.vao);
   glBindVertexArray(holedLawn_.vao);
   glBindBuffer(GL_ARRAY_BUFFER, meshes_[kGroundMesh].vbo);
@@ -235,26 +286,18 @@ bool WorldPass::HoleTheLawn(const Flat& lawn) {
     GroundRect r;
     if (&f != &lawn && RestingFootprint(f.mesh, *f.instance, lawn.top, &r)) rects_.push_back(r);
   }
-  if (rects_.empty() || !CoveredGroundCells(*lawn.instance, rects_, covered_)) return false;
+  if (!CoveredGroundCells(*lawn.instance, rects_, covered_)) return false;
   if (covered_ != coveredDrawn_) {
     coveredDrawn_ = covered_;
-    holedIndices_.clear();
     cellsLeftOut_ = 0;
-    for (std::size_t c = 0; c < covered_.size(); ++c) {
-      if (covered_[c]) {
-        ++cellsLeftOut_;
-        continue;
-      }
-      holedIndices_.insert(holedIndices_.end(), lawnIndices_.begin() + static_cast<std::ptrdiff_t>(6 * c),
-                           lawnIndices_.begin() + static_cast<std::ptrdiff_t>(6 * c + 6));
-    }
+    holedIndices_ = LawnIndices(covered_, &cellsLeftOut_);
     glBindVertexArray(holedLawn_.vao);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(holedIndices_.size() * sizeof(std::uint16_t)),
                  holedIndices_.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     holedLawn_.indexCount = static_cast<int>(holedIndices_.size());
   }
-  return cellsLeftOut_ > 0;
+  return true;
 }
 
 void WorldPass::DrawKind(const ShapeMesh& m, std::size_t first, std::size_t count) {

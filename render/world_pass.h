@@ -44,6 +44,15 @@ bool RestingFootprint(int mesh, const ShapeInstance& instance, float groundTop, 
 // one of `rects`; false (and nothing marked) when the grid is turned or mirrored.
 bool CoveredGroundCells(const ShapeInstance& ground, const std::vector<GroundRect>& rects,
                         std::vector<std::uint8_t>& covered);
+// The lawn's triangles, over the ground grid's vertices, leaving out the `covered` cells
+// (kGroundCells a side, row by row in z). A patch of the shading grid with none of its
+// cells covered is drawn as a fan of a few large triangles around its middle instead of
+// its 32 small ones (the same shading: each triangle lies inside one of the patch's two
+// shaded halves); a patch with some covered draws its other cells one by one, and the
+// fans beside it take in the corners along that side, so no corner of one triangle lies
+// on the edge of another and no crack opens between them. Adds the cells left out to
+// *leftOut.
+std::vector<std::uint16_t> LawnIndices(const std::vector<std::uint8_t>& covered, int* leftOut);
 
 class WorldPass {
  public:
@@ -105,8 +114,8 @@ class WorldPass {
   };
 
   void Add(Phase phase, const ShapeMesh& mesh, const ShapeInstance& instance);
-  // Leaves the cells of the lowest lawn that the floors resting on it cover out of its
-  // mesh; false when none is left out (the lawn is then drawn whole).
+  // The lowest lawn's triangles for this frame (LawnIndices), without the cells the
+  // floors resting on it cover; false when its grid is turned (it is then drawn whole).
   bool HoleTheLawn(const Flat& lawn);
   void DrawPhase(Phase phase);
   void UseProgram(bool shadow);
@@ -124,9 +133,10 @@ class WorldPass {
   std::array<std::vector<Run>, kPhaseCount> runs_;
   std::array<std::vector<ShapeInstance>, kPhaseCount> staged_;
   std::vector<Flat> flats_;
-  // The lawn with the covered cells left out: its own index buffer over the lawn's vertices.
+  // The lawn in large patches, the covered cells left out: its own index buffer over the
+  // lawn's vertices.
   ShapeMesh holedLawn_{};
-  std::vector<std::uint16_t> lawnIndices_, holedIndices_;
+  std::vector<std::uint16_t> holedIndices_;
   std::vector<GroundRect> rects_;
   std::vector<std::uint8_t> covered_, coveredDrawn_;
   int cellsLeftOut_ = 0;

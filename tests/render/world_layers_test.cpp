@@ -8,12 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/scene1_game.h"
 #include "render/drawn_picture.h"
+#include "render/meshes.h"
 #include "render/renderer.h"
 #include "render/world_pass.h"
 
@@ -95,6 +99,83 @@ TEST(GroundLayer, TheLawnLeavesOutOnlyTheCellsAFloorCoversWhole) {
   EXPECT_EQ(count(), 0);
   EXPECT_FALSE(render::CoveredGroundCells(At({0, 0, 0}, {48, 0.02f, 48}, Quat::AngleAxis(30, Vec3::Up())),
                                           {{-24, -24, -14, -19}}, covered));
+}
+
+// The lawn's triangles for a pattern of covered cells, checked as a picture would show
+// them: every uncovered cell's points lie in exactly one triangle and no covered cell's
+// in any, each triangle lies inside one shaded half of one patch and winds as the grid
+// does, and no corner of a triangle sits inside another's edge (where a crack would open).
+void ExpectLawnCoversExactlyTheUncoveredCells(const std::vector<std::uint8_t>& covered, const char* name) {
+  SCOPED_TRACE(name);
+  constexpr int n = render::kGroundCells, split = render::kGroundCells / render::kGroundShadeCells;
+  int leftOut = 0;
+  const std::vector<std::uint16_t> tris = render::LawnIndices(covered, &leftOut);
+  EXPECT_EQ(leftOut, std::count(covered.begin(), covered.end(), 1));
+  ASSERT_EQ(tris.size() % 3, 0u);
+  auto gx = [](std::uint16_t v) { return static_cast<double>(v % (n + 1)); };
+  auto gz = [](std::uint16_t v) { return static_cast<double>(v / (n + 1)); };
+  auto cross = [&](std::uint16_t a, std::uint16_t b, double px, double pz) {
+    return (gx(b) - gx(a)) * (pz - gz(a)) - (gz(b) - gz(a)) * (px - gx(a));
+  };
+  // The grid's own winding, which the lawn's triangles keep.
+  const std::vector<std::uint16_t> grid = render::BuildMesh(render::kGroundMesh).indices;
+  const double winding = cross(grid[0], grid[1], gx(grid[2]), gz(grid[2])) > 0 ? 1.0 : -1.0;
+  std::vector<bool> used((n + 1) * (n + 1), false);
+  for (std::uint16_t v : tris) used[v] = true;
+  for (std::size_t t = 0; t < tris.size(); t += 3) {
+    const std::uint16_t a = tris[t], b = tris[t + 1], c = tris[t + 2];
+    EXPECT_GT(winding * cross(a, b, gx(c), gz(c)), 0) << "triangle " << t / 3 << " winds the other way or is flat";
+    // One patch, one half: every corner on the same side of the patch's diagonal.
+    const double cx = (gx(a) + gx(b) + gx(c)) / 3, cz = (gz(a) + gz(b) + gz(c)) / 3;
+    const int px = static_cast<int>(cx) / split, pz = static_cast<int>(cz) / split;
+    const bool above = cz - pz * split > cx - px * split;
+    for (std::uint16_t v : {a, b, c}) {
+      const double u = gx(v) - px * split, w = gz(v) - pz * split;
+      EXPECT_TRUE(u >= 0 && u <= split && w >= 0 && w <= split) << "triangle " << t / 3 << " leaves its patch";
+      EXPECT_TRUE(above ? w >= u : u >= w) << "triangle " << t / 3 << " crosses its patch's diagonal";
+    }
+    for (auto [p, q] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}})
+      for (std::uint16_t v = 0; v < used.size(); ++v)
+        if (used[v] && v != p && v != q && cross(p, q, gx(v), gz(v)) == 0) {
+          const double along = (gx(v) - gx(p)) * (gx(q) - gx(p)) + (gz(v) - gz(p)) * (gz(q) - gz(p));
+          const double length = (gx(q) - gx(p)) * (gx(q) - gx(p)) + (gz(q) - gz(p)) * (gz(q) - gz(p));
+          EXPECT_FALSE(along > 0 && along < length) << "a corner inside the edge of triangle " << t / 3;
+        }
+  }
+  const double samples[4][2] = {{0.23, 0.31}, {0.77, 0.58}, {0.31, 0.86}, {0.69, 0.13}};
+  for (int z = 0; z < n; ++z)
+    for (int x = 0; x < n; ++x)
+      for (const auto& s : samples) {
+        int inside = 0;
+        for (std::size_t t = 0; t < tris.size(); t += 3) {
+          const double px = x + s[0], pz = z + s[1];
+          inside += winding * cross(tris[t], tris[t + 1], px, pz) > 0 &&
+                    winding * cross(tris[t + 1], tris[t + 2], px, pz) > 0 &&
+                    winding * cross(tris[t + 2], tris[t], px, pz) > 0;
+        }
+        ASSERT_EQ(inside, covered[static_cast<std::size_t>(z) * n + x] ? 0 : 1) << "cell " << x << ", " << z;
+      }
+}
+
+TEST(GroundLayer, TheLawnIsDrawnInLargePatchesWithoutCracksAndWithoutTheCoveredCells) {
+  constexpr int n = render::kGroundCells;
+  auto with = [](std::initializer_list<std::array<int, 4>> rects) {  // cells x0, z0, x1, z1 (exclusive)
+    std::vector<std::uint8_t> covered(n * n, 0);
+    for (const auto& r : rects)
+      for (int z = r[1]; z < r[3]; ++z)
+        for (int x = r[0]; x < r[2]; ++x) covered[static_cast<std::size_t>(z) * n + x] = 1;
+    return covered;
+  };
+  ExpectLawnCoversExactlyTheUncoveredCells(with({}), "nothing covered");
+  ExpectLawnCoversExactlyTheUncoveredCells(with({{5, 3, 21, 18}}), "a floor off the patch lines");
+  ExpectLawnCoversExactlyTheUncoveredCells(with({{8, 8, 16, 16}, {15, 30, 17, 47}}), "whole patches and a strip");
+  ExpectLawnCoversExactlyTheUncoveredCells(with({{0, 0, 1, 1}, {47, 47, 48, 48}}), "two corner cells");
+  ExpectLawnCoversExactlyTheUncoveredCells(with({{0, 0, 48, 48}}), "everything covered");
+  // A patch with nothing covered beside patches with nothing covered is a fan of four.
+  int leftOut = 0;
+  EXPECT_EQ(render::LawnIndices(with({}), &leftOut).size(),
+            3u * 4 * render::kGroundShadeCells * render::kGroundShadeCells);
+  EXPECT_EQ(leftOut, 0);
 }
 
 TEST(GroundLayer, OnlyABoxStandingOnTheLawnUnturnedHidesIt) {
