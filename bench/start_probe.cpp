@@ -1,7 +1,8 @@
 // Loaded into the window game by bench/start_bench.sh (LD_PRELOAD), so any build of the
 // game can be timed the same way: writes the wall-clock moment of the first frame
-// shown (the first SDL_GL_SwapWindow) and, at exit, the process's peak memory (VmHWM)
-// to the file FTS_START_PROBE_OUT names.
+// shown (the first SDL_GL_SwapWindow), the processor time spent by then (all the
+// process's threads, and the thread that showed it), and, at exit, the process's peak
+// memory (VmHWM) to the file FTS_START_PROBE_OUT names.
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -47,9 +48,15 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
   if (real) real(window);
   if (shown) return;
   shown = true;
-  timespec now{};
+  timespec now{}, process{}, thread{};
   clock_gettime(CLOCK_REALTIME, &now);
-  char out[64];
-  std::snprintf(out, sizeof out, "first frame at %lld.%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread);
+  const auto ms = [](const timespec& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  };
+  char out[128];
+  std::snprintf(out, sizeof out, "first frame at %lld.%09ld\nprocessor time by then: %.1f ms, its thread %.1f ms\n",
+                static_cast<long long>(now.tv_sec), now.tv_nsec, ms(process), ms(thread));
   Append(out);
 }
