@@ -385,7 +385,7 @@ void UiPass::AddQuad(const UiElement& e, const Placement& place, float cx, float
 
 void UiPass::AddSlicedBox(const UiElement& e, const Placement& place, float cx, float cy, float hw, float hh,
                           float radians, float corner, float edge, const engine::Color& c, const float shape[4],
-                          bool solidInside) {
+                          Inside inside) {
   const float cs = std::cos(radians), sn = std::sin(radians);
   // The grid's lines, and each of its points in clip space once, so neighbouring cells
   // share their corners exactly (no seam, no pixel drawn twice). Lines 1 and 4 are the
@@ -420,14 +420,18 @@ void UiPass::AddSlicedBox(const UiElement& e, const Placement& place, float cx, 
         cell(vertices_, i, j);
         blendedOrder_.push_back(order);
         AddToBatch(kBoxProgram, -1);
-      } else if (solidInside) {
+      } else if (inside == Inside::kSolid) {
         cell(opaque_, i, j);
         opaqueOrder_.push_back(order);
+      } else if (inside == Inside::kFlat) {
+        cell(vertices_, i, j);
+        blendedOrder_.push_back(order);
+        AddToBatch(kSolidProgram, -1);
       }
     }
   // An upright box on the screen hides what lies wholly within its inside: the cross's
   // row and its column, each a rectangle its cells fill without a gap.
-  if (solidInside && radians == 0 && e.b == 0 && e.c == 0 && !place.world) {
+  if (inside == Inside::kSolid && radians == 0 && e.b == 0 && e.c == 0 && !place.world) {
     auto hider = [&](const float* lo, const float* hi) {
       Hider h{
           {std::min(lo[0], hi[0]), std::min(lo[1], hi[1]), std::max(lo[0], hi[0]), std::max(lo[1], hi[1])}, 0, order};
@@ -526,18 +530,24 @@ void UiPass::AddImage(const UiElement& e, const Placement& place, engine::Vec2 m
     const engine::Color c{part.color.r * img->color.r * a, part.color.g * img->color.g * a,
                           part.color.b * img->color.b * a, a};
     const bool box = part.prim == Prim::RoundRect || part.prim == Prim::RoundRectBorder;
-    if (box && !plain_ && (outline || a >= 0.999f) && !place.world && std::fabs(e.fill) >= 0.999f &&
+    if ((box || part.prim == Prim::Ellipse) && !plain_ && !place.world && std::fabs(e.fill) >= 0.999f &&
         2 * std::min(hw, hh) * pixelsPerLocal >= kSliceMinPixels) {
       // Inside the curve (and inside the outline, for a border) every pixel is the same:
-      // an opaque fill's is its colour, an outline's is empty (not drawn at all). Along
-      // the straight edges that begins a soft edge (and the outline's width) in; only the
-      // corners need the curve's whole radius.
+      // an opaque fill's is its colour, drawn solid; a see-through fill's is its colour
+      // too, blended without the curve's sums; an outline's is empty (not drawn at all).
+      // Along the straight edges that begins a soft edge (and the outline's width) in;
+      // only the corners need the curve's whole radius.
       const float margin = kSliceMarginPixels / pixelsPerLocal;
-      const float edge = outline ? shape[2] + margin : margin;
-      const float corner = std::max(shape[1], edge);
+      float edge = outline ? shape[2] + margin : margin;
+      float corner = std::max(shape[1], edge);
+      if (part.prim == Prim::Ellipse && hw == hh) {
+        // A circle has no straight edge: its flat inside is the square within it.
+        edge = corner = std::min(hw, hh) * (1.0f - 0.70710678f) + margin;
+      }
+      const Inside inside = outline ? Inside::kEmpty : a >= 0.999f ? Inside::kSolid : Inside::kFlat;
       if (corner <= std::min(hw, hh) && std::max(hw, hh) - corner >= 2 * margin) {
         AddSlicedBox(e, place, (x0 + x1) * 0.5f, (y0 + y1) * 0.5f, hw, hh, part.rotation * engine::kDeg2Rad, corner,
-                     edge, c, shape, !outline);
+                     edge, c, shape, inside);
         continue;
       }
     }

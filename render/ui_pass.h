@@ -94,12 +94,13 @@ class UiPass {
   // A quad centred at (cx, cy) with half size (hw, hh), turned by `radians`, in element-local units.
   void AddQuad(const UiElement& e, const Placement& place, float cx, float cy, float hw, float hh, float radians,
                const float uv[4], const engine::Color& premultiplied, const float shape[4], int program, int page);
+  // What the inside of a box drawn as a rim is: nothing (an outline's), one opaque
+  // colour drawn before the world, or one colour blended in order with the rest.
+  enum class Inside { kEmpty, kSolid, kFlat };
   // A box part drawn as its rim (a band `edge` local units wide along its sides and
-  // squares of `corner` at its corners, for the curve) and, when `solidInside`, the cross
-  // inside them as opaque quads.
+  // squares of `corner` at its corners, for the curve) and the cross inside them.
   void AddSlicedBox(const UiElement& e, const Placement& place, float cx, float cy, float hw, float hh, float radians,
-                    float corner, float edge, const engine::Color& premultiplied, const float shape[4],
-                    bool solidInside);
+                    float corner, float edge, const engine::Color& premultiplied, const float shape[4], Inside inside);
   // A point of the element (its own units, after the part's turn) in clip space.
   void ToClip(const UiElement& e, const Placement& place, float lx, float ly, float out[4]) const;
   // A full-screen black layer: true, with its opacity, when it can be drawn as a dimming.
