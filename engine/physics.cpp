@@ -53,8 +53,6 @@ struct WorldPose {
   Vec3 position;
 
   explicit WorldPose(const Transform* t) : rotation(t->Rotation()), scale(t->LossyScale()), position(t->Position()) {}
-  // Transform::TransformPoint(local).
-  Vec3 Point(const Vec3& local) const { return position + rotation * Vec3::Scale(scale, local); }
 };
 
 Vec3 HalfExtents(const BoxCollider& b, const Vec3& s) {
@@ -106,11 +104,24 @@ const ColliderShape& Collider::Compose(std::uint64_t version, const Vec3& size, 
   const bool sphere = shape_ == Shape::Sphere;
   const WorldPose pose(transform());
   ColliderShape& w = cached_;
-  w.center = pose.Point(center);
+  // Moved without turning or scaling, with the same local fields: the centre's offset
+  // and the extents are those worked out last time (the same arithmetic on the same
+  // values), only the position is new.
+  if (composed_ != 0 && Same(pose.rotation, composedRotation_) && Same(pose.scale, composedScale_) &&
+      Same<Vec3>(center, cachedCenter_) && Same(size, cachedSize_) && Same(radius, cachedRadius_)) {
+    w.center = pose.position + composedOffset_;
+    w.mn = w.center - composedExtent_;
+    w.mx = w.center + composedExtent_;
+    w.nanBounds = HasNan(w);
+    ++composed_;
+    cachedVersion_ = version;
+    return w;
+  }
+  composedOffset_ = pose.rotation * Vec3::Scale(pose.scale, center);
+  w.center = pose.position + composedOffset_;
   if (sphere) {
     w.radius = Radius(*static_cast<const SphereCollider*>(this), pose.scale);
-    w.mn = w.center - Vec3{w.radius, w.radius, w.radius};
-    w.mx = w.center + Vec3{w.radius, w.radius, w.radius};
+    composedExtent_ = Vec3{w.radius, w.radius, w.radius};
   } else {
     w.half = HalfExtents(*static_cast<const BoxCollider*>(this), pose.scale);
     w.rotation = pose.rotation;
@@ -118,17 +129,20 @@ const ColliderShape& Collider::Compose(std::uint64_t version, const Vec3& size, 
     const Vec3 h = w.half;
     const Quat r = w.rotation;
     Vec3 ax = r * Vec3{h.x, 0, 0}, ay = r * Vec3{0, h.y, 0}, az = r * Vec3{0, 0, h.z};
-    Vec3 e{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
-           std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
-    w.mn = w.center - e;
-    w.mx = w.center + e;
+    composedExtent_ = {std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
+                       std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
+                       std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
   }
+  w.mn = w.center - composedExtent_;
+  w.mx = w.center + composedExtent_;
   w.nanBounds = HasNan(w);
   ++composed_;
   cachedVersion_ = version;
   cachedCenter_ = center;
   cachedSize_ = size;
   cachedRadius_ = radius;
+  composedRotation_ = pose.rotation;
+  composedScale_ = pose.scale;
   return w;
 }
 
@@ -325,7 +339,10 @@ void SortByMinX(std::vector<Entry>& v) {
   auto before = [](const Entry& a, const Entry& b) {
     return a.minX != b.minX ? a.minX < b.minX : a.collider->physicsNumber() < b.collider->physicsNumber();
   };
+  // Most steps nothing passed another: only the neighbours are compared.
+  if (std::is_sorted(v.begin(), v.end(), before)) return;
   for (std::size_t i = 1; i < v.size(); ++i) {
+    if (!before(v[i], v[i - 1])) continue;
     const Entry e = v[i];
     std::size_t j = i;
     for (; j > 0 && before(e, v[j - 1]); --j) v[j] = v[j - 1];
@@ -357,6 +374,7 @@ bool PhysicsWorld::ReuseSweep() {
 // up once. A collider takes part once started, so an object made during a frame meets
 // its first contacts with its own components started and listening.
 void PhysicsWorld::GatherSweep() {
+  ++gatherings_;
   standingChanged_ = false;
   fieldEdits_ = ColliderFieldEdits();
   restLive_ = false;
@@ -494,17 +512,26 @@ void PhysicsWorld::BuildGrid() {
   seen_.assign(fixed_.size(), 0);
 }
 
-template <class Test>
-void PhysicsWorld::TestWithStanding(const Entry& m, Test& test) {
-  for (std::uint32_t k : wide_) test(m, fixed_[k]);
+void PhysicsWorld::GatherNear(const Entry& m) {
+  Collider& c = *m.collider;
+  const ColliderShape& w = *m.shape;
+  // Room to walk for a few steps before the list is gathered again.
+  constexpr float kRoom = 1.0f;
+  c.nearX0_ = w.mn.x - kRoom;
+  c.nearX1_ = w.mx.x + kRoom;
+  c.nearZ0_ = w.mn.z - kRoom;
+  c.nearZ1_ = w.mx.z + kRoom;
+  c.nearStamp_ = gatherings_;
+  c.near_.assign(wide_.begin(), wide_.end());
   if (gridW_ == 0) return;
   if (++query_ == 0) {  // the stamps wrapped: none of them is this query's
     std::fill(seen_.begin(), seen_.end(), 0);
     query_ = 1;
   }
-  const ColliderShape& w = *m.shape;
-  const int cx0 = CellOf(w.mn.x, gridX0_, gridW_), cx1 = CellOf(w.mx.x, gridX0_, gridW_);
-  const int cz0 = CellOf(w.mn.z, gridZ0_, gridD_), cz1 = CellOf(w.mx.z, gridZ0_, gridD_);
+  // A standing collider whose bounds meet the box shares a cell with it, as cells
+  // follow the bounds in order.
+  const int cx0 = CellOf(c.nearX0_, gridX0_, gridW_), cx1 = CellOf(c.nearX1_, gridX0_, gridW_);
+  const int cz0 = CellOf(c.nearZ0_, gridZ0_, gridD_), cz1 = CellOf(c.nearZ1_, gridZ0_, gridD_);
   for (int z = cz0; z <= cz1; ++z)
     for (int x = cx0; x <= cx1; ++x) {
       const std::size_t cell = static_cast<std::size_t>(z) * gridW_ + x;
@@ -512,7 +539,7 @@ void PhysicsWorld::TestWithStanding(const Entry& m, Test& test) {
         const std::uint32_t k = cellItems_[i];
         if (seen_[k] == query_) continue;
         seen_[k] = query_;
-        test(m, fixed_[k]);
+        c.near_.push_back(k);
       }
     }
 }
@@ -523,7 +550,7 @@ namespace {
 // (lower first). Most pairs met along x are apart in y or z: their bounds are compared
 // before the full test (which compares them again, so the result is the same).
 template <class Entry>
-bool Touch(const Entry& ea, const Entry& eb) {
+inline bool Touch(const Entry& ea, const Entry& eb) {
   if (!BoundsOverlap(*ea.shape, *eb.shape)) return false;
   const Collider* a = ea.collider;
   const Collider* b = eb.collider;
@@ -533,8 +560,8 @@ bool Touch(const Entry& ea, const Entry& eb) {
 
 }  // namespace
 
-// Each moving collider's pairs with the standing colliders in the grid cells its
-// bounds cover, each met once however many cells it shares with it. When the sweep's
+// Each moving collider's pairs with the standing colliders of its near list (those in
+// the grid cells around its bounds, each listed once). When the sweep's
 // lists were kept (no standing collider changed) a moving collider that kept its
 // shape keeps last step's pairs: most of the shop's figures stand still at any time.
 void PhysicsWorld::FindStandingPairs(bool reused) {
@@ -547,10 +574,16 @@ void PhysicsWorld::FindStandingPairs(bool reused) {
   for (Entry& m : moving_) {
     const auto at = static_cast<std::uint32_t>(hits_.size());
     if (reused && m.composed == m.collider->composed_) {
-      hits_.insert(hits_.end(), lastHits_.begin() + m.hitsAt, lastHits_.begin() + m.hitsAt + m.hits);
+      for (std::uint32_t i = 0; i < m.hits; ++i) hits_.push_back(lastHits_[m.hitsAt + i]);
     } else {
-      TestWithStanding(m, test);
-      m.composed = m.collider->composed_;
+      // Bounds inside the box the near list was gathered for meet only colliders on it.
+      const Collider& c = *m.collider;
+      const ColliderShape& w = *m.shape;
+      if (c.nearStamp_ != gatherings_ ||
+          !(w.mn.x >= c.nearX0_ && w.mx.x <= c.nearX1_ && w.mn.z >= c.nearZ0_ && w.mx.z <= c.nearZ1_))
+        GatherNear(m);
+      for (std::uint32_t k : c.near_) test(m, fixed_[k]);
+      m.composed = c.composed_;
     }
     m.hitsAt = at;
     m.hits = static_cast<std::uint32_t>(hits_.size()) - at;

@@ -106,6 +106,17 @@ class Collider : public Component {
   // Counts the compositions of the world shape, so a step can tell that a collider
   // kept last step's shape without comparing it.
   mutable std::uint64_t composed_ = 0;
+  // The world rotation and scale the shape was last composed with, and what they gave:
+  // the centre's offset from the transform's position and the half extents of the
+  // bounds. A transform that only moved keeps them (most moves of a walker).
+  mutable Quat composedRotation_;
+  mutable Vec3 composedScale_, composedOffset_, composedExtent_;
+  // The standing colliders (indices into the sweep's list) whose grid cells meet a box
+  // around this collider's bounds, gathered while it moved with a body; kept while its
+  // bounds stay inside that box and the standing colliders were not gathered again.
+  std::vector<std::uint32_t> near_;
+  float nearX0_ = 0, nearX1_ = 0, nearZ0_ = 0, nearZ1_ = 0;
+  std::uint64_t nearStamp_ = 0;  // the gathering they were found in, 0: none
   std::uint64_t number_ = 0;
   // The rigid body this collider moved with at the last step, kept while neither the
   // set of bodies nor any parent link in the scene has changed since.
@@ -213,8 +224,9 @@ class PhysicsWorld {
   void GatherSweep();
   void BuildGrid();
   int CellOf(float v, float origin, int cells) const;
-  template <class Test>
-  void TestWithStanding(const Entry& m, Test& test);
+  // The standing colliders a moving collider may meet while its bounds stay inside a
+  // box a little larger than them, into its near_ list.
+  void GatherNear(const Entry& m);
   void FindOverlaps();
   void Deliver(Collider* self, Collider* other, bool enter);
 
@@ -253,6 +265,7 @@ class PhysicsWorld {
   int gridW_ = 0, gridD_ = 0;
   std::vector<std::uint32_t> cellStart_, cellItems_, wide_, seen_;
   std::uint32_t query_ = 0;
+  std::uint64_t gatherings_ = 0;  // counts GatherSweep calls: the standing list's version
   // The standing colliders and their bounds the grid was built from.
   struct GridKey {
     const Collider* collider;

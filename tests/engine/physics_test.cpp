@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
+#include <string>
 
 #include "engine/scene.h"
 #include "probe.h"
@@ -370,6 +373,133 @@ TEST_F(PhysicsFixture, AStillBodyThatGrowsShiftsOrIsCarriedMeetsAPadAtOnce) {
     c.change(b, false);
     EXPECT_EQ(Step(), (Journal{player + ":Exit " + pad, pad + ":Exit " + player})) << c.what;
   }
+}
+
+// World bounds of a box collider's shape (local centre and size on a transform of
+// unit scale), from its eight corners.
+struct Box {
+  Vec3 mn, mx;
+};
+Box BoxOf(const engine::Transform& t, Vec3 center, Vec3 size) {
+  Box b{t.TransformPoint(center), t.TransformPoint(center)};
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 c =
+        t.TransformPoint(center + Vec3{(corner & 1 ? 0.5f : -0.5f) * size.x, (corner & 2 ? 0.5f : -0.5f) * size.y,
+                                       (corner & 4 ? 0.5f : -0.5f) * size.z});
+    b.mn = {std::min(b.mn.x, c.x), std::min(b.mn.y, c.y), std::min(b.mn.z, c.z)};
+    b.mx = {std::max(b.mx.x, c.x), std::max(b.mx.y, c.y), std::max(b.mx.z, c.z)};
+  }
+  return b;
+}
+// How far apart two bounds are along the axis where they are furthest apart; below
+// zero they overlap on every axis.
+float BoundsGap(const Box& a, const Box& b) {
+  return std::max(
+      {a.mn.x - b.mx.x, b.mn.x - a.mx.x, a.mn.y - b.mx.y, b.mn.y - a.mx.y, a.mn.z - b.mx.z, b.mn.z - a.mx.z});
+}
+// The distance from a sphere's surface to a box (on a transform of unit scale); below
+// zero they overlap.
+float SphereGap(Vec3 c, float r, const engine::Transform& t, Vec3 center, Vec3 size) {
+  Vec3 local = t.InverseTransformPoint(c) - center;
+  local.x = std::clamp(local.x, -size.x / 2, size.x / 2);
+  local.y = std::clamp(local.y, -size.y / 2, size.y / 2);
+  local.z = std::clamp(local.z, -size.z / 2, size.z / 2);
+  return (t.TransformPoint(local + center) - c).Length() - r;
+}
+
+// Walkers crossing a field of pads, by small steps and long jumps, some turning or
+// growing on the way, some switched off for a while, meet at every step exactly the
+// pads and walkers their shapes overlap: what each step's tests reuse from the steps
+// before (shapes, the pads near each walker) never hides a contact or keeps a stale one.
+TEST_F(PhysicsFixture, WalkersAmongPadsMeetExactlyWhatTheyOverlapAtEveryStep) {
+  std::vector<GameObject*> pads;
+  for (int i = 0; i < 6; ++i)
+    for (int k = 0; k < 4; ++k) {
+      GameObject* p = Pad("pad" + std::to_string(i) + "_" + std::to_string(k), {i * 2.5f, 0, k * 3.0f});
+      p->GetComponent<BoxCollider>()->size = {0.6f + 0.3f * static_cast<float>((i + k) % 3), 1, 1.2f};
+      pads.push_back(p);
+    }
+  GameObject* bench = Pad("long bench", {6, 0, -2});  // long along x: near every column
+  bench->GetComponent<BoxCollider>()->size = {16, 1, 0.5f};
+  pads.push_back(bench);
+  GameObject* turned = Pad("turned pad", {4, 0, 5});
+  turned->transform.SetEulerAngles({0, 45, 0});
+  pads.push_back(turned);
+
+  // A sphere walker, and a box walker whose collider sits off its centre on a child.
+  std::vector<GameObject*> walkers{Body("ball", {-2, 0, 0})};
+  GameObject* cart = scene.CreateObject("cart");
+  cart->transform.SetPosition({14, 0, 9});
+  auto* cartBody = cart->AddComponent<Rigidbody>();
+  cartBody->useGravity = false;
+  cartBody->isKinematic = true;
+  GameObject* basket = scene.CreateObject("basket", &cart->transform);
+  basket->AddComponent<Probe>(&j, "basket");
+  auto* box = basket->AddComponent<BoxCollider>();
+  box->size = {0.8f, 1, 0.5f};
+  box->center = {0.3f, 0, 0.2f};
+  walkers.push_back(basket);
+
+  std::set<std::string> met;  // "walker:pad" from the events
+  int enters = 0;
+  std::uint32_t seed = 12345;
+  auto next = [&seed](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  for (int step = 0; step < 600; ++step) {
+    GameObject* mover = step % 2 ? walkers[0] : cart;
+    engine::Transform& t = mover->transform;
+    const float roll = next(0, 1);
+    if (roll < 0.05f) {
+      t.SetPosition({next(-2, 15), 0, next(-3, 10)});  // a long jump
+    } else {
+      Vec3 at = t.Position() + Vec3{next(-0.15f, 0.15f), 0, next(-0.15f, 0.15f)};
+      at.x = std::clamp(at.x, -2.0f, 15.0f);
+      at.z = std::clamp(at.z, -3.0f, 10.0f);
+      t.SetPosition(at);
+    }
+    if (mover == cart && roll > 0.9f) t.SetEulerAngles({0, next(0, 360), 0});
+    if (mover == walkers[0] && roll > 0.95f) t.SetLocalScale(Vec3::One() * next(0.5f, 2));
+    if (step % 97 == 50) box->SetEnabled(false);
+    if (step % 97 == 70) box->SetEnabled(true);
+    for (const std::string& line : Step()) {
+      const auto colon = line.find(':');
+      const std::string self = line.substr(0, colon);
+      if (self != "ball" && self != "basket") continue;
+      const bool enter = line.compare(colon + 1, 6, "Enter ") == 0;
+      const std::string key = self + ":" + line.substr(line.find(' ') + 1);
+      if (enter) {
+        ++enters;
+        EXPECT_TRUE(met.insert(key).second) << "entered twice: " << key << " at step " << step;
+      } else {
+        EXPECT_EQ(met.erase(key), 1u) << "left without entering: " << key << " at step " << step;
+      }
+    }
+    // A switched-off collider drops its contacts without an exit.
+    if (!box->enabled())
+      std::erase_if(met, [](const std::string& k) { return k.rfind("basket:", 0) == 0 || k == "ball:basket"; });
+    // Checked against the geometry worked out here from the transforms alone, where
+    // the shapes are clearly apart or clearly overlap (rounding aside).
+    auto check = [&](const std::string& key, float gap) {
+      if (gap < -1e-3f) {
+        EXPECT_EQ(met.count(key), 1u) << key << " overlap but are not in contact at step " << step;
+      } else if (gap > 1e-3f) {
+        EXPECT_EQ(met.count(key), 0u) << key << " are apart but in contact at step " << step;
+      }
+    };
+    const Vec3 ball = walkers[0]->transform.Position();
+    const float radius = 0.5f * walkers[0]->transform.LossyScale().x;
+    const Box basketBox = BoxOf(basket->transform, box->center, box->size);
+    for (GameObject* p : pads) {
+      const Box padBox = BoxOf(p->transform, {}, p->GetComponent<BoxCollider>()->size);
+      check("ball:" + p->name, SphereGap(ball, radius, p->transform, {}, p->GetComponent<BoxCollider>()->size));
+      if (box->enabled()) check("basket:" + p->name, BoundsGap(basketBox, padBox));
+    }
+    if (box->enabled()) check("ball:basket", SphereGap(ball, radius, basket->transform, box->center, box->size));
+    if (::testing::Test::HasFailure()) FAIL() << "at step " << step;
+  }
+  EXPECT_GT(enters, 20) << "the walkers met pads often on their way";
 }
 
 TEST_F(PhysicsFixture, GravityDropsABodyToTheGroundWhereItComesToRest) {
