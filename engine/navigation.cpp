@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <queue>
+#include <functional>
 
 #include "engine/physics.h"
 #include "engine/scene.h"
@@ -176,6 +176,29 @@ const std::vector<std::uint8_t>& GridGraph::Steps() const {
   return steps_;
 }
 
+void OpenList::Clear() {
+  heap_.clear();
+  for (int b = current_ + 1; b <= highest_; ++b) buckets_[static_cast<std::size_t>(b)].clear();
+  current_ = -1;
+  highest_ = -1;
+}
+
+void OpenList::PushToNewBucket(int bucket, std::uint64_t entry) {
+  buckets_.resize(static_cast<std::size_t>(bucket) + 1);
+  buckets_[static_cast<std::size_t>(bucket)].push_back(entry);
+  highest_ = bucket;
+}
+
+bool OpenList::TakeNextBucket() {
+  int next = current_ + 1;
+  while (next <= highest_ && buckets_[static_cast<std::size_t>(next)].empty()) ++next;
+  if (next > highest_) return false;
+  current_ = next;
+  heap_.swap(buckets_[static_cast<std::size_t>(next)]);
+  std::make_heap(heap_.begin(), heap_.end(), std::greater<>());
+  return true;
+}
+
 std::vector<int> GridGraph::CellPath(int from, int to) const {
   const int n = width * depth;
   const std::vector<std::uint8_t>& steps = Steps();
@@ -199,17 +222,8 @@ std::vector<int> GridGraph::CellPath(int from, int to) const {
   int* const cameFrom = sc.cameFrom.data();
   std::uint32_t* const stamp = sc.stamp.data();
   std::uint32_t* const closed = sc.closed.data();
-  std::vector<std::uint64_t>& open = sc.open;
-  open.clear();
-  const std::greater<> order;
-  auto push = [&](float estimate, int cell) {
-    // +0 for a zero of either sign, so equal estimates have equal bits. (memcpy, not
-    // std::bit_cast, which the web build's standard library lacks.)
-    std::uint32_t bits = 0;
-    if (estimate != 0) std::memcpy(&bits, &estimate, sizeof bits);
-    open.push_back(static_cast<std::uint64_t>(bits) << 32 | static_cast<std::uint32_t>(cell));
-    std::push_heap(open.begin(), open.end(), order);
-  };
+  OpenList& open = sc.open;
+  open.Clear();
   const int s = from, goalIndex = to;
   const int gx = to % width, gz = to / width;
   auto h = [&](int x, int z) {
@@ -219,28 +233,26 @@ std::vector<int> GridGraph::CellPath(int from, int to) const {
   g[s] = 0;
   cameFrom[s] = -1;
   stamp[s] = now;
-  push(h(s % width, s / width), s);
+  open.Push(h(s % width, s / width), s);
   // Each cell's allowed steps (walkable, no corner cut) are worked out once per grid.
   int offset[8];
   for (int k = 0; k < 8; ++k) offset[k] = kDz[k] * width + kDx[k];
-  while (!open.empty()) {
-    std::pop_heap(open.begin(), open.end(), order);
-    const int cur = static_cast<int>(static_cast<std::uint32_t>(open.back()));
-    open.pop_back();
+  for (int cur = open.Pop(); cur >= 0; cur = open.Pop()) {
     if (closed[cur] == now) continue;
     closed[cur] = now;
     if (cur == goalIndex) break;
     const int cx = cur % width, cz = cur / width;
     const float here = g[cur];
-    for (unsigned mask = steps[cur], k = 0; mask != 0; mask >>= 1, ++k) {
-      if (!(mask & 1u)) continue;
+    // The allowed steps, lowest first.
+    for (unsigned mask = steps[cur]; mask != 0; mask &= mask - 1) {
+      const int k = __builtin_ctz(mask);
       const int ni = cur + offset[k];
       const float cost = here + (k >= 4 ? 1.41421356f : 1.0f);
       if (stamp[ni] != now || cost < g[ni]) {
         g[ni] = cost;
         cameFrom[ni] = cur;
         stamp[ni] = now;
-        push(cost + h(cx + kDx[k], cz + kDz[k]), ni);
+        open.Push(cost + h(cx + kDx[k], cz + kDz[k]), ni);
       }
     }
   }

@@ -3,7 +3,9 @@
 // a callback with an error flag, and a path-following mover with a maximum speed.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +22,55 @@ struct Path {
   std::vector<Vec3> vectorPath;  // world points from start to goal
   bool error = false;
   std::string errorLog;
+};
+
+// The search's open list: (estimate, cell) entries as one number each, the estimate's
+// bits (never negative, so they order as the value does) above the cell index, popped
+// smallest first, so equal estimates leave in cell order. Entries are kept in buckets
+// a quarter step of estimate wide; only the lowest bucket in use is a heap, the ones
+// above are plain lists until it is their turn. An entry for the lowest bucket or one
+// below it (rounding lets an estimate fall a hair under the last one popped) joins
+// the heap, so a pop always takes the smallest entry of all, as one heap over every
+// entry would.
+class OpenList {
+ public:
+  void Clear();
+  void Push(float estimate, int cell) {
+    // +0 for a zero of either sign, so equal estimates have equal bits. (memcpy, not
+    // std::bit_cast, which the web build's standard library lacks.)
+    std::uint32_t bits = 0;
+    if (estimate != 0) std::memcpy(&bits, &estimate, sizeof bits);
+    const std::uint64_t entry = static_cast<std::uint64_t>(bits) << 32 | static_cast<std::uint32_t>(cell);
+    // Estimates past the last bucket share it; it is a heap when its turn comes, like any.
+    const int bucket = estimate < kLastBucket / 4 ? static_cast<int>(estimate * 4.0f) : kLastBucket;
+    if (bucket <= current_) {
+      heap_.push_back(entry);
+      std::push_heap(heap_.begin(), heap_.end(), std::greater<>());
+    } else if (bucket < static_cast<int>(buckets_.size())) {
+      buckets_[static_cast<std::size_t>(bucket)].push_back(entry);
+      if (bucket > highest_) highest_ = bucket;
+    } else {
+      PushToNewBucket(bucket, entry);
+    }
+  }
+  // The smallest entry's cell, or -1 when the list is empty.
+  int Pop() {
+    if (heap_.empty() && !TakeNextBucket()) return -1;
+    std::pop_heap(heap_.begin(), heap_.end(), std::greater<>());
+    const int cell = static_cast<int>(static_cast<std::uint32_t>(heap_.back()));
+    heap_.pop_back();
+    return cell;
+  }
+
+ private:
+  static constexpr int kLastBucket = 1 << 16;
+  void PushToNewBucket(int bucket, std::uint64_t entry);
+  // Makes the lowest bucket holding entries the heap; false when there is none.
+  bool TakeNextBucket();
+  std::vector<std::vector<std::uint64_t>> buckets_;
+  std::vector<std::uint64_t> heap_;  // bucket current_ (and any below it), smallest first
+  int current_ = -1;
+  int highest_ = -1;  // the highest bucket that may hold entries
 };
 
 class GridGraph {
@@ -68,9 +119,7 @@ class GridGraph {
     std::vector<int> cameFrom;
     std::vector<std::uint32_t> stamp, closed;  // the search a cell's g, link, close belong to
     std::uint32_t current = 0;
-    // A heap, smallest first, of (estimate, cell) as one number: the estimate's bits
-    // (never negative, so they order as the value does) above the cell index.
-    std::vector<std::uint64_t> open;
+    OpenList open;
   };
   mutable SearchScratch scratch_;
 };

@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <queue>
 #include <utility>
+#include <vector>
 
 #include "engine/physics.h"
 #include "engine/scene.h"
@@ -235,6 +240,148 @@ TEST_F(NavigationFixture, ADestroyedRequesterGetsNoAnswer) {
   scene.Run(0.1f, 0.02f);
   EXPECT_EQ(answers, 0);
   EXPECT_EQ(scene.navigation.pendingCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The open list gives back its entries smallest first, ties by cell, as one heap
+// over all of them would, also when an estimate comes in a hair under the last one
+// taken out, far above every other, exactly on a bucket's edge or past the last bucket.
+TEST(OpenListTest, PopsTheSmallestEntryFirstAsOneHeapWould) {
+  engine::OpenList open;
+  std::uint32_t seed = 7;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int round = 0; round < 20; ++round) {
+    open.Clear();  // leftovers of the round before must not come back
+    std::vector<std::pair<float, int>> reference;
+    auto push = [&](float estimate, int cell) {
+      open.Push(estimate, cell);
+      reference.emplace_back(estimate, cell);
+    };
+    auto popReference = [&] {
+      auto smallest = std::min_element(reference.begin(), reference.end());
+      const int cell = smallest->second;
+      reference.erase(smallest);
+      return cell;
+    };
+    float last = 0;
+    for (int step = 0; step < 300; ++step) {
+      const std::uint32_t r = next();
+      const int cell = static_cast<int>(r % 97);
+      switch (r >> 29) {
+        case 0:
+          push(last, cell);  // a tie with the last one taken out
+          break;
+        case 1:
+          push(std::max(0.0f, last - 1e-5f), cell);  // rounding below it
+          break;
+        case 2:
+          push(std::floor(last * 4 + 1) / 4, cell);  // on the next bucket's edge
+          break;
+        case 3:
+          push(last + 20000.0f, cell);  // past the last bucket
+          break;
+        default:
+          push(last + static_cast<float>(r % 1000) / 100.0f, cell);
+      }
+      if (r % 3 != 0) {
+        ASSERT_FALSE(reference.empty());
+        const float expected = std::min_element(reference.begin(), reference.end())->first;
+        ASSERT_EQ(open.Pop(), popReference()) << "round " << round << ", step " << step;
+        last = expected;
+      }
+    }
+    while (!reference.empty()) ASSERT_EQ(open.Pop(), popReference()) << "round " << round;
+    EXPECT_EQ(open.Pop(), -1);
+  }
+}
+
+// The shortest way by a plain search of the same rules (eight steps, no corner cut,
+// the straight-line estimate, the smallest estimate and then the smallest cell first),
+// as the points a walker is given.
+std::vector<Vec3> PlainRoute(const engine::GridGraph& graph, int sx, int sz, int gx, int gz, const Vec3& start,
+                             const Vec3& goal) {
+  const int w = graph.width, n = graph.width * graph.depth;
+  constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
+  constexpr int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+  auto h = [&](int x, int z) {
+    float dx = std::fabs(static_cast<float>(x - gx)), dz = std::fabs(static_cast<float>(z - gz));
+    return (dx + dz) + (1.41421356f - 2.0f) * std::min(dx, dz);
+  };
+  std::vector<float> g(n, 0);
+  std::vector<int> from(n, -1);
+  std::vector<bool> seen(n, false), closed(n, false);
+  using Entry = std::pair<float, int>;
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+  const int s = sz * w + sx, goalCell = gz * w + gx;
+  seen[s] = true;
+  open.emplace(h(sx, sz) + 0.0f, s);
+  while (!open.empty()) {
+    const int cur = open.top().second;
+    open.pop();
+    if (closed[cur]) continue;
+    closed[cur] = true;
+    if (cur == goalCell) break;
+    const int cx = cur % w, cz = cur / w;
+    for (int k = 0; k < 8; ++k) {
+      const int x = cx + kDx[k], z = cz + kDz[k];
+      if (!graph.IsWalkable(x, z)) continue;
+      if (k >= 4 && (!graph.IsWalkable(x, cz) || !graph.IsWalkable(cx, z))) continue;
+      const int ni = z * w + x;
+      const float cost = g[cur] + (k >= 4 ? 1.41421356f : 1.0f);
+      if (!seen[ni] || cost < g[ni]) {
+        seen[ni] = true;
+        g[ni] = cost;
+        from[ni] = cur;
+        open.emplace(cost + h(x, z), ni);
+      }
+    }
+  }
+  std::vector<Vec3> points;
+  if (!closed[goalCell]) return points;
+  std::vector<int> cells;
+  for (int c = goalCell; c != -1; c = from[c]) cells.push_back(c);
+  std::reverse(cells.begin(), cells.end());
+  points.push_back(start);
+  for (std::size_t i = 1; i + 1 < cells.size(); ++i) {
+    if (cells[i] - cells[i - 1] == cells[i + 1] - cells[i]) continue;
+    Vec3 p = graph.CellCenter(cells[i] % w, cells[i] / w);
+    p.y = start.y;
+    points.push_back(p);
+  }
+  points.push_back(goal);
+  return points;
+}
+
+// On grids strewn with blocked cells, every route is the one the plain search finds,
+// turn for turn (equal-length ways are chosen the same way), and an unreachable goal
+// is an error there too.
+TEST(GridRoutesTest, EveryRouteIsThePlainSearchsRoute) {
+  std::uint32_t seed = 11;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int grid = 0; grid < 6; ++grid) {
+    engine::GridGraph graph;
+    graph.Configure({-3, 0, -2}, 40 + grid * 7, 36 + grid * 5, 0.5f);
+    for (int z = 0; z < graph.depth; ++z)
+      for (int x = 0; x < graph.width; ++x)
+        if (next() % 100 < 12u + 4u * static_cast<unsigned>(grid)) graph.SetWalkable(x, z, false);
+    int routes = 0;
+    for (int trial = 0; trial < 60; ++trial) {
+      int sx = static_cast<int>(next() % graph.width), sz = static_cast<int>(next() % graph.depth);
+      int gx = static_cast<int>(next() % graph.width), gz = static_cast<int>(next() % graph.depth);
+      if (!graph.IsWalkable(sx, sz) || !graph.IsWalkable(gx, gz)) continue;
+      const Vec3 start = graph.CellCenter(sx, sz) + Vec3{0.1f, 0, -0.1f};
+      const Vec3 goal = graph.CellCenter(gx, gz) + Vec3{-0.05f, 0, 0.2f};
+      const Path p = graph.FindPath(start, goal);
+      const std::vector<Vec3> expected = PlainRoute(graph, sx, sz, gx, gz, start, goal);
+      EXPECT_EQ(p.error, expected.empty()) << "grid " << grid << ", trial " << trial;
+      EXPECT_EQ(p.vectorPath, expected) << "grid " << grid << ", trial " << trial;
+      routes += !expected.empty();
+    }
+    EXPECT_GT(routes, 10) << "grid " << grid << " had too few reachable goals to compare";
+  }
 }
 
 }  // namespace
