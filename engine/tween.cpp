@@ -38,7 +38,10 @@ bool TweenHandle::IsPlaying() const {
   return tw && !tw->done && !tw->paused;
 }
 void TweenHandle::Kill() {
-  if (auto* tw = manager_ ? manager_->Find(id_) : nullptr) tw->done = true;
+  if (auto* tw = manager_ ? manager_->Find(id_) : nullptr) {
+    tw->done = true;
+    manager_->anyDone_ = true;
+  }
 }
 void TweenHandle::Pause() {
   if (auto* tw = manager_ ? manager_->Find(id_) : nullptr) tw->paused = true;
@@ -258,7 +261,6 @@ void TweenManager::Apply(Tween& tw, float progress) {
 }
 
 bool TweenManager::Step(Tween& tw, float dt) {
-  // Returns true when the tween finished in this step and its callback should run.
   if (tw.delay > 0) {
     tw.delay -= dt;
     if (tw.delay > 0) return false;
@@ -272,6 +274,10 @@ bool TweenManager::Step(Tween& tw, float dt) {
   tw.elapsed += dt;
   // A tween with nothing to set (a delay) only waits for its end.
   if (!tw.spin && !tw.apply && tw.duration > 0 && tw.elapsed < tw.duration) return false;
+  return Reach(tw);
+}
+
+bool TweenManager::Reach(Tween& tw) {
   for (;;) {
     if (tw.duration <= 0 || tw.elapsed >= tw.duration) {
       bool backwards = tw.loopType == LoopType::Yoyo && (tw.completedLoops % 2 == 1);
@@ -299,22 +305,39 @@ bool TweenManager::TargetGone(const Tween& tw) {
 }
 
 void TweenManager::Update(float scaledDelta, float unscaledDelta) {
-  for (auto& a : added_) tweens_.push_back(std::move(a));
-  added_.clear();
+  if (!added_.empty()) {
+    for (auto& a : added_) tweens_.push_back(std::move(a));
+    added_.clear();
+  }
   updating_ = true;
-  // Index loop: callbacks may add tweens (to added_) or kill others (flag only).
-  for (std::size_t i = 0; i < tweens_.size(); ++i) {
-    Tween& tw = *tweens_[i];
+  // While this runs, callbacks add tweens only to added_ and kill others only by their
+  // flag, so the list keeps its length and place.
+  std::unique_ptr<Tween>* const list = tweens_.data();
+  const std::size_t count = tweens_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Tween& tw = *list[i];
     if (tw.done || tw.paused) continue;
     if (TargetGone(tw)) {
       tw.done = true;
+      anyDone_ = true;
       continue;
     }
     if (tw.decoration && !runDecorations) continue;
-    bool finished = Step(tw, tw.unscaled ? unscaledDelta : scaledDelta);
+    const float dt = tw.unscaled ? unscaledDelta : scaledDelta;
+    bool finished;
+    if (tw.started && !(tw.delay > 0) && !tw.spin && !tw.apply && tw.duration > 0) {
+      // A timer under way (nothing to set, no delay left) only counts its time, as Step
+      // would, until it reaches its end.
+      tw.elapsed += dt;
+      if (tw.elapsed < tw.duration) continue;
+      finished = Reach(tw);
+    } else {
+      finished = Step(tw, dt);
+    }
     if (tw.done) continue;  // killed by its own setter
     if (finished) {
       tw.done = true;
+      anyDone_ = true;
       if (tw.onComplete) {
         auto cb = std::move(tw.onComplete);
         cb();
@@ -322,13 +345,18 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
     }
   }
   updating_ = false;
-  std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return t->done; });
+  // Most frames end no tween: the list is swept only after one ended or was killed.
+  if (anyDone_) {
+    anyDone_ = false;
+    std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return t->done; });
+  }
 }
 
 void TweenManager::KillAll() {
   added_.clear();
   if (updating_) {
     for (auto& t : tweens_) t->done = true;
+    anyDone_ = true;
     return;
   }
   tweens_.clear();
@@ -340,6 +368,7 @@ void TweenManager::KillAllWithoutLiveTarget() {
   if (updating_) {
     for (auto& t : tweens_)
       if (orphan(t)) t->done = true;
+    anyDone_ = true;
     return;
   }
   std::erase_if(tweens_, orphan);

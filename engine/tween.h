@@ -112,13 +112,20 @@ class TweenManager {
   const Tween* Find(std::uint64_t id) const;
 
  private:
+  friend class TweenHandle;  // a kill through a handle marks the list for sweeping
+  // Advances the tween by dt; true when it finished in this step and its callback
+  // should run.
   bool Step(Tween& tw, float dt);
+  // The rest of a step once the time is counted: the end of each loop it passed, or
+  // the value at its place; true when the last loop ended.
+  bool Reach(Tween& tw);
   // Sets the tween's value at `progress` (0 to 1) through its ease; a tween with nothing
   // to set (a delay) skips the ease too.
   static void Apply(Tween& tw, float progress);
   static bool TargetGone(const Tween& tw);
   std::uint64_t nextId_ = 1;
   bool updating_ = false;  // while Update runs, kills only flag tweens
+  bool anyDone_ = false;   // a tween ended or was killed since the last sweep
   std::vector<std::unique_ptr<Tween>> tweens_;
   std::vector<std::unique_ptr<Tween>> added_;
 };

@@ -2,6 +2,8 @@
 // eases, delays, paths, and handles that outlive their tween.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/scene.h"
 
 using engine::Ease;
@@ -171,6 +173,33 @@ TEST(Tween, DelaysHoldTheStartAndADelayTweenAnimatesNothing) {
   EXPECT_FLOAT_EQ(g->transform.localPosition().x, 2.5f);
   scene.Run(0.5f, 0.125f);
   EXPECT_FLOAT_EQ(g->transform.localPosition().x, 3.0f);
+}
+
+// Timers that only count their time end in the order they were made, among tweens
+// that set values, and a timer paused half-way keeps the time it had counted.
+TEST(Tween, TimersEndInTheOrderTheyWereMadeAndAPausedOneKeepsItsTime) {
+  Scene scene;
+  std::vector<char> order;
+  scene.tweens.Delay(0.5f).OnComplete([&] { order.push_back('a'); });
+  float value = 0;
+  scene.tweens.Float(0, 1, 0.5f, [&](float v) { value = v; }).OnComplete([&] { order.push_back('b'); });
+  scene.tweens.Delay(0.5f).OnComplete([&] { order.push_back('c'); });
+  bool pausedEnded = false;
+  TweenHandle paused = scene.tweens.Delay(0.5f).OnComplete([&] { pausedEnded = true; });
+  scene.Run(0.25f, 0.125f);
+  paused.Pause();
+  scene.Run(0.25f, 0.125f);
+  EXPECT_EQ(order, (std::vector<char>{'a', 'b', 'c'}));
+  EXPECT_FLOAT_EQ(value, 1.0f);
+  scene.Run(1.0f, 0.125f);
+  EXPECT_FALSE(pausedEnded);
+  EXPECT_TRUE(paused.IsActive());
+  paused.Play();
+  scene.Run(0.125f, 0.125f);
+  EXPECT_FALSE(pausedEnded);
+  scene.Run(0.125f, 0.125f);
+  EXPECT_TRUE(pausedEnded);
+  EXPECT_EQ(scene.tweens.ActiveCount(), 0u);
 }
 
 TEST(Tween, LocalPathPassesThroughThePointsAtConstantSpeed) {
