@@ -32,6 +32,8 @@ constexpr const char* kUpsertSql =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kBeginSql = "BEGIN IMMEDIATE";
+constexpr const char* kCommitSql = "COMMIT";
 constexpr const char* kAllSql =
     "SELECT key, CASE WHEN typeof(type) = 'integer' THEN type ELSE -1 END, value FROM prefs";
 constexpr const char* kCreateSql =
@@ -72,6 +74,14 @@ class Use {
  private:
   sqlite3_stmt* s_;
 };
+
+// Runs a prepared statement that returns no rows: SQLITE_OK when it did its work,
+// else its error code.
+int Run(sqlite3_stmt* s) {
+  Use use(s);
+  const int rc = sqlite3_step(s);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
 
 void BindKey(sqlite3_stmt* s, const std::string& key) {
   sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -423,13 +433,16 @@ std::unique_ptr<Prefs> Prefs::Open(const std::string& path, std::string* error, 
     }
   }
   // A statement that does not prepare means a table this code cannot use.
-  for (const auto& [sql, statement] :
-       {std::pair{kUpsertSql, &prefs->upsert_}, std::pair{kDeleteSql, &prefs->remove_}}) {
+  // The transaction's own two are kept prepared too: a frame's save is one of each.
+  for (const auto& [sql, statement] : {std::pair{kUpsertSql, &prefs->upsert_}, std::pair{kDeleteSql, &prefs->remove_},
+                                       std::pair{kBeginSql, &prefs->begin_}, std::pair{kCommitSql, &prefs->commit_}}) {
     if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) == SQLITE_OK) continue;
     why = sqlite3_errmsg(db);
-    sqlite3_finalize(prefs->upsert_);
+    for (sqlite3_stmt** made : {&prefs->upsert_, &prefs->remove_, &prefs->begin_, &prefs->commit_}) {
+      sqlite3_finalize(*made);
+      *made = nullptr;
+    }
     sqlite3_close_v2(db);
-    prefs->upsert_ = nullptr;
     prefs->values_.clear();
     return unsaved(path + " cannot be used (" + why + ")", "Prefs: the store " + path + " cannot be used: " + why);
   }
@@ -471,6 +484,8 @@ Prefs::~Prefs() {
   checkpointer_.reset();  // its connection closes first: the last one to close folds the log in
   sqlite3_finalize(upsert_);
   sqlite3_finalize(remove_);
+  sqlite3_finalize(begin_);
+  sqlite3_finalize(commit_);
   sqlite3_close_v2(db_);
 }
 
@@ -566,7 +581,7 @@ bool Prefs::Save(int waitMs) {
   sqlite3_busy_timeout(db_, waitMs);
   // Immediate: the write lock is taken first, so a busy store fails here, before
   // anything is written.
-  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  int rc = Run(begin_);
   for (auto it = unsaved_.begin(); rc == SQLITE_OK && it != unsaved_.end(); ++it) {
     const auto found = values_.find(*it);
     sqlite3_stmt* s = found == values_.end() ? remove_ : upsert_;
@@ -585,7 +600,7 @@ bool Prefs::Save(int waitMs) {
     rc = sqlite3_step(s);
     if (rc == SQLITE_DONE) rc = SQLITE_OK;
   }
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = Run(commit_);
   // SQLite may have ended the transaction itself (a full disk rolls it back).
   if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_busy_timeout(db_, busyTimeoutMs_);

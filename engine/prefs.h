@@ -138,6 +138,8 @@ class Prefs {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;   // BEGIN IMMEDIATE
+  sqlite3_stmt* commit_ = nullptr;  // COMMIT
   std::unique_ptr<Checkpointer> checkpointer_;
   std::string path_;
   std::optional<std::string> movedAside_;
