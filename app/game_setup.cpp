@@ -38,8 +38,7 @@ std::string CheckAssets() {
     std::string error;
     if (!ParseSceneDescription(*text, "scenes/" + id + ".json", &error)) return AssetsDir() + "/" + error;
   }
-  const auto& languages = engine::Localization::Languages();
-  if (std::find(languages.begin(), languages.end(), "English") == languages.end())
+  if (!engine::Localization::HasLanguage("English"))
     return AssetsDir() + "/i18n/English.json: missing or not a readable JSON object of terms";
   return "";
 }
@@ -55,7 +54,8 @@ SetupResult SetUpGame(const Options& options) {
     return {};
   }
   engine::Resources::SetRoot(AssetsDir());
-  engine::Localization::LoadFolder(AssetsDir() + "/i18n");
+  // English now (the fallback every start needs), each other language once shown.
+  engine::Localization::LoadFolderAsNeeded(AssetsDir() + "/i18n");
   if (const std::string fault = CheckAssets(); !fault.empty()) return Failure("cannot start: " + fault);
 
   if (!options.dataDir.empty()) engine::DataFolder::SetPath(options.dataDir);

@@ -85,6 +85,51 @@ TEST_F(LocalizationTest, LoadFolderReadsEachLanguageFileAndSkipsUnreadableOnes) 
   EXPECT_EQ(Localization::Languages().size(), 2u);
 }
 
+// A start reads English and the language it shows, not every file: the others are
+// read once asked for, and one that turns out unreadable is left out then, as before.
+TEST_F(LocalizationTest, LoadingAsNeededReadsALanguageWhenItIsFirstAskedFor) {
+  std::string pattern = (fs::temp_directory_path() / "i18n-test-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  std::ofstream(dir / "English.json") << R"({"StrHire":"Hire","StrFire":"Fire"})";
+  std::ofstream(dir / "German.json") << R"({"StrHire":"Anstellen"})";
+  std::ofstream(dir / "French.json") << R"({"StrHire":"Embaucher"})";
+  std::ofstream(dir / "Broken.json") << R"({"StrHire":)";
+
+  engine::Log::Capture log;
+  EXPECT_EQ(Localization::LoadFolderAsNeeded(dir.string()), 4);
+  EXPECT_TRUE(log.lines().empty()) << "a file other than English was read at once";
+  EXPECT_TRUE(Localization::HasLanguage("English"));
+  // Written after the listing: what is read is the file as it is when first needed.
+  std::ofstream(dir / "German.json", std::ios::trunc) << R"({"StrHire":"Einstellen"})";
+  Localization::SetLanguage("German");
+  EXPECT_EQ(Localization::Get("StrHire"), "Einstellen");
+  EXPECT_EQ(Localization::Get("StrFire"), "Fire");  // English still the fallback
+  EXPECT_TRUE(Localization::HasTerm("French", "StrHire"));
+  EXPECT_TRUE(log.lines().empty());
+
+  // The list holds only readable languages: the broken file is read, logged and left out.
+  EXPECT_EQ(Localization::Languages(), (std::vector<std::string>{"English", "French", "German"}));
+  EXPECT_TRUE(log.Contains("Broken.json"));
+  EXPECT_FALSE(Localization::HasLanguage("Broken"));
+  fs::remove_all(dir);
+}
+
+// English is read at once, so a start without a readable English file is told so.
+TEST_F(LocalizationTest, LoadingAsNeededReadsEnglishAtOnce) {
+  std::string pattern = (fs::temp_directory_path() / "i18n-test-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  std::ofstream(dir / "English.json") << R"(["not", "terms"])";
+  std::ofstream(dir / "German.json") << R"({"StrHire":"Anstellen"})";
+  engine::Log::Capture log;
+  EXPECT_EQ(Localization::LoadFolderAsNeeded(dir.string()), 1);
+  EXPECT_TRUE(log.Contains("English.json"));
+  EXPECT_FALSE(Localization::HasLanguage("English"));
+  EXPECT_TRUE(Localization::HasLanguage("German"));
+  fs::remove_all(dir);
+}
+
 TEST_F(LocalizationTest, ALanguageFileKeepsEachTermsLastTextAndOnlyTexts) {
   std::string pattern = (fs::temp_directory_path() / "i18n-test-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
