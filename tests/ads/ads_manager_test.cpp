@@ -149,6 +149,15 @@ TEST_F(AdsManagerTest, OneManagerLivesAcrossSceneLoads) {
 
 class AdsWithSdkTest : public AdsManagerTest {
  protected:
+  // The simulated SDK: an ad loads half a second after it is asked for and counts down
+  // `adSeconds` when shown.
+  static engine::AdsSdkSettings SimulatedSdk(float adSeconds = engine::AdsSdkSettings{}.adSeconds) {
+    engine::AdsSdkSettings sdk;
+    sdk.mode = engine::AdsSdkMode::Simulated;
+    sdk.loadSeconds = 0.5f;
+    sdk.adSeconds = adSeconds;
+    return sdk;
+  }
   AdNetworkManager* adapter = nullptr;
   MainUIState* state = nullptr;
 
@@ -167,10 +176,7 @@ class AdsWithSdkTest : public AdsManagerTest {
 };
 
 TEST_F(AdsWithSdkTest, ADoubleTapShowsOneAdAndAnEarnedAdPaysOnce) {
-  engine::AdsSdkSettings sdk;
-  sdk.mode = engine::AdsSdkMode::Simulated;
-  sdk.loadSeconds = 0.5f;
-  sdk.adSeconds = 2.0f;
+  engine::AdsSdkSettings sdk = SimulatedSdk(2.0f);
   AdsManager* ads = BuildWithSdk(sdk);
   game.Step(1.0f);
   ASSERT_TRUE(ads->rewardIsLoaded);
@@ -202,10 +208,7 @@ TEST_F(AdsWithSdkTest, ADoubleTapShowsOneAdAndAnEarnedAdPaysOnce) {
 }
 
 TEST_F(AdsWithSdkTest, AnEarlyCloseGrantsNothingButRestoresTimeAndSoundOnceThePanelCloses) {
-  engine::AdsSdkSettings sdk;
-  sdk.mode = engine::AdsSdkMode::Simulated;
-  sdk.loadSeconds = 0.5f;
-  sdk.adSeconds = 5.0f;
+  engine::AdsSdkSettings sdk = SimulatedSdk(5.0f);
   AdsManager* ads = BuildWithSdk(sdk);
   game.Step(1.0f);
   const int money = game.Money();
@@ -229,9 +232,7 @@ TEST_F(AdsWithSdkTest, AnEarlyCloseGrantsNothingButRestoresTimeAndSoundOnceThePa
 }
 
 TEST_F(AdsWithSdkTest, EarnedAndClosedFromSdkThreadsPayOnceInEitherOrder) {
-  engine::AdsSdkSettings sdk;
-  sdk.mode = engine::AdsSdkMode::Simulated;
-  sdk.loadSeconds = 0.5f;
+  engine::AdsSdkSettings sdk = SimulatedSdk();
   AdsManager* ads = BuildWithSdk(sdk);
   game.Step(1.0f);
   for (int round = 0; round < 20; ++round) {
@@ -268,10 +269,7 @@ std::vector<std::string> PlayAdsAndLog(AdsManager* ads, ProgressionScene& game) 
 }
 
 TEST_F(AdsWithSdkTest, TheGameSeesTheNetworksEventsInTheSameFrameHoweverSlowTheQueuingThreads) {
-  engine::AdsSdkSettings sdk;
-  sdk.mode = engine::AdsSdkMode::Simulated;
-  sdk.loadSeconds = 0.5f;
-  sdk.adSeconds = 1.0f;
+  engine::AdsSdkSettings sdk = SimulatedSdk(1.0f);
   sdk.failRate = 0.4f;
   sdk.seed = 7;
   AdsManager* ads = BuildWithSdk(sdk);
@@ -289,10 +287,7 @@ TEST_F(AdsWithSdkTest, TheGameSeesTheNetworksEventsInTheSameFrameHoweverSlowTheQ
 }
 
 TEST_F(AdsWithSdkTest, AnIdleNetworkCostsTheFrameNoCallToTheSdksThread) {
-  engine::AdsSdkSettings sdk;
-  sdk.mode = engine::AdsSdkMode::Simulated;
-  sdk.loadSeconds = 0.5f;
-  sdk.adSeconds = 2.0f;
+  engine::AdsSdkSettings sdk = SimulatedSdk(2.0f);
   AdsManager* ads = BuildWithSdk(sdk);
   game.Step(1.0f);
   ASSERT_TRUE(ads->rewardIsLoaded);
@@ -338,9 +333,7 @@ TEST_F(AdsWithSdkTest, FailedLoadsBackOffOnGameTimeAndASuccessResets) {
   EXPECT_FALSE(ads->rewardIsLoaded);
 
   // The service comes back: the next attempt (55 s on) succeeds and resets the count.
-  engine::AdsSdkSettings sdk;
-  sdk.mode = engine::AdsSdkMode::Simulated;
-  sdk.loadSeconds = 0.5f;
+  engine::AdsSdkSettings sdk = SimulatedSdk();
   engine::AdsSdk::Configure(sdk);
   seen = 0;
   game.Step(56, 0.1f);

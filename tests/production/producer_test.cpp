@@ -27,16 +27,22 @@ BeeField* MakeBee(ProductionScene& s, AreaData record, int places = 3, int areaN
   });
 }
 
+// A press machine's produce point (where its goods fly in) and its still animator.
+template <class Machine>
+void FitPressMachine(ProductionScene& s, Machine* m) {
+  engine::GameObject* point = s.scene().CreateObject("ProducePoint", &m->areaObject->transform);
+  point->transform.SetLocalPosition({0, 1, 4});
+  m->producePoint = &point->transform;
+  m->animator = m->areaObject->template AddComponent<engine::Animator>();
+  m->animator->SetEnabled(false);
+}
+
 SunflowerOilMachine* MakeOil(ProductionScene& s, AreaData record, int places = 3) {
   return s.MakeArea<SunflowerOilMachine>(0, record, [&](SunflowerOilMachine* m) {
     m->sunflowerPointArray = s.Points(m, places, "In");
     m->sunflowerOilPointArray = s.Points(m, places, "Out");
     m->areaUI = s.Label(m);
-    engine::GameObject* point = s.scene().CreateObject("ProducePoint", &m->areaObject->transform);
-    point->transform.SetLocalPosition({0, 1, 4});
-    m->producePoint = &point->transform;
-    m->animator = m->areaObject->AddComponent<engine::Animator>();
-    m->animator->SetEnabled(false);
+    FitPressMachine(s, m);
   });
 }
 
@@ -45,11 +51,7 @@ CornFlourMachine* MakeFlour(ProductionScene& s, AreaData record, int places = 3)
     m->cornPointArray = s.Points(m, places, "In");
     m->cornFlourPointArray = s.Points(m, places, "Out");
     m->areaUI = s.Label(m);
-    engine::GameObject* point = s.scene().CreateObject("ProducePoint", &m->areaObject->transform);
-    point->transform.SetLocalPosition({0, 1, 4});
-    m->producePoint = &point->transform;
-    m->animator = m->areaObject->AddComponent<engine::Animator>();
-    m->animator->SetEnabled(false);
+    FitPressMachine(s, m);
   });
 }
 

@@ -76,6 +76,19 @@ class OneInputOnly : public render_test::WindowTest {
     }
     return false;
   }
+  // The Controls page, opened from the shop through the settings by the input under
+  // test; null when a button on the way takes no focus.
+  ControlsSection* OpenControlsPage() {
+    for (const char* button : {"SettingBtn", "ControlsBtn"}) {
+      if (!FocusOn(button)) {
+        ADD_FAILURE() << "the focus ring never reached " << button;
+        return nullptr;
+      }
+      Press();
+      Frames(0.3f);
+    }
+    return ControlsSection::InstanceIfExists();
+  }
   // One action by the input under test: the pad's button, or else the key.
   void Act(SDL_GameControllerButton button, SDL_Keycode key) {
     if (pad.plugged())
@@ -198,13 +211,7 @@ TEST_F(OneInputOnly, TheKeyboardAlonePlaysToTheFirstPurchaseAndWorksEveryPanel) 
   PlayTheFirstMinute();
   // The Controls page: walking up given to I (pressed while its button waits), a key
   // already taken refused with a message, and I then walks.
-  ASSERT_TRUE(FocusOn("SettingBtn"));
-  Press();
-  Frames(0.3f);
-  ASSERT_TRUE(FocusOn("ControlsBtn"));
-  Press();
-  Frames(0.3f);
-  ControlsSection* page = ControlsSection::InstanceIfExists();
+  ControlsSection* page = OpenControlsPage();
   ASSERT_TRUE(page && page->isOpen());
   ASSERT_TRUE(FocusOn("KeyBtn"));  // the first: walking up
   Press();
@@ -241,13 +248,7 @@ TEST_F(OneInputOnly, AGamepadAlonePlaysToTheFirstPurchaseAndWorksEveryPanel) {
   PlayTheFirstMinute();
   // The Controls page: closing given to Y (pressed while its button waits), a button
   // already taken refused with a message, and Y then closes while B no longer does.
-  ASSERT_TRUE(FocusOn("SettingBtn"));
-  Press();
-  Frames(0.3f);
-  ASSERT_TRUE(FocusOn("ControlsBtn"));
-  Press();
-  Frames(0.3f);
-  ControlsSection* page = ControlsSection::InstanceIfExists();
+  ControlsSection* page = OpenControlsPage();
   ASSERT_TRUE(page && page->isOpen());
   ASSERT_TRUE(FocusOn("PadBtn"));  // the first: closing
   Press();
