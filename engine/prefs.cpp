@@ -663,7 +663,8 @@ bool Prefs::AllSaved() {
 }
 
 void Prefs::RunWorkIfSaved() {
-  if (gFrameDepth > 0 || !AllSaved()) return;
+  // Most frames leave no work waiting for their save.
+  if (WorkAfterSave().empty() || gFrameDepth > 0 || !AllSaved()) return;
   // Work may add work, which then runs at once.
   std::vector<Work> work;
   work.swap(WorkAfterSave());
