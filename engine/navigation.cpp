@@ -270,6 +270,7 @@ void Navigation::Request(PathRequester* requester, const Vec3& from, const Vec3&
 }
 
 void Navigation::ProcessRequests() {
+  if (requests_.empty()) return;
   auto batch = std::move(requests_);
   requests_.clear();
   for (auto& r : batch) {
@@ -347,7 +348,14 @@ void PathMover::Update() {
       turn_.result = Quat::Slerp(from, turn_.want, k);
       turn_.resultValid = true;
     }
-    t->SetRotation(turn_.result);
+    // Setting again the rotation set last time onto the local rotation it gave then
+    // changes nothing (with no parent it is a function of the value alone).
+    if (t->parent() || !turn_.setValid || !Same(turn_.result, turn_.set) || !Same(t->localRotation(), turn_.gave)) {
+      t->SetRotation(turn_.result);
+      turn_.set = turn_.result;
+      turn_.gave = t->localRotation();
+      turn_.setValid = true;
+    }
   }
 }
 

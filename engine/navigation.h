@@ -180,6 +180,9 @@ class PathMover : public Component {
     Quat from, result;
     float dt = 0, speed = 0;
     bool resultValid = false;
+    // The rotation last set on a figure with no parent and the local rotation it gave.
+    Quat set, gave;
+    bool setValid = false;
   };
   Turn turn_;
 };
