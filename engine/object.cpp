@@ -81,8 +81,10 @@ void Transform::MarkMoved() {
   if (moved_) return;
   moved_ = true;
   if (standingColliders_) NoteStandingMoved();
+  if (childrenMarked_) return;
   for (Transform* child : children_)
     if (!child->moved_) child->MarkMoved();  // the test inline: most children are still marked
+  childrenMarked_ = true;
 }
 
 void Transform::NoteStandingMoved() const {
@@ -105,6 +107,7 @@ const Transform::WorldCache& Transform::Compose() const {
   }
   ++w.version;
   moved_ = false;
+  if (parent_) parent_->childrenMarked_ = false;
   return w;
 }
 

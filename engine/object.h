@@ -92,6 +92,9 @@ class Transform {
   std::vector<Transform*> children_;
   mutable WorldCache world_;
   mutable bool moved_ = true;  // the world pose must be composed again
+  // Every child is marked as moved: a child clears it when its pose is composed, so a
+  // walker that moves step after step does not look at its unread children again.
+  mutable bool childrenMarked_ = false;
   // Standing colliders (moving with no rigid body) on this transform: while any is,
   // a move is told to physics, which then need not check them every step.
   friend class Collider;

@@ -21,14 +21,14 @@ std::uint64_t ColliderFieldEdits() { return colliderFieldEdits.load(std::memory_
 void NoteColliderFieldEdit() { colliderFieldEdits.fetch_add(1, std::memory_order_relaxed); }
 
 void Collider::Awake() { scene()->physics.Register(this); }
-void Collider::Start() { scene()->physics.NoteStandingChange(); }
+void Collider::Start() { scene()->physics.NoteSwitched(this); }
 void Collider::OnDestroy() {
   SetStanding(false);
   scene()->physics.Unregister(this);
 }
-void Collider::OnEnable() { scene()->physics.NoteStandingChange(); }
+void Collider::OnEnable() { scene()->physics.NoteSwitched(this); }
 void Collider::OnDisable() {
-  scene()->physics.NoteStandingChange();
+  scene()->physics.NoteSwitched(this);
   scene()->physics.DropContacts(this);
 }
 
@@ -200,6 +200,7 @@ void PhysicsWorld::Register(Collider* c) {
 
 void PhysicsWorld::Unregister(Collider* c) {
   DropContacts(c);
+  std::erase(switched_, c);
   std::erase(colliders_, c);
   std::erase(sweepOrder_, c);
   sweepStale_ = true;
@@ -352,6 +353,38 @@ void SortByMinX(std::vector<Entry>& v) {
 
 }  // namespace
 
+void PhysicsWorld::NoteSwitched(Collider* c) {
+  // The body it moved with at the last step, while that still holds; pushing solids
+  // gathers again either way, as it lists the live solid spheres.
+  solidsStale_ = true;
+  if (c->stepBodyStamp_ == bodyStamp_ && c->stepBody_) {
+    if (std::find(switched_.begin(), switched_.end(), c) == switched_.end()) switched_.push_back(c);
+  } else {
+    standingChanged_ = true;
+  }
+}
+
+// The moving colliders switched since the last step into or out of the moving list,
+// as a gathering would have them; false when one does not fit the sweep (a gathering
+// is then due).
+bool PhysicsWorld::TakeSwitched() {
+  for (Collider* c : switched_) {
+    auto at = std::find_if(moving_.begin(), moving_.end(), [c](const Entry& e) { return e.collider == c; });
+    const bool takesPart = c->isActiveAndEnabled() && c->hasStarted();
+    if (!takesPart) {
+      if (at != moving_.end()) moving_.erase(at);
+      continue;
+    }
+    if (at != moving_.end()) continue;
+    const ColliderShape& w = c->WorldShape();
+    Rigidbody* body = BodyOf(c);
+    if (!body || w.nanBounds || w.mn.x > w.mx.x) return false;
+    moving_.push_back(Entry{w.mn.x, w.mx.x, body, c, &w});
+  }
+  switched_.clear();
+  return true;
+}
+
 // Last step's lists, brought up to date, when they still hold: no collider came or
 // went, no body changed, no collider was enabled, disabled or started, no collider's
 // fields changed and no standing collider moved (each is told to physics as it
@@ -359,6 +392,7 @@ void SortByMinX(std::vector<Entry>& v) {
 bool PhysicsWorld::ReuseSweep() {
   if (sweepStale_ || standingChanged_ || restLive_ || sweepStamp_ != bodyStamp_ || fieldEdits_ != ColliderFieldEdits())
     return false;
+  if (!switched_.empty() && !TakeSwitched()) return false;
   for (Entry& e : moving_) {
     if (!e.collider->isActiveAndEnabled()) return false;
     const ColliderShape& w = e.collider->WorldShape();
@@ -375,6 +409,7 @@ bool PhysicsWorld::ReuseSweep() {
 // its first contacts with its own components started and listening.
 void PhysicsWorld::GatherSweep() {
   ++gatherings_;
+  switched_.clear();
   standingChanged_ = false;
   fieldEdits_ = ColliderFieldEdits();
   restLive_ = false;

@@ -186,6 +186,9 @@ class PhysicsWorld {
   // A standing collider moved, or a collider was enabled, disabled or started: the
   // sweep's lists are gathered again at the next step.
   void NoteStandingChange() { standingChanged_ = solidsStale_ = true; }
+  // A collider was switched on or off, or started: one that moves with a body is taken
+  // into or out of the moving list in place; any other gathers the lists again.
+  void NoteSwitched(Collider* c);
   // Integrates bodies, pushes dynamic sphere bodies out of solid boxes, then
   // detects trigger overlaps (sweeps over the colliders' extents along x) and sends
   // enter/exit events in the order of the pairs' registration numbers.
@@ -251,6 +254,9 @@ class PhysicsWorld {
   // This step's colliders that move with a body, those that do not, and those whose
   // x bounds are reversed (tested with every other).
   std::vector<Entry> moving_, fixed_, reversed_;
+  // Colliders moving with a body switched on or off since the last step.
+  std::vector<Collider*> switched_;
+  bool TakeSwitched();
   bool sweepStale_ = true;        // a collider came or went since the lists were gathered
   std::uint64_t sweepStamp_ = 0;  // the body stamp they were gathered under
   bool standingChanged_ = true;   // told by NoteStandingChange

@@ -178,6 +178,49 @@ TEST_F(PhysicsFixture, ADisabledColliderDropsItsContactsAndReentersWhenEnabled) 
   EXPECT_EQ(Step(), (Journal{"player:Enter pad", "pad:Enter player"}));
 }
 
+// A walker's collider switched off, moved while off and switched on again meets what
+// it stands on when it comes back, and nothing it left while off; switched off and on
+// within one frame it enters again what it still stands on.
+TEST_F(PhysicsFixture, AWalkersColliderSwitchedOnAfterMovingWhileOffMeetsWhereItIsNow) {
+  struct Case {
+    const char* what;
+    Vec3 from, to;  // where it stands when switched off, and where it is switched on
+    bool entersAgain;
+  };
+  const Case cases[] = {
+      {"moved onto the pad", {4, 0, 0}, {0.5f, 0, 0}, true},
+      {"moved off the pad", {0.5f, 0, 0}, {4, 0, 0}, false},
+      {"moved along the pad", {-0.5f, 0, 0}, {0.5f, 0, 0}, true},
+      {"switched back at once", {0.5f, 0, 0}, {0.5f, 0, 0}, true},
+  };
+  float y = 0;
+  for (const Case& c : cases) {
+    y += 100;
+    const std::string player = std::string("player ") + c.what, pad = std::string("pad ") + c.what;
+    GameObject* p = Body(player, c.from + Vec3{0, y, 0});
+    Pad(pad, {0, y, 0});
+    GameObject* other = Body("other " + player, {4, y, 0});  // a walker standing by all along
+    for (int i = 0; i < 3; ++i) Step();
+    auto* collider = p->GetComponent<SphereCollider>();
+    collider->SetEnabled(false);
+    if (&c != &cases[3]) {
+      EXPECT_TRUE(Step().empty()) << c.what << ": switched off, it sends no exit";
+      p->transform.SetPosition(c.to + Vec3{0, y, 0});
+      EXPECT_TRUE(Step().empty()) << c.what << ": moving while off meets nothing";
+    }
+    collider->SetEnabled(true);
+    Journal expected;
+    if (c.entersAgain) expected = {player + ":Enter " + pad, pad + ":Enter " + player};
+    // Back beside the other walker it meets it again too (their pair numbers come first).
+    const bool byOther = c.to.x > 3;
+    if (byOther)
+      expected.insert(expected.begin(), {player + ":Enter other " + player, "other " + player + ":Enter " + player});
+    EXPECT_EQ(Step(), expected) << c.what;
+    EXPECT_TRUE(Step().empty()) << c.what << ": staying sends nothing more";
+    scene.Destroy(other);
+  }
+}
+
 TEST_F(PhysicsFixture, DeactivatingAnObjectDropsItsContacts) {
   GameObject* holder = scene.CreateObject("holder");
   GameObject* player = Body("player", {0, 0, 0});

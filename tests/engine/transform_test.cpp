@@ -2,6 +2,9 @@
 // round-trip, Euler angles round-trip, LookRotation, and the turning sense of y.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/scene.h"
 
 using engine::Quat;
@@ -207,4 +210,33 @@ TEST(TransformWorldPose, AChildOfADestroyedParentIsPlacedFromItsNewParent) {
   second->transform.SetLocalPosition({0, 0, 3});
   child->transform.SetParent(&second->transform, false);
   ExpectNear(child->transform.Position(), {0, 0, 3});
+}
+
+// A walker moves and turns step after step while the points it carries (hands, a
+// basket with a load in it) are read only now and then, some often, some once: each
+// read gives the pose worked out from the walker's pose at that moment.
+TEST(TransformWorldPose, AWalkersChildrenReadNowAndThenFollowItsEveryMove) {
+  Scene scene;
+  engine::GameObject* walker = scene.CreateObject("walker");
+  std::vector<engine::GameObject*> hands;
+  for (int i = 0; i < 6; ++i) {
+    hands.push_back(scene.CreateObject("hand" + std::to_string(i), &walker->transform));
+    hands.back()->transform.SetLocalPosition({0.1f * static_cast<float>(i), 1, 0.5f});
+  }
+  engine::GameObject* load = scene.CreateObject("load", &hands[2]->transform);
+  load->transform.SetLocalPosition({0, 0.5f, 0});
+  for (int step = 1; step <= 40; ++step) {
+    const Vec3 at{0.1f * static_cast<float>(step), 0, -0.05f * static_cast<float>(step)};
+    const Quat turn = Quat::Euler(0, 9.0f * static_cast<float>(step), 0);
+    walker->transform.SetLocalPosition(at);
+    if (step % 5 == 0) walker->transform.SetLocalRotation(turn);
+    ExpectNear(walker->transform.Position(), at);  // the walker itself is read every step
+    const Quat facing = walker->transform.Rotation();
+    // hand 0 every step, hand 1 every third, the load every seventh, the rest once.
+    std::vector<engine::GameObject*> read{hands[0]};
+    if (step % 3 == 0) read.push_back(hands[1]);
+    if (step == 20) read.insert(read.end(), hands.begin() + 3, hands.end());
+    for (engine::GameObject* h : read) ExpectNear(h->transform.Position(), at + facing * h->transform.localPosition());
+    if (step % 7 == 0) ExpectNear(load->transform.Position(), at + facing * Vec3{0.2f, 1.5f, 0.5f});
+  }
 }
