@@ -80,6 +80,7 @@ void Employee::SelectTarget() {
     tarArea = recycleCan;
     isPush = true;
     tarTrans = PointOf(recycleCan, true);
+    EnterPadsAnew();
     if (tarTrans) Move(tarTrans->Position());
     return;
   }
@@ -120,6 +121,9 @@ void Employee::SelectTarget() {
   tarArea = tarRawAreaList.front();
   tarRawAreaList.erase(tarRawAreaList.begin());
   tarTrans = PointOf(tarArea, false);
+  // The trip may begin on the first supplier's pad: the field whose input pad it has
+  // just fed gives the goods on an output pad it already stands on.
+  EnterPadsAnew();
   if (tarTrans) Move(tarTrans->Position());
 }
 
@@ -161,10 +165,15 @@ void Employee::GetEnd() {
     tarArea = tarRackArea;
     tarTrans = PointOf(tarRackArea, true);
   }
-  // Off and on again, so a pad the employee already stands on is entered anew.
+  EnterPadsAnew();
+  if (tarTrans) Move(tarTrans->Position());
+}
+
+void Employee::EnterPadsAnew() {
+  // Off and on again: the pads it stands on now (a field's output pad beside the input
+  // pad it just fed) count as entered again, as a pad is only met on entering it.
   SetColliderOn(false);
   CommonUnit::Delay(this, kColliderBlink, [this] { SetColliderOn(true); });
-  if (tarTrans) Move(tarTrans->Position());
 }
 
 void Employee::OnPathComplete(const engine::Path& p) {

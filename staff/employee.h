@@ -76,6 +76,8 @@ class Employee : public Character {
 
  private:
   void Move(const engine::Vec3& pos);
+  // Drops the contacts with the pads it stands on, so they are entered again.
+  void EnterPadsAnew();
   void OnIdle();
   void Wait(float seconds, std::function<void()> next);
   void SetColliderOn(bool on);

@@ -122,11 +122,12 @@ TEST_P(AutoplayBalance, AFreshSaveBuysWithinAMinuteNeverWaitsLongAndEndsTheQuest
   EXPECT_EQ(pacing.minutes.back().quests, 23);
   EXPECT_EQ(pacing.minutes.back().areas, 24);
   EXPECT_EQ(pacing.minutes.back().staff, 4);
-  // Customers, staff and thieves walk on open ground, and no customer waits for ever
-  // short of its place in a queue.
+  // Customers, staff and thieves walk on open ground, no customer waits for ever short
+  // of its place in a queue, and no employee stops work for good.
   EXPECT_GT(routes.routes, 100);
   EXPECT_EQ(routes.blockedRoutes, 0) << routes.firstBlocked;
   EXPECT_EQ(routes.stuck, "");
+  EXPECT_EQ(routes.stalled, "");
   // The simulated network shows the ads the player takes; a player who declines takes none.
   if (mode.adsShown)
     EXPECT_GT(engine::AdsSdk::ShowCount(), 0);

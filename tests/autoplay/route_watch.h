@@ -1,7 +1,9 @@
 // RouteWatch: follows every walker of a played scene frame by frame and records what a
 // player would see go wrong with the walking: a route that leads through a blocked
-// cell (through a wall, a counter or a field), and a customer sent to a queue spot who
-// stands short of it for longer than any queue takes to move up.
+// cell (through a wall, a counter or a field), a customer sent to a queue spot who
+// stands short of it for longer than any queue takes to move up, and an employee who
+// stands still with no wait running (on a pad, and idle for want of work, a wait always
+// runs), which it would do for ever.
 #pragma once
 
 #include <cmath>
@@ -10,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "areas/area.h"
 #include "engine/navigation.h"
 #include "engine/scene.h"
+#include "staff/employee.h"
 #include "store/customer.h"
 
 namespace autoplay_test {
@@ -20,12 +24,14 @@ struct RouteFindings {
   int routes = 0;         // routes handed to walkers
   int blockedRoutes = 0;  // of them, leading through a blocked cell
   std::string firstBlocked;
-  std::string stuck;  // the first customer found standing short of its spot, if any
+  std::string stuck;    // the first customer found standing short of its spot, if any
+  std::string stalled;  // the first employee found standing still with no wait running, if any
 };
 
 class RouteWatch {
  public:
   static constexpr double kLongestStandShort = 60;  // seconds
+  static constexpr double kLongestStall = 30;       // seconds; an ad's pause is far shorter
 
   RouteWatch(engine::Scene& scene, RouteFindings& found) : scene_(scene), found_(found) {}
 
@@ -64,6 +70,25 @@ class RouteWatch {
         what << c->gameObject()->name << " stands at (" << p.x << ", " << p.z << ") short of its queue spot (" << goal.x
              << ", " << goal.z << ") for " << now - since << " s";
         found_.stuck = what.str();
+      }
+    }
+    for (Employee* e : scene_.FindObjectsOfType<Employee>()) {
+      const std::uint64_t id = e->gameObject()->id();
+      const engine::Vec3 here = e->transform()->Position();
+      const auto before = lastSpot_.find(id);
+      const bool still = before != lastSpot_.end() && engine::Vec3::Distance(here, before->second) < 1e-4f &&
+                         !e->employeeTween.IsActive();
+      lastSpot_[id] = here;
+      if (!still) {
+        stillSince_.erase(id);
+        continue;
+      }
+      const double since = stillSince_.emplace(id, now).first->second;
+      if (now - since > kLongestStall && found_.stalled.empty()) {
+        std::ostringstream what;
+        what << e->gameObject()->name << " stands still at (" << here.x << ", " << here.z << ") on its way to "
+             << (e->tarArea ? e->tarArea->gameObject()->name : std::string("nothing")) << " from " << since << " s";
+        found_.stalled = what.str();
       }
     }
   }
@@ -113,6 +138,8 @@ class RouteWatch {
   int gridVersion_ = -1;
   std::map<std::uint64_t, std::vector<engine::Vec3>> seen_;
   std::map<std::uint64_t, double> shortSince_;
+  std::map<std::uint64_t, engine::Vec3> lastSpot_;
+  std::map<std::uint64_t, double> stillSince_;
 };
 
 }  // namespace autoplay_test
