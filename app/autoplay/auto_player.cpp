@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <sstream>
 
 #include "areas/area.h"
@@ -47,6 +48,7 @@ constexpr int kBlindBoxPrice = 100;
 constexpr int kRedrawBelow = 60;            // a prize under this is drawn again by an ad
 constexpr double kIncomeWindow = 180;       // seconds of earnings the income rate looks back on
 constexpr double kLooseMoneyPatience = 15;  // seconds of walking to one loose bill before leaving it
+constexpr float kWanderRoom = 0.6f;         // a wasted walk's spot keeps this far off a pad, as the walk does
 
 bool Shown(const engine::GameObject* obj) { return obj && !obj->isDestroyed() && obj->activeInHierarchy(); }
 
@@ -302,7 +304,13 @@ void AutoPlayer::BeforeFrame() {
     // Brushed a circle or the blind box three times in a row: back straight off it.
     accidents_.clear();
     backOffUntil_ = playTime() + 1.0;
-    Trace("backs off a pad that keeps opening its panel");
+    // A wasted walk that keeps brushing a pad is given up, as a person would.
+    if (job_.kind == JobKind::StepOff) job_ = {};
+    const engine::Vec3 at = view_.playerPos();
+    std::ostringstream what;
+    what << std::fixed << std::setprecision(1) << "backs off a pad that keeps opening its panel, from (" << at.x << ", "
+         << at.z << ")";
+    Trace(what.str());
   }
   if (playTime() < backOffUntil_) {
     walker_.Stop();
@@ -945,7 +953,12 @@ bool AutoPlayer::SpotToWander(engine::Vec3& spot) {
                           me.z + static_cast<float>(distance * std::sin(angle))};
     int x = 0, z = 0;
     if (!graph.WorldToCell(at, x, z) || !graph.IsWalkable(x, z)) continue;
-    if (std::any_of(pads.begin(), pads.end(), [&](const GroundRect& r) { return r.Contains(at, 0.5f); })) continue;
+    // As much room as the walk keeps from each pad, so the spot can be reached without
+    // brushing one: a spot beside a staff circle, but nearer than the walk keeps, drew
+    // the player into the circle again and again on its way there.
+    if (std::any_of(pads.begin(), pads.end(),
+                    [&](const GroundRect& r) { return r.Contains(at, kWanderRoom + r.extra); }))
+      continue;
     spot = at;
     return true;
   }

@@ -108,6 +108,7 @@ Pacing RunSession(engine::Scene& scene, const SessionOptions& options) {
       player.BeforeFrame();
       scene.Frame(options.frame);
       next.Observe(view, player.playTime());
+      if (options.afterFrame) options.afterFrame();
       if (next.questLineDone()) break;
     }
     options.laterShops->push_back({from, next.Finish(view, player.playTime())});

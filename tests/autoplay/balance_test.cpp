@@ -42,6 +42,8 @@ const Mode kSimulated{"Simulated", {}, 5 * kMinute, 40 * kMinute, 90 * kMinute, 
 const Mode kNoNetwork{"NoNetwork", {"--ads", "none"}, 5 * kMinute, 40 * kMinute, 90 * kMinute, false};
 const Mode kDecline{"Decline", {"--decline-ads"}, 6 * kMinute, 0, 120 * kMinute, false};
 const Mode kHumanSimulated{"HumanSimulated", {"--player-pace", "human"}, 5 * kMinute, 40 * kMinute, 90 * kMinute, true};
+const Mode kHumanDecline{"HumanDecline", {"--decline-ads", "--player-pace", "human"}, 6 * kMinute, 0, 120 * kMinute,
+                         false};
 
 struct Run {
   const Mode* mode;
@@ -136,9 +138,13 @@ TEST_P(AutoplayBalance, AFreshSaveBuysWithinAMinuteNeverWaitsLongAndEndsTheQuest
 }
 
 // Two seeds of each mode here; the script plays thirty, at the quick and the human pace.
+// Seed 29 at a person's pace with ads declined: its first employee, having fed the bees
+// from the south-east, once stood on the honey pad it was sent to and never noticed it,
+// and the shop went on without it from minute 30.
 INSTANTIATE_TEST_SUITE_P(Modes, AutoplayBalance,
                          ::testing::Values(Run{&kSimulated, 1}, Run{&kSimulated, 2}, Run{&kNoNetwork, 1},
-                                           Run{&kNoNetwork, 2}, Run{&kDecline, 1}, Run{&kDecline, 2}),
+                                           Run{&kNoNetwork, 2}, Run{&kDecline, 1}, Run{&kDecline, 2},
+                                           Run{&kHumanDecline, 29}),
                          [](const ::testing::TestParamInfo<Run>& info) {
                            return std::string(info.param.mode->name) + "Seed" + std::to_string(info.param.seed);
                          });
@@ -169,7 +175,9 @@ TEST(AutoplayRepeat, TwoRunsWithTheSameSeedAndFlagsPrintTheSameLines) {
 // person's pace too: every pause the player takes is timed from the arrival as well.
 // Seed 16 at a person's pace backs off the dairy's staff circles, which stand beside
 // a corner of its walls (a straight back-off once ran into the corner and stalled
-// the shop for an hour).
+// the shop for an hour). Seed 21 at that pace once wandered, on a wasted walk, to a
+// spot between the dairy's staff circles and a rack, nearer the circles than its walks
+// keep, and brushed them on every try for twelve minutes.
 class AutoplayBothShops : public ::testing::TestWithParam<Run> {};
 
 TEST_P(AutoplayBothShops, AFreshSaveFinishesTheFirstShopMovesOnAndFinishesTheSecond) {
@@ -178,7 +186,8 @@ TEST_P(AutoplayBothShops, AFreshSaveFinishesTheFirstShopMovesOnAndFinishesTheSec
   ASSERT_FALSE(HasFailure());
   std::ostringstream progress;
   std::vector<std::pair<std::string, autoplay::Pacing>> later;
-  const autoplay::Pacing first = save.Play(mode.mostMinutes, true, progress, &later);
+  autoplay_test::RouteFindings routes;
+  const autoplay::Pacing first = save.Play(mode.mostMinutes, true, progress, &later, &routes);
   ASSERT_GE(first.allQuestsAt, 0) << progress.str();
   ASSERT_EQ(later.size(), 1u) << "the player never reached the second shop\n" << progress.str();
   const auto& [shop, dairy] = later.front();
@@ -191,10 +200,15 @@ TEST_P(AutoplayBothShops, AFreshSaveFinishesTheFirstShopMovesOnAndFinishesTheSec
   EXPECT_LE(dairy.LargestGap(), mode.longestWait);
   EXPECT_GE(dairy.allQuestsAt, mode.fewestMinutes);
   EXPECT_LE(dairy.allQuestsAt, mode.mostMinutes);
+  // In both shops the walkers keep to open ground and nobody stands waiting for ever.
+  EXPECT_EQ(routes.blockedRoutes, 0) << routes.firstBlocked;
+  EXPECT_EQ(routes.stuck, "");
+  EXPECT_EQ(routes.stalled, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Paces, AutoplayBothShops,
-                         ::testing::Values(Run{&kSimulated, 1}, Run{&kHumanSimulated, 1}, Run{&kHumanSimulated, 16}),
+                         ::testing::Values(Run{&kSimulated, 1}, Run{&kHumanSimulated, 1}, Run{&kHumanSimulated, 16},
+                                           Run{&kHumanSimulated, 21}),
                          [](const ::testing::TestParamInfo<Run>& info) {
                            return std::string(info.param.mode->name) + "Seed" + std::to_string(info.param.seed);
                          });

@@ -100,17 +100,24 @@ class RouteWatch {
   // exact start and goal, off the cells' centres, may; a way through a solid is deeper.
   static bool OnOpenCells(const engine::GridGraph& grid, const std::vector<engine::Vec3>& route) {
     bool out = false;
+    // A walker standing in a blocked cell (at the edge of a field it has just left)
+    // has left the blocked cells once it stands in an open one; near one is not yet out.
+    const bool startsBlocked = !route.empty() && !OwnCellOpen(grid, route.front());
     for (std::size_t i = 1; i < route.size(); ++i)
       for (int step = 0; step <= 40; ++step) {
         const engine::Vec3 p = engine::Vec3::Lerp(route[i - 1], route[i], static_cast<float>(step) / 40);
         const bool open = NearOpenCell(grid, p);
-        if (open) out = true;
+        if (startsBlocked ? OwnCellOpen(grid, p) : open) out = true;
         if (!open && out) {
           blockedAt_ = p;
           return false;
         }
       }
     return true;
+  }
+  static bool OwnCellOpen(const engine::GridGraph& grid, const engine::Vec3& p) {
+    int x = 0, z = 0;
+    return grid.WorldToCell(p, x, z) && grid.IsWalkable(x, z);
   }
   static bool NearOpenCell(const engine::GridGraph& grid, const engine::Vec3& p) {
     int x = 0, z = 0;
