@@ -90,30 +90,32 @@ void Renderer::Draw(const engine::Scene& scene, int width, int height, int x, in
   // The ground layer is painted without depth, so the interface's solid insides come
   // after it (covering it) and before the standing world (hiding it behind them).
   const bool world = worldState_ == WorldState::Ready;
-  stats_.groundHolePixels = 0;
+  stats_.worldHolePixels = 0;
+  // Under a panel's solid inside the world would only be painted over (the ground) or
+  // fail the depth test (what stands on it): it is drawn around it, strip by strip (the
+  // scissor costs the rasterizer nothing per pixel).
+  int hole[4];
+  const bool holed = world && ui_.HiddenRect(width, height, hole);
+  auto aroundHole = [&](auto&& draw) {
+    if (!holed) return draw();
+    const int strips[4][4] = {{0, 0, width, hole[1]},
+                              {0, hole[3], width, height - hole[3]},
+                              {0, hole[1], hole[0], hole[3] - hole[1]},
+                              {hole[2], hole[1], width - hole[2], hole[3] - hole[1]}};
+    for (const auto& s : strips) {
+      if (s[2] <= 0 || s[3] <= 0) continue;
+      glScissor(x + s[0], y + s[1], s[2], s[3]);
+      draw();
+    }
+    glScissor(x, y, width, height);
+  };
+  if (holed) stats_.worldHolePixels = (hole[2] - hole[0]) * (hole[3] - hole[1]);
   if (world) {
     world_.Prepare(frame_, viewProjection, dim);
-    // Under a panel's solid inside the ground would only be painted over: it is painted
-    // around it, strip by strip (the scissor costs the rasterizer nothing per pixel).
-    int hole[4];
-    if (ui_.HiddenRect(width, height, hole)) {
-      stats_.groundHolePixels = (hole[2] - hole[0]) * (hole[3] - hole[1]);
-      const int strips[4][4] = {{0, 0, width, hole[1]},
-                                {0, hole[3], width, height - hole[3]},
-                                {0, hole[1], hole[0], hole[3] - hole[1]},
-                                {hole[2], hole[1], width - hole[2], hole[3] - hole[1]}};
-      for (const auto& s : strips) {
-        if (s[2] <= 0 || s[3] <= 0) continue;
-        glScissor(x + s[0], y + s[1], s[2], s[3]);
-        world_.DrawGround();
-      }
-      glScissor(x, y, width, height);
-    } else {
-      world_.DrawGround();
-    }
+    aroundHole([&] { world_.DrawGround(); });
   }
   ui_.DrawOpaque();
-  if (world) world_.DrawStanding();
+  if (world) aroundHole([&] { world_.DrawStanding(); });
   ui_.DrawBlended(text_);
   glDisable(GL_SCISSOR_TEST);
 
@@ -128,6 +130,7 @@ void Renderer::Draw(const engine::Scene& scene, int width, int height, int x, in
   stats_.flatShaded = world_.flatShaded();
   stats_.dim = dim;
   stats_.drawCalls = world_.drawCalls() + ui_.drawCalls();
+  stats_.uiDrawCalls = ui_.drawCalls();
   stats_.textsRasterized = text_.rasterizedThisFrame();
 }
 

@@ -23,12 +23,13 @@ struct RenderStats {
   int uiQuads = 0;
   int uiSolidQuads = 0;      // the solid insides of large boxes, drawn before the standing world
   int uiHiddenQuads = 0;     // interface quads left out, wholly behind a nearer solid inside
-  int groundHolePixels = 0;  // pixels the ground was not painted at, under a solid inside
+  int worldHolePixels = 0;   // pixels the world was not drawn at, under a solid inside
   int groundLayer = 0;       // shapes painted in the ground layer, without depth
   int lawnCellsLeftOut = 0;  // cells of the lawn's grid not drawn, wholly under a floor
   int flatShaded = 0;        // shapes whose faces are one colour, drawn by the flat program
   float dim = 1;             // what the world and sky were darkened by (an open panel's dimming)
   int drawCalls = 0;
+  int uiDrawCalls = 0;      // of drawCalls, the interface's
   int textsRasterized = 0;  // texts that missed the cache this frame
 };
 

@@ -53,20 +53,20 @@ TEST_F(PanelDrawing, EveryPanelLooksAsWhenEachLayerIsBlendedWhole) {
     const render::RenderStats stats = renderer->stats();
     renderer->SetPlainInterface(true);
     const Picture plain = DrawAndRead(*renderer, game.scene(), w, h);
-    const int plainCalls = renderer->stats().drawCalls;
+    const int plainCalls = renderer->stats().uiDrawCalls;
     const render_test::PictureDifference diff = render_test::Compare(fast, plain, 3);
     EXPECT_EQ(diff.over, 0) << "largest difference " << diff.largest;
     // Quads of a kind that overlap nothing of another kind in between share a draw call.
-    EXPECT_LT(stats.drawCalls, plainCalls);
+    EXPECT_LT(stats.uiDrawCalls, plainCalls);
     if (std::string(panel) == "none") {
       EXPECT_EQ(stats.dim, 1.0f) << "no panel, no dimming";
-      EXPECT_EQ(stats.groundHolePixels, 0);
+      EXPECT_EQ(stats.worldHolePixels, 0);
     } else {
-      // The panel's dimming and its large boxes took the fast way, and the ground is
-      // not painted under its inside.
+      // The panel's dimming and its large boxes took the fast way, and the
+      // world is not drawn under its inside.
       EXPECT_LT(stats.dim, 0.6f);
       EXPECT_GT(stats.uiSolidQuads, 0);
-      EXPECT_GT(stats.groundHolePixels, w * h / 4);
+      EXPECT_GT(stats.worldHolePixels, w * h / 4);
     }
     if (std::string(panel) == "settings") settingsQuads = stats.uiQuads;
     // A page opened over the settings hides most of them: what it hides is left out.
